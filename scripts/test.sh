@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds OWLET and runs every test.
+# The desktop tests need an X display: when none is given, a private Xvfb
+# with openbox is started for the run and stopped afterwards.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${OWLET_BUILD_DIR:-$root/build}
+
+bash "$root/scripts/install-deps.sh"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$(nproc)"
+
+cleanup() { :; }
+if [ -z "${DISPLAY:-}" ]; then
+  # shellcheck source=scripts/xvfb.sh
+  source "$root/scripts/xvfb.sh"
+  owlet_start_xvfb
+  cleanup() { owlet_stop_xvfb; }
+fi
+trap cleanup EXIT
+
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" --timeout 600
