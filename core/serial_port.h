@@ -1,0 +1,39 @@
+#pragma once
+// The serial line to the debug kernel, as the kernel link sees it.
+// Implementations: the POSIX serial device (core/posix_serial_port), the
+// in-process virtual Propeller (sim/) and the scripted test double.
+
+#include <cstdint>
+#include <memory>
+
+namespace owlet {
+
+class SerialPort {
+public:
+  virtual ~SerialPort() = default;
+
+  // Number of received bytes waiting to be read. Asking also clears any error
+  // state of the line (framing, overrun) without reporting it. A line whose
+  // device has gone away reports 0.
+  virtual int BytesAvailable() = 0;
+
+  // Reads up to n bytes into buffer and returns how many were read. Waits as
+  // the line's read time-outs allow: at most 100 ms between two bytes, and at
+  // most 10 ms per byte asked for plus 100 ms in all.
+  virtual int Read(uint8_t* buffer, int n) = 0;
+
+  // Writes n bytes and returns how many were written (at most 100 ms per byte
+  // plus 10 ms in all).
+  virtual int Write(const uint8_t* data, int n) = 0;
+};
+
+// Opens the serial device of a COM port number.
+class SerialPortOpener {
+public:
+  virtual ~SerialPortOpener() = default;
+  // nullptr when the device does not exist, cannot be opened or refuses the
+  // line settings.
+  virtual std::unique_ptr<SerialPort> Open(int comNr) = 0;
+};
+
+}  // namespace owlet

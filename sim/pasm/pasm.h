@@ -1,0 +1,48 @@
+#pragma once
+// The assembler of the virtual Propeller: assembles the CON and DAT sections
+// of a Spin source into the DAT image a Spin compiler makes, byte for byte.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pasm {
+
+// One error, shown to the user as "file:line: message".
+struct Diagnostic {
+  int line = 0;  // 1-based source line
+  std::string message;
+};
+
+// What one source line of a DAT block became.
+struct ListedLine {
+  int line = 0;            // 1-based source line
+  std::string text;        // the line as written
+  int cogAddress = -1;     // cog address (long units) of the line, -1 when it has none
+  uint32_t hubOffset = 0;  // offset in the DAT image of the line's first byte
+  std::vector<uint8_t> bytes;  // what the line emits (instructions as 4 little-endian bytes)
+};
+
+struct Program {
+  std::vector<uint8_t> image;        // every DAT block, in source order
+  std::vector<Diagnostic> errors;    // every error of the file, in line order
+  std::vector<ListedLine> lines;     // the lines of the DAT blocks
+  uint32_t firstOrgOffset = 0;       // image offset of the code after the first org
+  int64_t clockFrequency = 0;        // from _clkmode/_xinfreq or _clkfreq; 0 when not given
+  bool ok() const { return errors.empty(); }
+};
+
+// Assembles the source text (single-byte text). Never throws, never crashes:
+// whatever it cannot assemble is reported in errors.
+Program Assemble(std::string_view source);
+
+// The errors as "file:line: message" lines.
+std::string FormatErrors(const Program& program, std::string_view fileName);
+
+// The listing printed by "owlet-sim --list": each DAT line with its cog
+// address (three hex digits, empty where it has none), its hub offset and the
+// longs or bytes it emits.
+std::string FormatListing(const Program& program);
+
+}  // namespace pasm
