@@ -65,6 +65,9 @@ void RecordingUiHost::SetTitle(WindowId window, const std::string& title) {
 std::optional<WindowId> RecordingUiHost::ActiveWindow() { return active; }
 void RecordingUiHost::Activate(WindowId window) { active = window; }
 void RecordingUiHost::SetListingFont(const Font& font) { listingFont = font; }
+void RecordingUiHost::PlaceListing(int x, int y, int width, int height) {
+  listingPlace = {x, y, width, height};
+}
 void RecordingUiHost::EnsureRowVisible(int row) { visibleRequests.push_back(row); }
 void RecordingUiHost::ModelChanged(ModelId model) { ++modelChanges[model]; }
 void RecordingUiHost::StartTimer(int ms) { timerMs = ms; }

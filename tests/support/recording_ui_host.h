@@ -27,6 +27,8 @@ class RecordingUiHost : public UiHost {
 public:
   explicit RecordingUiHost(Clock& clock);
 
+  void BuildMainWindow() override { ++mainWindowBuilt; }
+  void RegisterShortcuts() override { shortcutsRegistered = true; }
   void SetStatusText(int field, const std::string& text) override;
   void MessageBox(const std::string& title, const std::string& text) override;
   std::string InputDialog(const std::string& title, const std::string& prompt,
@@ -45,6 +47,7 @@ public:
   std::optional<WindowId> ActiveWindow() override;
   void Activate(WindowId window) override;
   void SetListingFont(const Font& font) override;
+  void PlaceListing(int x, int y, int width, int height) override;
   void EnsureRowVisible(int row) override;
   void ModelChanged(ModelId model) override;
   void StartTimer(int ms) override;
@@ -53,6 +56,9 @@ public:
   void OpenWithDesktop(const std::string& pathOrUrl) override;
 
   // What was shown.
+  int mainWindowBuilt = 0;
+  bool shortcutsRegistered = false;
+  Geometry listingPlace{};  // Left, Top, Width, Height of the listing in the client area
   std::string status[2];
   std::vector<std::string> statusHistory[2];
   std::vector<std::pair<std::string, std::string>> messageBoxes;  // title, text

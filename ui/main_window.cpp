@@ -1,0 +1,70 @@
+#include "ui/main_window.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "ui/menu_table.h"
+
+namespace owlet {
+
+void BuildMainWindow(Context& cx) {
+  SetBuiltLabels(cx.menu);
+  cx.ui.BuildMainWindow();
+  cx.ui.ModelChanged(ModelId::Menu);
+  cx.ui.SetTitle(WindowId::Main, "OWLET");
+  cx.ui.SetGeometry(WindowId::Main, kMainWindowBuilt);
+  cx.ui.SetStatusText(1, "Message");
+  cx.ui.PlaceListing(kListingLeft, kListingTop, kListingBuiltWidth, kListingBuiltHeight);
+  cx.ui.SetListingFont(cx.st.ListingFont);
+  cx.ui.OpenWindow(WindowId::Main);
+}
+
+void FinishMenus(Context& cx) {
+  FinishLabels(cx.menu);
+  cx.ui.ModelChanged(ModelId::Menu);
+  cx.ui.RegisterShortcuts();
+}
+
+void FitListing(Context& cx) {
+  const Geometry main = cx.ui.GetGeometry(WindowId::Main);
+  cx.ui.PlaceListing(kListingLeft, kListingTop, main.Width - 11, main.Height - 52);
+}
+
+void FontSize(Context& cx, int points) {
+  cx.st.ListingFont = Font{"Parallax", points};
+  cx.ui.SetListingFont(cx.st.ListingFont);
+  cx.menu.SetChecked(MenuId::FontSize10, points == 10);
+  cx.menu.SetChecked(MenuId::FontSize12, points == 12);
+  cx.menu.SetChecked(MenuId::FontSize14, points == 14);
+  cx.ui.ModelChanged(ModelId::Menu);
+}
+
+void ViewersOnTop(Context& cx) {
+  const bool on = !cx.menu.Checked(MenuId::ViewersOnTop);
+  cx.menu.SetChecked(MenuId::ViewersOnTop, on);
+  cx.ui.ModelChanged(ModelId::Menu);
+  for (WindowId w : {WindowId::HubViewer, WindowId::CogViewer, WindowId::PinWindow}) {
+    if (cx.ui.IsOpen(w)) cx.ui.SetTopmost(w, on);
+  }
+}
+
+void AutoMode(Context& cx) {
+  cx.menu.SetChecked(MenuId::AutoMode, !cx.menu.Checked(MenuId::AutoMode));
+  cx.ui.ModelChanged(ModelId::Menu);
+}
+
+void UsersManual(Context& cx) {
+  const std::string path = cx.st.ProgramDir + kManualFile;
+  std::error_code ec;
+  const bool present = std::filesystem::is_regular_file(path, ec) &&
+                       std::filesystem::file_size(path, ec) > 0 && !ec;
+  if (present) {
+    cx.ui.OpenWithDesktop(path);
+  } else {
+    cx.ui.MessageBox("Error", std::string(kManualFile) + " - not found!");
+  }
+}
+
+void Website(Context& cx) { cx.ui.OpenWithDesktop(kWebsiteAddress); }
+
+}  // namespace owlet

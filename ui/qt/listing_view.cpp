@@ -1,0 +1,88 @@
+#include "ui/qt/listing_view.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QProxyStyle>
+#include <QStyledItemDelegate>
+
+#include "ui/qt/listing_table_model.h"
+#include "ui/qt/qt_text.h"
+
+namespace owlet {
+
+namespace {
+
+constexpr int kColumn0Width = 115;
+constexpr int kColumn1Width = 640;
+
+// Grid lines in the button-face colour rather than the style's own.
+class ListingStyle : public QProxyStyle {
+public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_Table_GridLineColor && widget) {
+      return static_cast<int>(widget->palette().color(QPalette::Button).rgba());
+    }
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+// The selection is drawn only while the list has the focus.
+class ListingDelegate : public QStyledItemDelegate {
+public:
+  explicit ListingDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), view_(view) {}
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!view_->hasFocus()) option->state &= ~QStyle::State_Selected;
+  }
+
+private:
+  QAbstractItemView* view_;
+};
+
+}  // namespace
+
+QFont ListingQFont(const Font& font) {
+  QFont f(ToQString(font.face), font.size, QFont::Normal, false);
+  f.setStyleHint(QFont::TypeWriter);
+  f.setFixedPitch(true);
+  return f;
+}
+
+void ApplyListingFont(QTableView* view, const Font& font) {
+  const QFont f = ListingQFont(font);
+  view->setFont(f);
+  view->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
+}
+
+QTableView* CreateListingView(QWidget* parent, ListingTableModel* model) {
+  auto* view = new QTableView(parent);
+  auto* style = new ListingStyle;
+  style->setParent(view);
+  view->setStyle(style);
+  view->setItemDelegate(new ListingDelegate(view));
+  view->setModel(model);
+  view->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  view->setShowGrid(true);
+  view->setWordWrap(false);
+  view->setSortingEnabled(false);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setSelectionBehavior(QAbstractItemView::SelectItems);
+  view->setContextMenuPolicy(Qt::CustomContextMenu);
+  view->verticalHeader()->hide();
+  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  QHeaderView* header = view->horizontalHeader();
+  header->setStretchLastSection(false);
+  header->setHighlightSections(false);
+  header->setSectionsClickable(false);
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->resizeSection(0, kColumn0Width);
+  header->resizeSection(1, kColumn1Width);
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return view;
+}
+
+}  // namespace owlet

@@ -1,0 +1,365 @@
+#include "ui/qt/qt_ui_host.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTableView>
+#include <QUrl>
+
+#include "ui/menu_table.h"
+#include "ui/qt/file_filter.h"
+#include "ui/qt/listing_table_model.h"
+#include "ui/qt/listing_view.h"
+#include "ui/qt/qt_text.h"
+#include "ui/qt/window_events.h"
+
+namespace owlet {
+
+namespace {
+
+constexpr int kStatusField0Width = 125;
+constexpr int kStatusField1Width = 500;
+
+// Where each tool window is created.
+Geometry CreationGeometry(WindowId window) {
+  switch (window) {
+    case WindowId::CogViewer: return {613, 133, 290, 316};
+    case WindowId::HubViewer: return {284, 247, 289, 205};
+    case WindowId::PinWindow: return {635, 270, 282, 226};
+    case WindowId::Main: break;
+  }
+  return {228, 81, 661, 516};
+}
+
+int QtKey(int virtualKey) {
+  if (virtualKey == kVkPause) return Qt::Key_Pause;
+  return Qt::Key_F1 + (virtualKey - kVkF1);
+}
+
+}  // namespace
+
+QtUiHost::QtUiHost(Clock& clock)
+    : clock_(clock),
+      windowFilter_(std::make_unique<WindowEventFilter>(*this)),
+      keyFilter_(std::make_unique<ToolKeyFilter>(*this)) {
+  QApplication::setQuitOnLastWindowClosed(false);
+  qApp->installEventFilter(keyFilter_.get());
+  QObject::connect(&timer_, &QTimer::timeout, [this] { Post(Event::Of(EventKind::TimerTick, WindowId::Main)); });
+  events_.SetAfterEvents([this] { SyncMenu(); });
+}
+
+QtUiHost::~QtUiHost() {
+  qApp->removeEventFilter(keyFilter_.get());
+  timer_.stop();
+  closingByProgram_ = true;
+  for (auto& [id, tool] : tools_) delete tool.data();
+  main_.reset();
+}
+
+void QtUiHost::Attach(MenuModel& menu, Listing& listing) {
+  menu_ = &menu;
+  listing_ = &listing;
+  if (listingModel_) listingModel_->Attach(listing_);
+}
+
+void QtUiHost::SetDispatcher(std::function<void(const Event&)> dispatch) {
+  events_.SetDispatcher(std::move(dispatch));
+}
+
+QMainWindow* QtUiHost::MainWindowWidget() const { return main_.get(); }
+
+QWidget* QtUiHost::Window(WindowId window) const {
+  if (window == WindowId::Main) return main_.get();
+  const auto it = tools_.find(window);
+  return it == tools_.end() ? nullptr : it->second.data();
+}
+
+std::optional<WindowId> QtUiHost::WindowOf(const QWidget* widget) const {
+  if (!widget) return std::nullopt;
+  if (widget == main_.get()) return WindowId::Main;
+  for (const auto& [id, tool] : tools_) {
+    if (tool && tool.data() == widget) return id;
+  }
+  return std::nullopt;
+}
+
+void QtUiHost::WatchWindow(QWidget* window) { window->installEventFilter(windowFilter_.get()); }
+
+void QtUiHost::BuildMainWindow() {
+  main_ = std::make_unique<QMainWindow>();
+  QMenuBar* bar = main_->menuBar();
+  for (const MenuDef& def : MenuBar()) {
+    QMenu* menu = bar->addMenu(ToQString(def.title));
+    QMenu* into = menu;
+    for (const MenuEntry& entry : def.entries) {
+      switch (entry.kind) {
+        case MenuEntryKind::Separator:
+          into->addSeparator();
+          break;
+        case MenuEntryKind::SubMenuBegin:
+          into = menu->addMenu(ToQString(entry.label));
+          break;
+        case MenuEntryKind::SubMenuEnd:
+          into = menu;
+          break;
+        case MenuEntryKind::Item: {
+          QAction* action = into->addAction(ToQString(entry.label));
+          action->setCheckable(entry.checkable);
+          const MenuId id = entry.id;
+          QObject::connect(action, &QAction::triggered, [this, id] { Post(Event::MenuCommand(id)); });
+          actions_[static_cast<size_t>(id)] = action;
+          break;
+        }
+      }
+    }
+  }
+
+  for (int field = 0; field < 2; ++field) {
+    auto* label = new QLabel;
+    label->setFixedWidth(field == 0 ? kStatusField0Width : kStatusField1Width);
+    label->setFrameStyle(QFrame::Panel | (field == 0 ? QFrame::Raised : QFrame::Sunken));
+    main_->statusBar()->addWidget(label);
+    status_[static_cast<size_t>(field)] = label;
+  }
+
+  auto* client = new QWidget;
+  main_->setCentralWidget(client);
+  listingModel_ = new ListingTableModel(client);
+  listingModel_->Attach(listing_);
+  listingModel_->onCheckClicked = [this] { Post(Event::ControlEvent(WindowId::Main, ControlId::Listing)); };
+  listingView_ = CreateListingView(client, listingModel_);
+  auto listingEvent = [this] { Post(Event::ControlEvent(WindowId::Main, ControlId::Listing)); };
+  QObject::connect(listingView_, &QAbstractItemView::clicked, listingEvent);
+  QObject::connect(listingView_, &QAbstractItemView::doubleClicked, listingEvent);
+  QObject::connect(listingView_, &QWidget::customContextMenuRequested, listingEvent);
+  QObject::connect(listingView_->selectionModel(), &QItemSelectionModel::selectionChanged,
+                   [this] { ListingSelectionChanged(); });
+  // A reset of the model replaces the selection model's contents.
+  QObject::connect(listingModel_, &QAbstractItemModel::modelReset, [this] { SyncListingSelection(); });
+
+  WatchWindow(main_.get());
+}
+
+void QtUiHost::RegisterShortcuts() {
+  if (!main_) return;
+  for (const Shortcut& s : Shortcuts()) {
+    const QKeyCombination keys(s.shift ? Qt::ShiftModifier : Qt::NoModifier,
+                               static_cast<Qt::Key>(QtKey(s.virtualKey)));
+    auto* shortcut = new QShortcut(QKeySequence(keys), main_.get());
+    shortcut->setContext(Qt::WindowShortcut);
+    const MenuId id = s.id;
+    QObject::connect(shortcut, &QShortcut::activated, [this, id] { Post(Event::MenuCommand(id)); });
+  }
+}
+
+void QtUiHost::SyncMenu() {
+  if (!menu_) return;
+  for (int i = 0; i < kMenuItems; ++i) {
+    QAction* action = actions_[static_cast<size_t>(i)];
+    if (!action) continue;
+    const auto id = static_cast<MenuId>(i);
+    action->setText(ToQString(menu_->Label(id)));
+    if (action->isCheckable()) action->setChecked(menu_->Checked(id));
+  }
+}
+
+void QtUiHost::ListingSelectionChanged() {
+  if (syncingSelection_ || !listing_) return;
+  const QModelIndexList selected = listingView_->selectionModel()->selectedIndexes();
+  listing_->SelectedRow = selected.isEmpty() ? -1 : selected.first().row();
+  Post(Event::ControlEvent(WindowId::Main, ControlId::Listing));
+}
+
+void QtUiHost::SyncListingSelection() {
+  if (!listingView_ || !listing_) return;
+  syncingSelection_ = true;
+  QItemSelectionModel* selection = listingView_->selectionModel();
+  const int row = listing_->SelectedRow;
+  if (row >= 0 && row < listingModel_->rowCount()) {
+    const QModelIndex index = listingModel_->index(row, 0);
+    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  } else {
+    selection->clear();
+  }
+  syncingSelection_ = false;
+}
+
+void QtUiHost::SetStatusText(int field, const std::string& text) {
+  QLabel* label = StatusField(field);
+  if (!label) return;
+  const size_t f = field == 0 ? 0 : 1;
+  if (!statusWritten_[f]) {
+    statusWritten_[f] = true;
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  }
+  label->setText(ToQString(text));
+}
+
+QWidget* QtUiHost::DialogParent() const {
+  QWidget* active = QApplication::activeWindow();
+  return active ? active : main_.get();
+}
+
+void QtUiHost::MessageBox(const std::string& title, const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, ToQString(title), ToQString(text), QMessageBox::Ok,
+                  DialogParent());
+  box.exec();
+}
+
+std::string QtUiHost::InputDialog(const std::string& title, const std::string& prompt,
+                                  const std::string& preset) {
+  bool ok = false;
+  const QString answer = QInputDialog::getText(DialogParent(), ToQString(title), ToQString(prompt),
+                                               QLineEdit::Normal, ToQString(preset), &ok);
+  return ok ? FromQString(answer) : std::string();
+}
+
+std::string QtUiHost::OpenFileDialog(const std::string& title, const std::string& startDir,
+                                     const std::string& filter) {
+  QFileDialog dialog(DialogParent(), ToQString(title), ToQString(startDir),
+                     ToQString(QtFileFilter(filter)));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // A typed name of a file that does not exist is taken as it is.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return FromQString(dialog.selectedFiles().first());
+}
+
+bool QtUiHost::IsOpen(WindowId window) { return Window(window) != nullptr; }
+
+void QtUiHost::OpenWindow(WindowId window) {
+  if (window == WindowId::Main) {
+    if (main_) main_->show();
+    return;
+  }
+  CloseWindow(window);
+  auto* tool = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                        Qt::WindowCloseButtonHint);
+  tools_[window] = tool;
+  WatchWindow(tool);
+  SetGeometry(window, CreationGeometry(window));
+  tool->show();
+}
+
+void QtUiHost::CloseWindow(WindowId window) {
+  QWidget* widget = Window(window);
+  if (!widget) return;
+  closingByProgram_ = true;
+  widget->close();
+  closingByProgram_ = false;
+  if (window != WindowId::Main) {
+    tools_.erase(window);
+    // The window may be the one whose event is being handled.
+    widget->deleteLater();
+  }
+}
+
+void QtUiHost::Minimise(WindowId window) {
+  if (QWidget* w = Window(window)) w->showMinimized();
+}
+
+void QtUiHost::Restore(WindowId window) {
+  if (QWidget* w = Window(window)) w->showNormal();
+}
+
+void QtUiHost::SetTopmost(WindowId window, bool topmost) {
+  QWidget* w = Window(window);
+  if (!w) return;
+  const bool visible = w->isVisible();
+  const QPoint place = w->pos();
+  w->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+  // Changing the flags takes the window off the screen; it comes back where it was.
+  w->move(place);
+  if (visible) w->show();
+}
+
+void QtUiHost::SetGeometry(WindowId window, const Geometry& geometry) {
+  QWidget* w = Window(window);
+  if (!w) return;
+  w->move(geometry.Left, geometry.Top);
+  w->resize(geometry.Width, geometry.Height);
+}
+
+Geometry QtUiHost::GetGeometry(WindowId window) {
+  QWidget* w = Window(window);
+  if (!w) return {};
+  return {w->x(), w->y(), w->width(), w->height()};
+}
+
+void QtUiHost::SetTitle(WindowId window, const std::string& title) {
+  if (QWidget* w = Window(window)) w->setWindowTitle(ToQString(title));
+}
+
+std::optional<WindowId> QtUiHost::ActiveWindow() { return WindowOf(QApplication::activeWindow()); }
+
+void QtUiHost::Activate(WindowId window) {
+  QWidget* w = Window(window);
+  if (!w) return;
+  w->raise();
+  w->activateWindow();
+}
+
+void QtUiHost::SetListingFont(const Font& font) {
+  if (listingView_) ApplyListingFont(listingView_, font);
+}
+
+void QtUiHost::PlaceListing(int x, int y, int width, int height) {
+  if (listingView_) listingView_->setGeometry(x, y, width, height);
+}
+
+void QtUiHost::EnsureRowVisible(int row) {
+  if (!listingView_ || row < 0 || row >= listingModel_->rowCount()) return;
+  listingView_->scrollTo(listingModel_->index(row, 0), QAbstractItemView::EnsureVisible);
+}
+
+void QtUiHost::ModelChanged(ModelId model) {
+  switch (model) {
+    case ModelId::Menu:
+      SyncMenu();
+      break;
+    case ModelId::Listing:
+      if (listingModel_) {
+        listingModel_->Refresh();
+        SyncListingSelection();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void QtUiHost::StartTimer(int ms) { timer_.start(ms); }
+
+void QtUiHost::StopTimer() { timer_.stop(); }
+
+void QtUiHost::PumpEvents(int count) {
+  const bool before = events_.Dropping();
+  events_.SetDropping(true);
+  for (int i = 0; i < count; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    clock_.SleepMs(10);
+  }
+  events_.SetDropping(before);
+}
+
+void QtUiHost::OpenWithDesktop(const std::string& pathOrUrl) {
+  const QString target = ToQString(pathOrUrl);
+  const QUrl url = target.contains(QStringLiteral("://"))
+                       ? QUrl(target)
+                       : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+  QDesktopServices::openUrl(url);
+}
+
+}  // namespace owlet
