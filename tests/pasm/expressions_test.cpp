@@ -83,6 +83,30 @@ TEST(Labels, LocalScopesCallsAndBlocks) {
     EXPECT_EQ(pasm_test::LongAt(program.image, 4 * i), expected[i]) << "long " << i;
 }
 
+// A label alone on its line names what follows, after that one's alignment.
+TEST(Labels, AloneOnALineNamesTheNextStatement) {
+  pasm::Program program = pasm::Assemble(
+      "DAT\n"
+      "        byte 1\n"
+      "buffer\n"
+      "' a comment between\n"
+      ":inner\n"
+      "        long buffer, :inner, last\n"
+      "last\n");
+  ASSERT_EQ(pasm::FormatErrors(program, "t"), "");
+  std::vector<uint8_t> expected = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0};
+  EXPECT_EQ(program.image, expected);
+}
+
+TEST(Names, AnyLetterCase) {
+  const char* lower = "dat\n org 0\nstart mov reg, #1 wz\n if_z jmp #start\nreg long true\n";
+  const char* mixed = "Dat\n ORG 0\nStart MOV Reg, #1 WZ\n IF_Z Jmp #START\nREG Long TRUE\n";
+  pasm::Program a = pasm::Assemble(lower), b = pasm::Assemble(mixed);
+  ASSERT_TRUE(a.ok() && b.ok()) << pasm::FormatErrors(b, "t");
+  EXPECT_EQ(a.image.size(), 12u);
+  EXPECT_EQ(a.image, b.image);
+}
+
 // Size overrides: the override stays in force for the rest of the list, as
 // the reference compiler does it ("word long 1, 2" makes two longs).
 TEST(Data, OverridesStringsAndRepeats) {
