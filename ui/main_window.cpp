@@ -16,7 +16,7 @@ void BuildMainWindow(Context& cx) {
   cx.ui.SetStatusText(1, "Message");
   cx.ui.PlaceListing(kListingLeft, kListingTop, kListingBuiltWidth, kListingBuiltHeight);
   cx.ui.SetListingFont(cx.st.ListingFont);
-  cx.ui.OpenWindow(WindowId::Main);
+  cx.ui.ShowMainWindow();
 }
 
 void FinishMenus(Context& cx) {

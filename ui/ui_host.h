@@ -32,9 +32,9 @@ public:
   virtual ~UiHost() = default;
 
   // Creates the main window, hidden, with the menu bar of the menu table,
-  // the two-field status bar and the listing; OpenWindow(WindowId::Main)
-  // shows it.
+  // the two-field status bar and the listing; ShowMainWindow shows it.
   virtual void BuildMainWindow() = 0;
+  virtual void ShowMainWindow() = 0;
 
   // Binds the shortcuts of the menu table to the main window.
   virtual void RegisterShortcuts() = 0;

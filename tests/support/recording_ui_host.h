@@ -28,6 +28,7 @@ public:
   explicit RecordingUiHost(Clock& clock);
 
   void BuildMainWindow() override { ++mainWindowBuilt; }
+  void ShowMainWindow() override { mainWindowShown = true; }
   void RegisterShortcuts() override { shortcutsRegistered = true; }
   void SetStatusText(int field, const std::string& text) override;
   void MessageBox(const std::string& title, const std::string& text) override;
@@ -57,6 +58,7 @@ public:
 
   // What was shown.
   int mainWindowBuilt = 0;
+  bool mainWindowShown = false;
   bool shortcutsRegistered = false;
   Geometry listingPlace{};  // Left, Top, Width, Height of the listing in the client area
   std::string status[2];

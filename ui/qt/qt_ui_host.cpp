@@ -150,6 +150,10 @@ void QtUiHost::BuildMainWindow() {
   WatchWindow(main_.get());
 }
 
+void QtUiHost::ShowMainWindow() {
+  if (main_) main_->show();
+}
+
 void QtUiHost::RegisterShortcuts() {
   if (!main_) return;
   for (const Shortcut& s : Shortcuts()) {
@@ -239,10 +243,7 @@ std::string QtUiHost::OpenFileDialog(const std::string& title, const std::string
 bool QtUiHost::IsOpen(WindowId window) { return Window(window) != nullptr; }
 
 void QtUiHost::OpenWindow(WindowId window) {
-  if (window == WindowId::Main) {
-    if (main_) main_->show();
-    return;
-  }
+  if (window == WindowId::Main) return;  // built once, never replaced
   CloseWindow(window);
   auto* tool = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

@@ -54,6 +54,7 @@ public:
   std::optional<WindowId> WindowOf(const QWidget* widget) const;
 
   void BuildMainWindow() override;
+  void ShowMainWindow() override;
   void RegisterShortcuts() override;
   void SetStatusText(int field, const std::string& text) override;
   void MessageBox(const std::string& title, const std::string& text) override;

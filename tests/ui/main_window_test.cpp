@@ -1,0 +1,220 @@
+#include "ui/main_window.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "tests/support/test_program.h"
+#include "ui/menu_table.h"
+
+namespace owlet {
+namespace {
+
+using testing::TestProgram;
+
+TEST(MainWindow, BuildsAtItsPlaceWithTheLabelsAsBuilt) {
+  TestProgram p;
+  BuildMainWindow(p.cx);
+  EXPECT_EQ(p.ui.mainWindowBuilt, 1);
+  EXPECT_EQ(p.ui.windows[WindowId::Main].title, "OWLET");
+  EXPECT_EQ(p.ui.windows[WindowId::Main].geometry, (Geometry{228, 81, 661, 516}));
+  EXPECT_EQ(p.ui.listingPlace, (Geometry{5, 5, 650, 470}));
+  EXPECT_EQ(p.ui.status[1], "Message");
+  EXPECT_EQ(p.ui.status[0], "");
+  EXPECT_EQ(p.ui.listingFont.face, "Parallax");
+  EXPECT_EQ(p.ui.listingFont.size, 10);
+  EXPECT_EQ(p.menu.Label(MenuId::GetAsmCode), "&Get Asm Code");
+  EXPECT_EQ(p.menu.Label(MenuId::UsersManual), "&Index");
+  EXPECT_EQ(p.menu.Label(MenuId::Run), "&Run");
+  EXPECT_TRUE(p.ui.mainWindowShown);
+  EXPECT_FALSE(p.ui.shortcutsRegistered);
+}
+
+TEST(MainWindow, FinishMenusRelabelsAppendsAndRegistersTheShortcuts) {
+  TestProgram p;
+  BuildMainWindow(p.cx);
+  FinishMenus(p.cx);
+  const std::pair<MenuId, const char*> expected[] = {
+      {MenuId::GetAsmCode, "&Get Asm code\tF2"},
+      {MenuId::UploadCode, "Upload code\tF11"},
+      {MenuId::OpenSourceFile, "Open SourceFile"},
+      {MenuId::FontSize10, "10"},
+      {MenuId::FontSize12, "12"},
+      {MenuId::FontSize14, "14"},
+      {MenuId::SaveSettings, "&SaveSettings"},
+      {MenuId::Quit, "&Quit"},
+      {MenuId::Run, "&Run\tF5"},
+      {MenuId::Stop, "Sto&p\tF6"},
+      {MenuId::Step, "&Step\tF8"},
+      {MenuId::StepOver, "Step &over\tF7"},
+      {MenuId::SetAddress, "Set &Address"},
+      {MenuId::ToggleBreakpoint, "Toggle &Breakpoint\tF9"},
+      {MenuId::ToggleWatchpoint, "Toggle &Watchpoint\t^F9"},
+      {MenuId::ClearAllBreakpoints, "&Clear all Breakpoints"},
+      {MenuId::ShowCogViewer, "COG RAM &Viewer"},
+      {MenuId::ShowHubViewer, "&Main RAM Viewer"},
+      {MenuId::ShowPinViewer, "&Pin Viewer"},
+      {MenuId::ViewersOnTop, "Viewers always on &Top"},
+      {MenuId::ComPort, "&Com Port"},
+      {MenuId::ComOpenClose, "Com &Open/Close"},
+      {MenuId::AutoMode, "&Auto Mode"},
+      {MenuId::UsersManual, "User's Manual\tF1"},
+      {MenuId::About, "&About"},
+      {MenuId::Website, "&Website"},
+  };
+  for (const auto& [id, label] : expected) {
+    EXPECT_EQ(p.menu.Label(id), label) << static_cast<int>(id);
+  }
+  EXPECT_TRUE(p.ui.shortcutsRegistered);
+}
+
+TEST(MenuTable, MenusItemsSeparatorsAndTheFontSizeSubMenuInOrder) {
+  std::string shape;
+  for (const MenuDef& m : MenuBar()) {
+    shape += std::string(m.title) + ":";
+    for (const MenuEntry& e : m.entries) {
+      switch (e.kind) {
+        case MenuEntryKind::Item: shape += " " + std::to_string(static_cast<int>(e.id)); break;
+        case MenuEntryKind::Separator: shape += " -"; break;
+        case MenuEntryKind::SubMenuBegin: shape += std::string(" [") + e.label; break;
+        case MenuEntryKind::SubMenuEnd: shape += " ]"; break;
+      }
+      if (e.checkable) shape += "v";
+    }
+    shape += "\n";
+  }
+  EXPECT_EQ(shape,
+            "&File: 0 1 2 - [&Font Size 3v 4v 5v ] 6 - 7\n"
+            "&Debug: 8 9 10 11 12 - 13 14 15 - 16 17 18 19v\n"
+            "&COM: 20 21v - 23v\n"
+            "&Help: 24 25 26\n");
+}
+
+TEST(MenuTable, TheTenShortcuts) {
+  std::string keys;
+  for (const Shortcut& s : Shortcuts()) {
+    keys += (s.shift ? "S+" : "") + std::to_string(s.virtualKey) + "=" +
+            std::to_string(static_cast<int>(s.id)) + " ";
+  }
+  EXPECT_EQ(keys, "112=24 113=0 116=8 117=9 19=9 118=11 119=10 120=13 S+120=14 122=1 ");
+}
+
+struct FitCase {
+  Geometry main;
+  Geometry listing;
+};
+
+class FitListingTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitListingTest, ListingKeepsItsPlaceAndFollowsTheWindow) {
+  TestProgram p;
+  p.ui.windows[WindowId::Main].geometry = GetParam().main;
+  FitListing(p.cx);
+  EXPECT_EQ(p.ui.listingPlace, GetParam().listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FitListingTest,
+                         ::testing::Values(FitCase{{228, 81, 661, 516}, {5, 5, 650, 464}},
+                                           FitCase{{0, 0, 800, 600}, {5, 5, 789, 548}},
+                                           FitCase{{10, 10, 11, 52}, {5, 5, 0, 0}}));
+
+TEST(MainWindow, FontSizeReplacesTheFontAndChecksOnlyThatSize) {
+  TestProgram p;
+  p.menu.SetChecked(MenuId::FontSize10, true);
+  for (int points : {12, 14, 10}) {
+    FontSize(p.cx, points);
+    EXPECT_EQ(p.st().ListingFont.face, "Parallax");
+    EXPECT_EQ(p.st().ListingFont.size, points);
+    EXPECT_EQ(p.ui.listingFont.size, points);
+    EXPECT_EQ(p.menu.Checked(MenuId::FontSize10), points == 10);
+    EXPECT_EQ(p.menu.Checked(MenuId::FontSize12), points == 12);
+    EXPECT_EQ(p.menu.Checked(MenuId::FontSize14), points == 14);
+  }
+}
+
+TEST(MainWindow, ViewersOnTopFlipsAndAppliesToEveryOpenToolWindow) {
+  TestProgram p;
+  p.menu.SetChecked(MenuId::ViewersOnTop, true);
+  p.ui.OpenWindow(WindowId::HubViewer);
+  p.ui.OpenWindow(WindowId::PinWindow);
+  p.ui.SetTopmost(WindowId::HubViewer, true);
+  p.ui.SetTopmost(WindowId::PinWindow, true);
+
+  ViewersOnTop(p.cx);
+  EXPECT_FALSE(p.menu.Checked(MenuId::ViewersOnTop));
+  EXPECT_FALSE(p.ui.windows[WindowId::HubViewer].topmost);
+  EXPECT_FALSE(p.ui.windows[WindowId::PinWindow].topmost);
+  EXPECT_FALSE(p.ui.windows[WindowId::CogViewer].open);
+
+  ViewersOnTop(p.cx);
+  EXPECT_TRUE(p.menu.Checked(MenuId::ViewersOnTop));
+  EXPECT_TRUE(p.ui.windows[WindowId::HubViewer].topmost);
+  EXPECT_TRUE(p.ui.windows[WindowId::PinWindow].topmost);
+  EXPECT_FALSE(p.ui.windows[WindowId::CogViewer].topmost);
+}
+
+TEST(MainWindow, AutoModeOnlyFlipsItsCheck) {
+  TestProgram p;
+  AutoMode(p.cx);
+  EXPECT_TRUE(p.menu.Checked(MenuId::AutoMode));
+  AutoMode(p.cx);
+  EXPECT_FALSE(p.menu.Checked(MenuId::AutoMode));
+  EXPECT_TRUE(p.parts.calls.empty());
+  EXPECT_TRUE(p.ui.messageBoxes.empty());
+}
+
+// Runs each case in a fresh working folder, where the manual is looked up.
+class ManualTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    before_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() / ("owlet-manual-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(before_);
+    std::filesystem::remove_all(dir_);
+  }
+  std::filesystem::path before_, dir_;
+};
+
+TEST_F(ManualTest, PresentManualIsOpenedWithTheDesktop) {
+  std::ofstream(kManualFile) << "%PDF-1.4";
+  TestProgram p;
+  UsersManual(p.cx);
+  ASSERT_EQ(p.ui.opened.size(), 1u);
+  EXPECT_EQ(p.ui.opened[0], "OWLET User's Manual.pdf");
+  EXPECT_TRUE(p.ui.messageBoxes.empty());
+}
+
+TEST_F(ManualTest, MissingEmptyOrFolderManualIsReported) {
+  const auto missing = [] {};
+  const auto empty = [] { std::ofstream{kManualFile}; };
+  const auto folder = [] { std::filesystem::create_directory(kManualFile); };
+  for (const auto& make : {std::function<void()>(missing), std::function<void()>(empty),
+                           std::function<void()>(folder)}) {
+    std::filesystem::remove_all(kManualFile);
+    make();
+    TestProgram p;
+    UsersManual(p.cx);
+    EXPECT_TRUE(p.ui.opened.empty());
+    ASSERT_EQ(p.ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(p.ui.messageBoxes[0].first, "Error");
+    EXPECT_EQ(p.ui.messageBoxes[0].second, "OWLET User's Manual.pdf - not found!");
+  }
+}
+
+TEST(MainWindow, WebsiteOpensTheMakersPage) {
+  TestProgram p;
+  Website(p.cx);
+  ASSERT_EQ(p.ui.opened.size(), 1u);
+  EXPECT_EQ(p.ui.opened[0], kWebsiteAddress);
+}
+
+}  // namespace
+}  // namespace owlet
