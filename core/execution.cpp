@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/byte_order.h"
 #include "core/instruction_class.h"
 #include "core/kernel_link.h"
 #include "text/number_text.h"
@@ -18,10 +19,6 @@ constexpr int32_t kStepReturnAddress = 8;
 constexpr int kStepPauseRounds = 10;   // 100 ms
 constexpr int kWatchPauseRounds = 50;  // 500 ms
 constexpr int kStopSettleMs = 20;
-
-uint32_t LittleEndianLong(const uint8_t* b) {
-  return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
-}
 
 void Send(Context& cx, char letter, int32_t address) {
   SendCommand(cx, letter, static_cast<uint32_t>(address));
