@@ -25,8 +25,6 @@ public:
   void ReadSettings(const std::string& path) override;
   void SaveSettings(const std::string& path) override;
 
-  void OpenSourceFile() override;
-
   void BuildMainWindow() override;
   void FinishMenus() override;
   void FitListing() override;

@@ -61,7 +61,6 @@ QtUiHost::QtUiHost(Clock& clock)
 QtUiHost::~QtUiHost() {
   qApp->removeEventFilter(keyFilter_.get());
   timer_.stop();
-  closingByProgram_ = true;
   for (auto& [id, tool] : tools_) delete tool.data();
   main_.reset();
 }
@@ -257,9 +256,8 @@ void QtUiHost::OpenWindow(WindowId window) {
 void QtUiHost::CloseWindow(WindowId window) {
   QWidget* widget = Window(window);
   if (!widget) return;
-  closingByProgram_ = true;
-  widget->close();
-  closingByProgram_ = false;
+  // Hidden, not closed: a close event would come back as a close request.
+  widget->hide();
   if (window != WindowId::Main) {
     tools_.erase(window);
     // The window may be the one whose event is being handled.

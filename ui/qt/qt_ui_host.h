@@ -101,7 +101,6 @@ private:
   ListingTableModel* listingModel_ = nullptr;
   QTableView* listingView_ = nullptr;
   bool syncingSelection_ = false;
-  bool closingByProgram_ = false;
   QTimer timer_;
   std::unique_ptr<WindowEventFilter> windowFilter_;
   std::unique_ptr<ToolKeyFilter> keyFilter_;

@@ -17,7 +17,6 @@ bool WindowEventFilter::eventFilter(QObject* watched, QEvent* event) {
   if (!window) return false;
   switch (event->type()) {
     case QEvent::Close:
-      if (host_.closingByProgram_) return false;
       event->ignore();
       host_.Post(Event::Of(EventKind::CloseRequest, *window));
       return true;

@@ -1,0 +1,419 @@
+// The real widgets of the main window under Qt's offscreen platform, with the
+// program's own start-up and dispatcher behind them.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "core/program_flow.h"
+#include "core/virtual_clock.h"
+#include "tests/support/scripted_serial.h"
+#include "tests/ui/qt_app.h"
+#include "ui/program.h"
+#include "ui/qt/qt_ui_host.h"
+
+namespace owlet {
+namespace {
+
+std::string Utf8(const QString& s) { return s.toStdString(); }
+
+class QtHostTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    testing::TestApp();
+    before_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() / ("owlet-qt-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);  // no OWLET.ini, no manual
+
+    host_ = std::make_unique<QtUiHost>(clock_);
+    program_ = std::make_unique<Program>(*host_, clock_, ports_);
+    host_->Attach(program_->menu(), program_->listing());
+    host_->SetDispatcher([this](const Event& e) {
+      events_.push_back(e);
+      if (forward_ && !program_->st().QuitFlag) Dispatch(program_->cx(), e);
+    });
+    host_->RunAsEvent([this] { Startup(program_->cx()); });
+    main()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main()));
+    events_.clear();
+  }
+
+  void TearDown() override {
+    Shutdown(program_->cx());
+    host_.reset();
+    program_.reset();
+    std::filesystem::current_path(before_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  QMainWindow* main() { return host_->MainWindowWidget(); }
+  QTableView* view() { return host_->ListingView(); }
+  DebugState& st() { return program_->st(); }
+  Listing& listing() { return program_->listing(); }
+  static void Settle() { QCoreApplication::processEvents(); }
+
+  std::vector<MenuId> MenuEvents() const {
+    std::vector<MenuId> ids;
+    for (const Event& e : events_) {
+      if (e.kind == EventKind::Menu) ids.push_back(static_cast<MenuId>(e.item));
+    }
+    return ids;
+  }
+
+  QWidget* OpenTool(WindowId id) {
+    host_->OpenWindow(id);
+    QWidget* tool = host_->Window(id);
+    tool->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(tool));
+    return tool;
+  }
+
+  // Three rows: an org line, a checked watchpoint on the program counter's
+  // row, and a line flagged in its source column.
+  void FillListing() {
+    listing().Rows.clear();
+    listing().Rows.resize(3);
+    listing().Rows[0].LineText = "org 0";
+    ListingRow& r1 = listing().Rows[1];
+    r1.AddrText = "00C A0BC0000";
+    r1.LineText = "loop mov a,b";
+    r1.Checked = true;
+    r1.TextColour[0] = kColourWatchpoint;
+    r1.Background[0] = kColourPcRow;
+    ListingRow& r2 = listing().Rows[2];
+    r2.AddrText = "00D 5C7C000C";
+    r2.LineText = "jmp #loop \xB5";  // Windows-1252 micro sign
+    r2.Background[1] = kColourLightRed;
+    host_->ModelChanged(ModelId::Listing);
+    Settle();
+  }
+
+  QPoint CheckBoxCentre(int row) {
+    const QModelIndex index = view()->model()->index(row, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(view()->viewport());
+    option.rect = view()->visualRect(index);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = index.data().toString();
+    option.font = view()->font();
+    option.fontMetrics = QFontMetrics(view()->font());
+    return view()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view()).center();
+  }
+
+  // A point near the right end of a cell, where no text is drawn.
+  QColor CellPixel(int row, int column) {
+    const QRect cell = view()->visualRect(view()->model()->index(row, column));
+    const int x = std::min(cell.right(), view()->viewport()->width() - 1) - 3;
+    const QImage image = view()->viewport()->grab().toImage();
+    return image.pixelColor(x, cell.center().y());
+  }
+
+  VirtualClock clock_;
+  testing::ScriptedOpener ports_;  // no device: every port stays closed
+  std::unique_ptr<QtUiHost> host_;
+  std::unique_ptr<Program> program_;
+  std::vector<Event> events_;
+  bool forward_ = true;
+  std::filesystem::path before_, dir_;
+};
+
+TEST_F(QtHostTest, EveryMenuLabelAfterStartUp) {
+  std::string shown;
+  for (QAction* bar : main()->menuBar()->actions()) {
+    shown += Utf8(bar->text()) + ":";
+    for (QAction* a : bar->menu()->actions()) {
+      if (a->isSeparator()) {
+        shown += " | -";
+      } else if (a->menu()) {
+        shown += " | " + Utf8(a->text()) + " [";
+        for (QAction* sub : a->menu()->actions()) shown += " " + Utf8(sub->text());
+        shown += " ]";
+      } else {
+        shown += " | " + Utf8(a->text());
+      }
+    }
+    shown += "\n";
+  }
+  EXPECT_EQ(shown,
+            "&File: | &Get Asm code\tF2 | Upload code\tF11 | Open SourceFile | - | &Font Size [ 10 12 14 ]"
+            " | &SaveSettings | - | &Quit\n"
+            "&Debug: | &Run\tF5 | Sto&p\tF6 | &Step\tF8 | Step &over\tF7 | Set &Address | -"
+            " | Toggle &Breakpoint\tF9 | Toggle &Watchpoint\t^F9 | &Clear all Breakpoints | -"
+            " | COG RAM &Viewer | &Main RAM Viewer | &Pin Viewer | Viewers always on &Top\n"
+            "&COM: | &Com Port | Com &Open/Close | - | &Auto Mode\n"
+            "&Help: | User's Manual\tF1 | &About | &Website\n");
+}
+
+TEST_F(QtHostTest, CheckMarksAtStart) {
+  const std::pair<MenuId, bool> marks[] = {
+      {MenuId::FontSize10, true},   {MenuId::FontSize12, false}, {MenuId::FontSize14, false},
+      {MenuId::ViewersOnTop, true}, {MenuId::ComOpenClose, false}, {MenuId::AutoMode, true},
+  };
+  for (const auto& [id, on] : marks) {
+    QAction* action = host_->Action(id);
+    EXPECT_TRUE(action->isCheckable()) << static_cast<int>(id);
+    EXPECT_EQ(action->isChecked(), on) << static_cast<int>(id);
+  }
+  EXPECT_FALSE(host_->Action(MenuId::Run)->isCheckable());
+}
+
+TEST_F(QtHostTest, MainWindowTitleGeometryAndStatusBar) {
+  EXPECT_EQ(Utf8(main()->windowTitle()), "OWLET");
+  EXPECT_EQ(main()->x(), 228);
+  EXPECT_EQ(main()->y(), 81);
+  EXPECT_EQ(main()->width(), 661);
+  EXPECT_EQ(main()->height(), 516);  // the menu bar included
+
+  QLabel* field0 = host_->StatusField(0);
+  QLabel* field1 = host_->StatusField(1);
+  EXPECT_EQ(field0->width(), 125);
+  EXPECT_EQ(field1->width(), 500);
+  EXPECT_EQ(Utf8(field0->text()), "");
+  EXPECT_EQ(field0->frameShadow(), QFrame::Raised);
+  EXPECT_EQ(Utf8(field1->text()), "Press F2 to connect");
+  host_->SetStatusText(0, "@$1F0");
+  EXPECT_EQ(Utf8(field0->text()), "@$1F0");
+  EXPECT_EQ(field0->frameShadow(), QFrame::Sunken);
+}
+
+TEST_F(QtHostTest, ListingFitsTheWindowOnEveryResize) {
+  EXPECT_EQ(view()->geometry(), QRect(5, 5, 650, 464));
+  host_->SetGeometry(WindowId::Main, {228, 81, 800, 600});
+  Settle();
+  EXPECT_EQ(view()->geometry(), QRect(5, 5, 789, 548));
+  host_->SetGeometry(WindowId::Main, {228, 81, 661, 516});
+  Settle();
+  EXPECT_EQ(view()->geometry(), QRect(5, 5, 650, 464));
+}
+
+TEST_F(QtHostTest, ListingColumnsAndFont) {
+  QAbstractItemModel* model = view()->model();
+  EXPECT_EQ(Utf8(model->headerData(0, Qt::Horizontal).toString()), "BP Addr  Code");
+  EXPECT_EQ(Utf8(model->headerData(1, Qt::Horizontal).toString()), "Source");
+  EXPECT_EQ(view()->columnWidth(0), 115);
+  EXPECT_EQ(view()->columnWidth(1), 640);
+  EXPECT_TRUE(view()->showGrid());
+  EXPECT_EQ(view()->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(Utf8(view()->font().family()), "Parallax");
+  EXPECT_EQ(view()->font().pointSize(), 10);
+  EXPECT_EQ(view()->font().styleHint(), QFont::TypeWriter);
+}
+
+TEST_F(QtHostTest, ListingShowsTheRowsMarksAndColours) {
+  FillListing();
+  QAbstractItemModel* model = view()->model();
+  ASSERT_EQ(model->rowCount(), 3);
+  EXPECT_EQ(Utf8(model->index(1, 0).data().toString()), "00C A0BC0000");
+  EXPECT_EQ(Utf8(model->index(2, 1).data().toString()), "jmp #loop \xC2\xB5");
+  EXPECT_EQ(model->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_EQ(model->index(2, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  EXPECT_EQ(CellPixel(1, 0), QColor(160, 236, 224));
+  EXPECT_EQ(CellPixel(2, 1), QColor(255, 175, 174));
+  EXPECT_EQ(model->index(1, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 195, 0));
+}
+
+TEST_F(QtHostTest, ClickOnACheckBoxFlipsTheMarkKeepsTheColoursAndRaisesTheListingEvent) {
+  FillListing();
+  QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, CheckBoxCentre(1));
+  Settle();
+  const ListingRow& row = listing().Rows[1];
+  EXPECT_FALSE(row.Checked);
+  EXPECT_EQ(row.TextColour[0], kColourWatchpoint);
+  EXPECT_EQ(row.Background[0], kColourPcRow);
+  EXPECT_EQ(view()->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  EXPECT_EQ(CellPixel(1, 0), QColor(160, 236, 224));
+  const bool raised = std::any_of(events_.begin(), events_.end(), [](const Event& e) {
+    return e.kind == EventKind::Control && e.item == static_cast<int>(ControlId::Listing);
+  });
+  EXPECT_TRUE(raised);
+
+  QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, CheckBoxCentre(1));
+  Settle();
+  EXPECT_TRUE(listing().Rows[1].Checked);
+  EXPECT_EQ(listing().Rows[1].TextColour[0], kColourWatchpoint);
+}
+
+TEST_F(QtHostTest, OnlyTheFirstColumnTakesTheSelection) {
+  FillListing();
+  const QRect source = view()->visualRect(view()->model()->index(2, 1));
+  QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, source.center());
+  Settle();
+  EXPECT_EQ(listing().SelectedRow, -1);
+  const QRect code = view()->visualRect(view()->model()->index(2, 0));
+  QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, code.center() + QPoint(30, 0));
+  Settle();
+  EXPECT_EQ(listing().SelectedRow, 2);
+  EXPECT_FALSE(listing().Rows[2].Checked);  // a click beside the box is no check
+}
+
+struct KeyCase {
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  std::optional<MenuId> command;
+};
+
+TEST_F(QtHostTest, EachShortcutFiresOnlyWithExactlyItsModifiers) {
+  forward_ = false;  // which command, not what it does
+  const KeyCase cases[] = {
+      {Qt::Key_F1, Qt::NoModifier, MenuId::UsersManual},
+      {Qt::Key_F2, Qt::NoModifier, MenuId::GetAsmCode},
+      {Qt::Key_F5, Qt::NoModifier, MenuId::Run},
+      {Qt::Key_F6, Qt::NoModifier, MenuId::Stop},
+      {Qt::Key_Pause, Qt::NoModifier, MenuId::Stop},
+      {Qt::Key_F7, Qt::NoModifier, MenuId::StepOver},
+      {Qt::Key_F8, Qt::NoModifier, MenuId::Step},
+      {Qt::Key_F9, Qt::NoModifier, MenuId::ToggleBreakpoint},
+      {Qt::Key_F9, Qt::ShiftModifier, MenuId::ToggleWatchpoint},
+      {Qt::Key_F11, Qt::NoModifier, MenuId::UploadCode},
+      {Qt::Key_F9, Qt::ControlModifier, std::nullopt},
+      {Qt::Key_F9, Qt::ShiftModifier | Qt::ControlModifier, std::nullopt},
+      {Qt::Key_F5, Qt::ShiftModifier, std::nullopt},
+      {Qt::Key_F5, Qt::AltModifier, std::nullopt},
+      {Qt::Key_F3, Qt::NoModifier, std::nullopt},
+      {Qt::Key_F4, Qt::NoModifier, std::nullopt},
+      {Qt::Key_F10, Qt::NoModifier, std::nullopt},
+      {Qt::Key_F12, Qt::NoModifier, std::nullopt},
+  };
+  for (const KeyCase& c : cases) {
+    events_.clear();
+    QTest::keyClick(main(), c.key, c.modifiers);
+    Settle();
+    const std::vector<MenuId> expected =
+        c.command ? std::vector<MenuId>{*c.command} : std::vector<MenuId>{};
+    EXPECT_EQ(MenuEvents(), expected) << QKeySequence(c.key | c.modifiers).toString().toStdString();
+  }
+}
+
+TEST_F(QtHostTest, ShortcutsRunTheirCommands) {
+  FillListing();
+  listing().SelectedRow = 2;
+  host_->ModelChanged(ModelId::Listing);
+  QTest::keyClick(main(), Qt::Key_F9, Qt::ShiftModifier);
+  Settle();
+  EXPECT_TRUE(listing().Rows[2].Checked);
+  EXPECT_EQ(listing().Rows[2].TextColour[0], kColourWatchpoint);
+  EXPECT_EQ(listing().SelectedRow, 2);
+
+  QTest::keyClick(main(), Qt::Key_F9, Qt::ControlModifier);
+  Settle();
+  EXPECT_TRUE(listing().Rows[2].Checked);
+
+  QTest::keyClick(main(), Qt::Key_F5);
+  Settle();
+  EXPECT_EQ(st().RunState, kRunning);
+  EXPECT_EQ(Utf8(host_->StatusField(1)->text()), "Run..");
+  QTest::keyClick(main(), Qt::Key_Pause);
+  Settle();
+  EXPECT_EQ(st().RunState, kIdle);
+  EXPECT_EQ(Utf8(host_->StatusField(1)->text()), "Stopped");
+}
+
+TEST_F(QtHostTest, FunctionKeyInAToolWindowOnlyActivatesTheMainWindow) {
+  QWidget* tool = OpenTool(WindowId::CogViewer);
+  QTest::keyClick(tool, Qt::Key_F5);
+  Settle();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(main()));
+  EXPECT_TRUE(MenuEvents().empty());
+  EXPECT_EQ(st().RunState, kIdle);
+
+  QTest::keyClick(main(), Qt::Key_F5);
+  Settle();
+  EXPECT_EQ(st().RunState, kRunning);
+}
+
+TEST_F(QtHostTest, F1InAToolWindowDoesNothing) {
+  QWidget* tool = OpenTool(WindowId::HubViewer);
+  events_.clear();
+  QTest::keyClick(tool, Qt::Key_F1);
+  Settle();
+  EXPECT_TRUE(events_.empty());
+  EXPECT_EQ(host_->ActiveWindow(), WindowId::HubViewer);
+}
+
+TEST_F(QtHostTest, CloseRequestOfAToolWindowClosesOnlyIt) {
+  QWidget* tool = OpenTool(WindowId::HubViewer);
+  tool->close();
+  Settle();
+  EXPECT_FALSE(host_->IsOpen(WindowId::HubViewer));
+  EXPECT_FALSE(st().QuitFlag);
+  EXPECT_TRUE(main()->isVisible());
+}
+
+TEST_F(QtHostTest, CloseRequestOfTheMainWindowEndsTheProgram) {
+  EXPECT_FALSE(main()->close());  // the program decides, and ends
+  Settle();
+  EXPECT_TRUE(st().QuitFlag);
+  EXPECT_FALSE(std::filesystem::exists("OWLET.ini"));
+}
+
+TEST_F(QtHostTest, FontSizeItemsCheckOnlyTheChosenSizeAndRefontTheListing) {
+  host_->Action(MenuId::FontSize12)->trigger();
+  Settle();
+  EXPECT_EQ(view()->font().pointSize(), 12);
+  EXPECT_EQ(Utf8(view()->font().family()), "Parallax");
+  EXPECT_FALSE(host_->Action(MenuId::FontSize10)->isChecked());
+  EXPECT_TRUE(host_->Action(MenuId::FontSize12)->isChecked());
+  EXPECT_FALSE(host_->Action(MenuId::FontSize14)->isChecked());
+  // Choosing the checked size again keeps it checked.
+  host_->Action(MenuId::FontSize12)->trigger();
+  Settle();
+  EXPECT_TRUE(host_->Action(MenuId::FontSize12)->isChecked());
+}
+
+TEST_F(QtHostTest, ViewersOnTopAppliesToOpenToolWindows) {
+  QWidget* tool = OpenTool(WindowId::PinWindow);
+  host_->SetTopmost(WindowId::PinWindow, true);
+  host_->Action(MenuId::ViewersOnTop)->trigger();
+  Settle();
+  EXPECT_FALSE(host_->Action(MenuId::ViewersOnTop)->isChecked());
+  EXPECT_FALSE(tool->windowFlags() & Qt::WindowStaysOnTopHint);
+  host_->Action(MenuId::ViewersOnTop)->trigger();
+  Settle();
+  EXPECT_TRUE(host_->Action(MenuId::ViewersOnTop)->isChecked());
+  EXPECT_TRUE(tool->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(tool->isVisible());
+}
+
+TEST_F(QtHostTest, AutoModeFlipsItsCheck) {
+  host_->Action(MenuId::AutoMode)->trigger();
+  Settle();
+  EXPECT_FALSE(program_->menu().Checked(MenuId::AutoMode));
+  EXPECT_FALSE(host_->Action(MenuId::AutoMode)->isChecked());
+}
+
+TEST_F(QtHostTest, MissingManualIsReportedInAMessageBox) {
+  std::ofstream("OWLET User's Manual.pdf");  // empty counts as missing
+  std::string title, text;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      title = Utf8(box->windowTitle());
+      text = Utf8(box->text());
+      box->accept();
+    }
+  });
+  closer.start(10);
+  QTest::keyClick(main(), Qt::Key_F1);
+  Settle();
+  closer.stop();
+  EXPECT_EQ(title, "Error");
+  EXPECT_EQ(text, "OWLET User's Manual.pdf - not found!");
+}
+
+}  // namespace
+}  // namespace owlet
