@@ -39,6 +39,20 @@ bool Contains(std::string_view text, std::string_view pattern) {
   return Find(text, pattern, 1) > 0;
 }
 
+// Find(text, " " + word, 1) for a word that does not begin with a blank.
+// Code lines are full of blanks; looking for the word first and then for the
+// blank before it keeps the scan fast.
+int FindAfterBlank(std::string_view text, std::string_view word) {
+  for (size_t at = text.find(word, 1); at != text.npos; at = text.find(word, at + 1)) {
+    if (text[at - 1] == ' ') return static_cast<int>(at);
+  }
+  return 0;
+}
+
+bool ContainsAfterBlank(std::string_view text, std::string_view word) {
+  return FindAfterBlank(text, word) > 0;
+}
+
 bool HasNonBlank(std::string_view text) { return text.find_first_not_of(' ') != text.npos; }
 
 void SetCodePart(Scan& s) {
@@ -52,7 +66,7 @@ void SetCodePart(Scan& s) {
 // codePart + " ", without building it again.
 std::string_view CodeWithBlank(const Scan& s) { return std::string_view(s.padded).substr(1); }
 
-bool IsOrgLine(const Scan& s) { return Contains(s.padded, " org "); }
+bool IsOrgLine(const Scan& s) { return ContainsAfterBlank(s.padded, "org "); }
 
 bool IsConLine(std::string_view code) { return code == "con" || code.substr(0, 4) == "con "; }
 
@@ -65,11 +79,11 @@ bool IsBareDat(std::string_view text) {
 // the res order check.
 bool TakesAddress(Scan& s) {
   const std::string_view code = s.codePart;
-  if (!HasNonBlank(code) || s.BlockLevel != 1 || Contains(CodeWithBlank(s), " fit ")) return false;
+  if (!HasNonBlank(code) || s.BlockLevel != 1 || ContainsAfterBlank(CodeWithBlank(s), "fit ")) return false;
   bool takes = true;
   if (code.front() != ' ' && !Contains(RTrim(code), " ")) takes = false;
   if (IsOrgLine(s)) takes = false;
-  if (s.ResState == 1 && !Contains(CodeWithBlank(s), " res ")) s.ResState = 2;
+  if (s.ResState == 1 && !ContainsAfterBlank(CodeWithBlank(s), "res ")) s.ResState = 2;
   return takes;
 }
 
@@ -95,10 +109,10 @@ int32_t ExtraByteLongs(const Scan& s) {
 // The longs an address row occupies beyond its first.
 void CountLongs(Scan& s) {
   const std::string_view code = s.codePart;
-  if (Contains(code, " long ")) s.AddrCounter = Advance(s.AddrCounter, Count(code, ','));
-  if (Contains(code, " word ")) s.AddrCounter = Advance(s.AddrCounter, Count(code, ',') / 2);
-  if (Contains(code, " byte ")) s.AddrCounter = Advance(s.AddrCounter, ExtraByteLongs(s));
-  const int res = Find(code, " res ", 1);
+  if (ContainsAfterBlank(code, "long ")) s.AddrCounter = Advance(s.AddrCounter, Count(code, ','));
+  if (ContainsAfterBlank(code, "word ")) s.AddrCounter = Advance(s.AddrCounter, Count(code, ',') / 2);
+  if (ContainsAfterBlank(code, "byte ")) s.AddrCounter = Advance(s.AddrCounter, ExtraByteLongs(s));
+  const int res = FindAfterBlank(code, "res ");
   if (res > 0) {
     const int64_t count = static_cast<int32_t>(ParseNumber(code.substr(static_cast<size_t>(res) + 4)));
     s.AddrCounter = Advance(s.AddrCounter, count - 1);
