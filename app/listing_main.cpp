@@ -2,7 +2,6 @@
 // line per row, for checking an address assignment from a shell. The scan
 // runs as the debugger's does with the COM port closed.
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -11,7 +10,6 @@
 
 #include "core/context.h"
 #include "core/virtual_clock.h"
-#include "listing/listing_ops.h"
 #include "listing/scanner.h"
 
 namespace {

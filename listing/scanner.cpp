@@ -1,5 +1,6 @@
 #include "listing/scanner.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -172,7 +173,7 @@ void Finish(Context& cx, Listing& listing, const Scan& s, const std::string& pat
     cx.ui.SetStatusText(1, "COM not activ - no data received");
     for (ListingRow& row : listing.Rows) row.Background[0] = kColourLightRed;
   }
-  cx.st.AddrCount = s.AddrCounter < 0 ? 0 : (s.AddrCounter > kCogLongs ? kCogLongs : s.AddrCounter);
+  cx.st.AddrCount = std::clamp(s.AddrCounter, 0, kCogLongs);
   cx.st.SpinPath = FolderPart(path);
   cx.ui.SetTitle(WindowId::Main, MainTitle(cx, path));
   if (s.ResState == 2) {
