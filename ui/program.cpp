@@ -1,5 +1,9 @@
 #include "ui/program.h"
 
+#include "ide/open_source_file.h"
+#include "listing/listing_commands.h"
+#include "listing/listing_ops.h"
+#include "listing/scanner.h"
 #include "settings/settings_file.h"
 #include "ui/main_window.h"
 
@@ -8,8 +12,28 @@ namespace owlet {
 Program::Program(UiHost& ui, Clock& clock, SerialPortOpener& ports)
     : state_(std::make_unique<DebugState>()), cx_{*state_, ui, clock, ports, menu_, *this} {}
 
+void Program::ScanSource(const std::string& path) { owlet::ScanSource(cx_, listing_, path); }
+void Program::SetFirstColumnBackgrounds(uint32_t colour) {
+  owlet::SetFirstColumnBackgrounds(cx_, listing_, colour);
+}
+void Program::HighlightPcRow(int32_t address) { owlet::HighlightPcRow(cx_, listing_, address); }
+void Program::ClearPcRow(int32_t address) { owlet::ClearPcRow(cx_, listing_, address); }
+void Program::EnsureRowVisible(int32_t row) { owlet::EnsureRowVisible(cx_, listing_, row); }
+void Program::RefreshCodeColumn() { owlet::RefreshCodeColumn(cx_, listing_); }
+bool Program::RowChecked(int32_t row) { return owlet::RowChecked(listing_, row); }
+uint32_t Program::FirstColumnTextColour(int32_t row) {
+  return owlet::FirstColumnTextColour(listing_, row);
+}
+void Program::SetAddress() { owlet::SetAddress(cx_, listing_); }
+void Program::ToggleBreakpoint() { owlet::ToggleBreakpoint(cx_, listing_); }
+void Program::ToggleWatchpoint() { owlet::ToggleWatchpoint(cx_, listing_); }
+void Program::ClearAllBreakpoints() { owlet::ClearAllBreakpoints(cx_, listing_); }
+void Program::ListingEvent() { CheckModifiedInstructions(cx_, listing_); }
+
 void Program::ReadSettings(const std::string& path) { owlet::ReadSettings(cx_, path); }
 void Program::SaveSettings(const std::string& path) { WriteSettings(cx_, path); }
+
+void Program::OpenSourceFile() { owlet::OpenSourceFile(cx_); }
 
 void Program::BuildMainWindow() { owlet::BuildMainWindow(cx_); }
 void Program::FinishMenus() { owlet::FinishMenus(cx_); }

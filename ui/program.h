@@ -22,8 +22,24 @@ public:
   MenuModel& menu() { return menu_; }
   Listing& listing() { return listing_; }
 
+  void ScanSource(const std::string& path) override;
+  void SetFirstColumnBackgrounds(uint32_t colour) override;
+  void HighlightPcRow(int32_t address) override;
+  void ClearPcRow(int32_t address) override;
+  void EnsureRowVisible(int32_t row) override;
+  void RefreshCodeColumn() override;
+  bool RowChecked(int32_t row) override;
+  uint32_t FirstColumnTextColour(int32_t row) override;
+  void SetAddress() override;
+  void ToggleBreakpoint() override;
+  void ToggleWatchpoint() override;
+  void ClearAllBreakpoints() override;
+  void ListingEvent() override;
+
   void ReadSettings(const std::string& path) override;
   void SaveSettings(const std::string& path) override;
+
+  void OpenSourceFile() override;
 
   void BuildMainWindow() override;
   void FinishMenus() override;

@@ -33,11 +33,11 @@ public:
 
   // Creates the main window, hidden, with the menu bar of the menu table,
   // the two-field status bar and the listing; ShowMainWindow shows it.
-  virtual void BuildMainWindow() = 0;
-  virtual void ShowMainWindow() = 0;
-
+  // Hosts without windows (a printing tool) need none of the three.
+  virtual void BuildMainWindow() {}
+  virtual void ShowMainWindow() {}
   // Binds the shortcuts of the menu table to the main window.
-  virtual void RegisterShortcuts() = 0;
+  virtual void RegisterShortcuts() {}
 
   // Status bar: field 0 shows positions, field 1 every message.
   virtual void SetStatusText(int field, const std::string& text) = 0;
@@ -72,7 +72,7 @@ public:
   // The listing's font, and scrolling it so a row is entirely visible.
   virtual void SetListingFont(const Font& font) = 0;
   // Places the listing in the main window's client area.
-  virtual void PlaceListing(int x, int y, int width, int height) = 0;
+  virtual void PlaceListing(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
   virtual void EnsureRowVisible(int row) = 0;
 
   // A model changed: show it again.

@@ -1,0 +1,20 @@
+#include "ide/open_source_file.h"
+
+#include "core/kernel_link.h"
+#include "core/load_program.h"
+
+namespace owlet {
+
+namespace {
+constexpr const char* kSourceFilter =
+    "Propeller(.spin)|*.spin|Source(.s;*.src;*.asm)|*.s;*.src;*.asm|All Files|*.*";
+}  // namespace
+
+void OpenSourceFile(Context& cx) {
+  cx.st.SourcePath = cx.ui.OpenFileDialog("Load Spin File", cx.st.SpinPath, kSourceFilter);
+  if (cx.st.SourcePath.empty()) return;
+  if (!cx.st.PortOpen()) OpenPort(cx);
+  LoadProgram(cx);
+}
+
+}  // namespace owlet
