@@ -1,0 +1,171 @@
+// The desktop program on a real X display with a window manager, talking to a
+// real owlet-sim over a pseudo-terminal, driven with xdotool's real input.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QScreen>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "tests/desktop/desktop_session.h"
+#include "tests/ui/qt_app.h"
+#include "ui/qt/desktop_program.h"
+
+namespace owlet {
+namespace {
+
+using testing::PumpUntil;
+using testing::SimSession;
+using testing::XdoTool;
+
+const auto kPump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); };
+
+std::string Status(DesktopProgram& p, int field) { return p.host().StatusField(field)->text().toStdString(); }
+
+int RowOf(const Listing& listing, const std::string& text) {
+  for (size_t r = 0; r < listing.Rows.size(); ++r) {
+    if (listing.Rows[r].LineText.find(text) != std::string::npos) return static_cast<int>(r);
+  }
+  return -1;
+}
+
+QPoint CheckBoxOnScreen(QTableView* view, int row) {
+  const QModelIndex index = view->model()->index(row, 0);
+  view->scrollTo(index);
+  QStyleOptionViewItem option;
+  option.initFrom(view->viewport());
+  option.rect = view->visualRect(index);
+  option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+  option.text = index.data().toString();
+  option.font = view->font();
+  option.fontMetrics = QFontMetrics(view->font());
+  const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+  return view->viewport()->mapToGlobal(box.center());
+}
+
+std::string Key(const char* key) { return std::string("key --clearmodifiers ") + key; }
+
+TEST(Desktop, OpenAnExampleCheckARowRunToTheBreakStepAndStop) {
+  const std::string missing = testing::DesktopMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  SimSession sim("blink.spin");
+  ASSERT_TRUE(sim.Started()) << "owlet-sim did not link COM6";
+  testing::TestApp(false);
+
+  DesktopProgram owlet;
+  owlet.Start();
+  QMainWindow* main = owlet.host().MainWindowWidget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  DebugState& st = owlet.program().st();
+  Listing& listing = owlet.program().listing();
+
+  // File menu, third item, then the dialog: the file's name and Enter.
+  ASSERT_TRUE(XdoTool(Key("alt+f") + " sleep 0.3 " + Key("Down Down Return") + " sleep 1 type blink.spin" +
+                          " sleep 0.3 " + Key("Return"),
+                      kPump));
+  ASSERT_TRUE(PumpUntil([&] { return Status(owlet, 0).rfind("@$", 0) == 0; }, 5000, kPump))
+      << "status: " << Status(owlet, 0) << " / " << Status(owlet, 1);
+  EXPECT_EQ(main->windowTitle().toStdString(), "OWLET - blink.spin");
+  EXPECT_TRUE(st.PortOpen());
+  EXPECT_EQ(st.CurrentPc, 12);
+
+  const int xorRow = RowOf(listing, "xor     outa");
+  ASSERT_GT(xorRow, 0);
+  const int32_t xorAddress = 15;
+  ASSERT_EQ(st.LineMap[xorAddress], xorRow);
+  const QPoint box = CheckBoxOnScreen(owlet.host().ListingView(), xorRow);
+  ASSERT_TRUE(XdoTool("mousemove --sync " + std::to_string(box.x()) + " " + std::to_string(box.y()) +
+                          " click 1",
+                      kPump));
+  ASSERT_TRUE(PumpUntil([&] { return listing.Rows[static_cast<size_t>(xorRow)].Checked; }, 2000, kPump));
+
+  ASSERT_TRUE(XdoTool(Key("F5"), kPump));
+  ASSERT_TRUE(PumpUntil([&] { return Status(owlet, 1) == "Break"; }, 5000, kPump))
+      << "status: " << Status(owlet, 1);
+  EXPECT_EQ(st.CurrentPc, xorAddress);
+  EXPECT_EQ(listing.Rows[static_cast<size_t>(xorRow)].Background[0], kColourPcRow);
+  EXPECT_EQ(Status(owlet, 0).rfind("PC=$", 0), 0u) << Status(owlet, 0);
+  PumpUntil([] { return false; }, 200, kPump);  // painted
+  QGuiApplication::primaryScreen()->grabWindow(0).save(OWLET_ARTIFACTS "/desktop_break.png");
+
+  ASSERT_TRUE(XdoTool(Key("F8"), kPump));
+  ASSERT_TRUE(PumpUntil([&] { return st.CurrentPc == xorAddress + 1; }, 5000, kPump))
+      << "pc " << st.CurrentPc << ", status: " << Status(owlet, 1);
+  const int waitRow = st.LineMap[xorAddress + 1];
+  EXPECT_EQ(listing.Rows[static_cast<size_t>(waitRow)].Background[0], kColourPcRow);
+  EXPECT_FALSE(listing.Rows[static_cast<size_t>(xorRow)].Background[0].has_value());
+
+  ASSERT_TRUE(XdoTool(Key("F6"), kPump));
+  ASSERT_TRUE(PumpUntil([&] { return Status(owlet, 1) == "Stopped"; }, 5000, kPump))
+      << "status: " << Status(owlet, 1);
+  EXPECT_EQ(st.CurrentPc, 12);
+
+  // The window manager's close key ends the program.
+  ASSERT_TRUE(XdoTool(Key("alt+F4"), kPump));
+  EXPECT_TRUE(PumpUntil([&] { return st.QuitFlag; }, 3000, kPump));
+  owlet.Shutdown();
+  EXPECT_FALSE(st.PortOpen());
+  EXPECT_FALSE(std::filesystem::exists("OWLET.ini"));
+}
+
+long ResidentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// The program itself, as a user starts it: it loads an example, stays within
+// its memory budget and ends with code 0 when its window is closed.
+TEST(Desktop, OwletProgramLoadsAnExampleWithinItsMemoryAndEndsOnClose) {
+  const std::string missing = testing::DesktopMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  SimSession sim("blink.spin");
+  ASSERT_TRUE(sim.Started()) << "owlet-sim did not link COM6";
+
+  const pid_t owlet = fork();
+  if (owlet == 0) {
+    execl(OWLET_PROGRAM, OWLET_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto noPump = [] {};
+  ASSERT_TRUE(XdoTool("search --sync --onlyvisible --name '^OWLET$' windowactivate --sync sleep 0.3 " +
+                          Key("alt+f") + " sleep 0.3 " + Key("Down Down Return") +
+                          " sleep 1 type blink.spin sleep 0.3",
+                      noPump));
+  ASSERT_TRUE(XdoTool(Key("Return") + " search --sync --name '^OWLET - blink.spin$'", noPump));
+  usleep(500 * 1000);  // the info request after the scan
+
+  const long kib = ResidentKiB(owlet);
+  std::ofstream(OWLET_ARTIFACTS "/owlet_rss.txt") << kib << " KiB\n";
+  RecordProperty("VmRSS_KiB", std::to_string(kib));
+  EXPECT_GT(kib, 0);
+  EXPECT_LE(kib, 150 * 1024);
+
+  ASSERT_TRUE(XdoTool("search --name '^OWLET - blink.spin$' windowactivate --sync " + Key("alt+F4"), noPump));
+  int status = -1;
+  for (int i = 0; i < 100 && waitpid(owlet, &status, WNOHANG) == 0; ++i) usleep(50 * 1000);
+  if (!WIFEXITED(status)) {
+    kill(owlet, SIGKILL);
+    waitpid(owlet, &status, 0);
+    FAIL() << "owlet did not end on close";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(std::filesystem::exists("OWLET.ini"));
+}
+
+}  // namespace
+}  // namespace owlet
