@@ -22,7 +22,7 @@ SimSession::SimSession(const std::string& example) {
   dir_ = std::filesystem::temp_directory_path() / ("owlet-desktop-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
-  std::filesystem::copy_file(std::filesystem::path(OWLET_EXAMPLES) / example, dir_ / example);
+  std::filesystem::copy_file(std::filesystem::path(OWLET_FIXTURES) / "desktop" / example, dir_ / example);
   std::filesystem::current_path(dir_);
   sim_ = fork();
   if (sim_ == 0) {
@@ -49,11 +49,16 @@ SimSession::~SimSession() {
   std::filesystem::remove_all(dir_, ec);
 }
 
-bool XdoTool(const std::string& arguments, const std::function<void()>& pump) {
+bool XdoTool(const std::vector<std::string>& runs, const std::function<void()>& pump) {
   std::atomic<bool> done{false};
-  std::atomic<int> result{-1};
+  std::atomic<bool> ok{true};
   std::thread worker([&] {
-    result = std::system(("xdotool " + arguments).c_str());
+    for (const std::string& arguments : runs) {
+      if (std::system(("xdotool " + arguments).c_str()) != 0) {
+        ok = false;
+        break;
+      }
+    }
     done = true;
   });
   while (!done) {
@@ -61,7 +66,7 @@ bool XdoTool(const std::string& arguments, const std::function<void()>& pump) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   worker.join();
-  return result == 0;
+  return ok;
 }
 
 bool PumpUntil(const std::function<bool()>& done, int ms, const std::function<void()>& pump) {

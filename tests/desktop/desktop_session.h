@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace owlet::testing {
 
@@ -16,8 +17,9 @@ std::string DesktopMissing();
 
 class SimSession {
 public:
-  // Copies the example into a fresh folder, makes it the current folder and
-  // starts owlet-sim on it; Started() tells whether COM6 appeared.
+  // Copies the example (from the desktop fixtures) into a fresh folder, makes
+  // it the current folder and starts owlet-sim on it; Started() tells whether
+  // COM6 appeared.
   explicit SimSession(const std::string& example);
   ~SimSession();
   SimSession(const SimSession&) = delete;
@@ -32,10 +34,11 @@ private:
   bool started_ = false;
 };
 
-// Runs xdotool with the arguments on another thread while pump keeps the
-// caller's windows alive (a modal dialog's loop may run inside it); true
-// when xdotool succeeded.
-bool XdoTool(const std::string& arguments, const std::function<void()>& pump);
+// Runs xdotool once for each argument list, in turn, on another thread while
+// pump keeps the caller's windows alive (a modal dialog's loop may run inside
+// it); true when every run succeeded. "type" takes the rest of its command
+// line as text, so it ends a list.
+bool XdoTool(const std::vector<std::string>& runs, const std::function<void()>& pump);
 
 // Pumps until done() holds or ms have passed; returns done().
 bool PumpUntil(const std::function<bool()>& done, int ms, const std::function<void()>& pump);

@@ -70,9 +70,10 @@ TEST(Desktop, OpenAnExampleCheckARowRunToTheBreakStepAndStop) {
   DebugState& st = owlet.program().st();
   Listing& listing = owlet.program().listing();
 
-  // File menu, third item, then the dialog: the file's name and Enter.
-  ASSERT_TRUE(XdoTool(Key("alt+f") + " sleep 0.3 " + Key("Down Down Return") + " sleep 1 type blink.spin" +
-                          " sleep 0.3 " + Key("Return"),
+  // File menu, third item, then the dialog: the file's name and Enter (the
+  // first Enter may only take the name completer's suggestion).
+  ASSERT_TRUE(XdoTool({Key("alt+f") + " sleep 0.3 " + Key("Down Down Return") + " sleep 1",
+                       "type blink.spin", "sleep 0.5 " + Key("Return") + " sleep 0.5 " + Key("Return")},
                       kPump));
   ASSERT_TRUE(PumpUntil([&] { return Status(owlet, 0).rfind("@$", 0) == 0; }, 5000, kPump))
       << "status: " << Status(owlet, 0) << " / " << Status(owlet, 1);
@@ -85,12 +86,12 @@ TEST(Desktop, OpenAnExampleCheckARowRunToTheBreakStepAndStop) {
   const int32_t xorAddress = 15;
   ASSERT_EQ(st.LineMap[xorAddress], xorRow);
   const QPoint box = CheckBoxOnScreen(owlet.host().ListingView(), xorRow);
-  ASSERT_TRUE(XdoTool("mousemove --sync " + std::to_string(box.x()) + " " + std::to_string(box.y()) +
-                          " click 1",
+  ASSERT_FALSE(listing.Rows[static_cast<size_t>(xorRow)].Checked);
+  ASSERT_TRUE(XdoTool({"mousemove --sync " + std::to_string(box.x()) + " " + std::to_string(box.y()) + " click 1"},
                       kPump));
   ASSERT_TRUE(PumpUntil([&] { return listing.Rows[static_cast<size_t>(xorRow)].Checked; }, 2000, kPump));
 
-  ASSERT_TRUE(XdoTool(Key("F5"), kPump));
+  ASSERT_TRUE(XdoTool({Key("F5")}, kPump));
   ASSERT_TRUE(PumpUntil([&] { return Status(owlet, 1) == "Break"; }, 5000, kPump))
       << "status: " << Status(owlet, 1);
   EXPECT_EQ(st.CurrentPc, xorAddress);
@@ -99,20 +100,20 @@ TEST(Desktop, OpenAnExampleCheckARowRunToTheBreakStepAndStop) {
   PumpUntil([] { return false; }, 200, kPump);  // painted
   QGuiApplication::primaryScreen()->grabWindow(0).save(OWLET_ARTIFACTS "/desktop_break.png");
 
-  ASSERT_TRUE(XdoTool(Key("F8"), kPump));
+  ASSERT_TRUE(XdoTool({Key("F8")}, kPump));
   ASSERT_TRUE(PumpUntil([&] { return st.CurrentPc == xorAddress + 1; }, 5000, kPump))
       << "pc " << st.CurrentPc << ", status: " << Status(owlet, 1);
   const int waitRow = st.LineMap[xorAddress + 1];
   EXPECT_EQ(listing.Rows[static_cast<size_t>(waitRow)].Background[0], kColourPcRow);
   EXPECT_FALSE(listing.Rows[static_cast<size_t>(xorRow)].Background[0].has_value());
 
-  ASSERT_TRUE(XdoTool(Key("F6"), kPump));
+  ASSERT_TRUE(XdoTool({Key("F6")}, kPump));
   ASSERT_TRUE(PumpUntil([&] { return Status(owlet, 1) == "Stopped"; }, 5000, kPump))
       << "status: " << Status(owlet, 1);
   EXPECT_EQ(st.CurrentPc, 12);
 
   // The window manager's close key ends the program.
-  ASSERT_TRUE(XdoTool(Key("alt+F4"), kPump));
+  ASSERT_TRUE(XdoTool({Key("alt+F4")}, kPump));
   EXPECT_TRUE(PumpUntil([&] { return st.QuitFlag; }, 3000, kPump));
   owlet.Shutdown();
   EXPECT_FALSE(st.PortOpen());
@@ -142,11 +143,11 @@ TEST(Desktop, OwletProgramLoadsAnExampleWithinItsMemoryAndEndsOnClose) {
     _exit(127);
   }
   const auto noPump = [] {};
-  ASSERT_TRUE(XdoTool("search --sync --onlyvisible --name '^OWLET$' windowactivate --sync sleep 0.3 " +
-                          Key("alt+f") + " sleep 0.3 " + Key("Down Down Return") +
-                          " sleep 1 type blink.spin sleep 0.3",
+  ASSERT_TRUE(XdoTool({"search --sync --onlyvisible --name '^OWLET$' windowactivate --sync sleep 0.3 " +
+                           Key("alt+f") + " sleep 0.3 " + Key("Down Down Return") + " sleep 1",
+                       "type blink.spin", "sleep 0.5 " + Key("Return") + " sleep 0.5 " + Key("Return"),
+                       "search --sync --onlyvisible --name '^OWLET - blink.spin$'"},
                       noPump));
-  ASSERT_TRUE(XdoTool(Key("Return") + " search --sync --name '^OWLET - blink.spin$'", noPump));
   usleep(500 * 1000);  // the info request after the scan
 
   const long kib = ResidentKiB(owlet);
@@ -155,7 +156,8 @@ TEST(Desktop, OwletProgramLoadsAnExampleWithinItsMemoryAndEndsOnClose) {
   EXPECT_GT(kib, 0);
   EXPECT_LE(kib, 150 * 1024);
 
-  ASSERT_TRUE(XdoTool("search --name '^OWLET - blink.spin$' windowactivate --sync " + Key("alt+F4"), noPump));
+  ASSERT_TRUE(XdoTool({"search --onlyvisible --name '^OWLET - blink.spin$' windowactivate --sync " + Key("alt+F4")},
+                      noPump));
   int status = -1;
   for (int i = 0; i < 100 && waitpid(owlet, &status, WNOHANG) == 0; ++i) usleep(50 * 1000);
   if (!WIFEXITED(status)) {
