@@ -1,0 +1,6 @@
+# Properties of the discovered desktop tests (see CMakeLists.txt).
+foreach(test
+    Desktop.OpenAnExampleCheckARowRunToTheBreakStepAndStop
+    Desktop.OwletProgramLoadsAnExampleWithinItsMemoryAndEndsOnClose)
+  set_tests_properties(${test} PROPERTIES LABELS desktop RESOURCE_LOCK x_display)
+endforeach()
