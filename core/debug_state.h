@@ -1,0 +1,92 @@
+#pragma once
+// The one record of program-wide state. It lives from start to exit; its
+// tables are allocated once with the record, filled with zeros, and
+// afterwards only overwritten.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/serial_port.h"
+
+namespace owlet {
+
+constexpr int kCogLongs = 512;                   // cog addresses 0 to 511
+constexpr uint32_t BREAK_INSTRUCTION = 0x5CFC1200;  // JMPRET $009, #$000
+constexpr int kUserCodeStart = 12;               // cog addresses 0 to 11 hold the kernel
+constexpr int kParRegister = 496;
+constexpr int kInaRegister = 498;
+constexpr int kDiraRegister = 502;
+constexpr int kHubPageBytes = 512;
+constexpr int kSerialBufferBytes = 4096;
+
+// Packed colours, 0xBBGGRR.
+constexpr uint32_t kColourPcRow = 0xE0ECA0;
+constexpr uint32_t kColourLightRed = 0xAEAFFF;
+constexpr uint32_t kColourWatchpoint = 0x00C300;
+constexpr uint32_t kColourChanged = 0xC3FAC3;
+constexpr uint32_t kColourBlack = 0x000000;
+
+// What the program has awaited since the last run or step.
+enum RunStateValue : int {
+  kIdle = 0,
+  kRunning = 1,      // a break report is awaited
+  kStepThenRun = 2,  // a break report is awaited, then the code runs on
+};
+
+struct Font {
+  std::string face = "Parallax";
+  int size = 10;
+};
+
+struct DebugState {
+  // Cog state and execution.
+  std::array<uint32_t, kCogLongs> CogImage{};
+  std::array<uint32_t, kCogLongs> CleanImage{};
+  std::array<uint32_t, kCogLongs> PreviousImage{};
+  std::array<int32_t, kCogLongs> LineMap{};  // listing row starting at each address; 0 none
+  int32_t AddrCount = 0;
+  std::array<int32_t, 2> TempBreakSlots{};  // 0 marks an empty slot
+  int32_t CurrentPc = 0;
+  int RunState = kIdle;
+  bool StepOverFlag = false;
+  bool SingleStepFlag = false;
+  int32_t HubAddress = 0;
+  std::array<uint8_t, kHubPageBytes> HubPage{};
+  uint32_t InfoWord = 0;
+  std::array<uint8_t, kSerialBufferBytes> SerialBuffer{};
+
+  // Files and paths. ProgramDir stays empty: the program's own files are
+  // found in the current working directory.
+  std::string ProgramDir;
+  std::string SpinPath;
+  std::string BinPath;
+  std::string SourcePath;
+
+  // Connection.
+  std::unique_ptr<SerialPort> PortHandle;  // none: the port is closed
+  int32_t ComNr = 6;
+
+  // Windows and display.
+  int32_t AutoDis = 1;
+  int32_t WinMode = 64;
+  int32_t WinLeft = 0, WinTop = 0, WinWidth = 0, WinHeight = 0;
+  int32_t HubLeft = 0, HubTop = 0, HubWidth = 0, HubHeight = 0;
+  int32_t CogLeft = 0, CogTop = 0, CogWidth = 0, CogHeight = 0;
+  int32_t PinLeft = 0, PinTop = 0;
+  Font ListingFont;
+  int32_t WarnRow = 0;
+  bool AboutMode = false;
+  uint64_t IdeWindow = 0;  // 0: none
+  std::string SpecialRegisterNames =
+      "PAR CNT INA INB OUTAOUTBDIRADIRBCTRACTRBFRQAFRQBPHSAPHSBVCFGVSCL";
+  bool QuitFlag = false;
+
+  bool PortOpen() const { return PortHandle != nullptr; }
+};
+
+// Cog addresses wrap to the cog's 9-bit range.
+constexpr int32_t CogAddress(int32_t a) { return a & (kCogLongs - 1); }
+
+}  // namespace owlet

@@ -1,0 +1,157 @@
+#include "core/kernel_link.h"
+
+#include <algorithm>
+
+#include "text/number_text.h"
+
+namespace owlet {
+
+namespace {
+
+constexpr int kCogDumpBytes = kCogLongs * 4;
+constexpr int kCogDumpAccepted = kCogDumpBytes - 4;  // a short last long is accepted
+constexpr int kCogDumpWaitMs = 250;
+constexpr int kHubDumpWaitMs = 150;
+constexpr int kInfoWaitMs = 50;
+
+uint32_t LittleEndianLong(const uint8_t* b) {
+  return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+}
+
+void SetPortCheck(Context& cx, bool on) {
+  cx.menu.SetChecked(MenuId::ComOpenClose, on);
+  cx.ui.ModelChanged(ModelId::Menu);
+}
+
+// Reads n waiting bytes in pieces of at most the buffer's size, keeping the
+// first `keep` of them in out.
+void ReadKeeping(Context& cx, int n, uint8_t* out, int keep) {
+  int done = 0;
+  while (done < n) {
+    const int piece = std::min(n - done, kSerialBufferBytes);
+    const int got = ReadBytes(cx, cx.st.SerialBuffer.data(), piece);
+    if (got <= 0) break;
+    const int useful = std::clamp(keep - done, 0, got);
+    std::copy_n(cx.st.SerialBuffer.data(), useful, out + done);
+    done += got;
+  }
+}
+
+}  // namespace
+
+void OpenPort(Context& cx) {
+  SetPortCheck(cx, true);
+  if (cx.st.PortOpen()) return;
+  cx.st.PortHandle = cx.ports.Open(cx.st.ComNr);
+  if (!cx.st.PortOpen()) {
+    cx.ui.MessageBox("Error", "COM port not found");
+    SetPortCheck(cx, false);
+  }
+}
+
+void ClosePort(Context& cx) { cx.st.PortHandle.reset(); }
+
+int BytesAvailable(Context& cx) {
+  return cx.st.PortOpen() ? std::max(0, cx.st.PortHandle->BytesAvailable()) : 0;
+}
+
+int ReadBytes(Context& cx, uint8_t* buffer, int n) {
+  if (!cx.st.PortOpen() || n <= 0) return 0;
+  return std::max(0, cx.st.PortHandle->Read(buffer, n));
+}
+
+void DiscardInput(Context& cx) {
+  for (int n = BytesAvailable(cx); n > 0; n = BytesAvailable(cx)) {
+    if (ReadBytes(cx, cx.st.SerialBuffer.data(), std::min(n, kSerialBufferBytes)) <= 0) return;
+  }
+}
+
+void SendCommand(Context& cx, char letter, uint32_t value) {
+  if (!cx.st.PortOpen()) return;
+  uint8_t* packet = cx.st.SerialBuffer.data();
+  packet[0] = 0x05;
+  packet[1] = static_cast<uint8_t>(static_cast<uint8_t>(letter) | 0x80);
+  packet[2] = static_cast<uint8_t>(value & 0xFF);
+  packet[3] = static_cast<uint8_t>((value >> 8) & 0xFF);
+  cx.st.PortHandle->Write(packet, 4);
+}
+
+void SendRawByte(Context& cx, uint8_t byte) {
+  if (!cx.st.PortOpen()) return;
+  cx.st.PortHandle->Write(&byte, 1);
+}
+
+void WriteCogLong(Context& cx, uint32_t v, int32_t address) {
+  SendCommand(cx, 'l', v & 0xFFFF);
+  SendCommand(cx, 'h', (v >> 16) & 0xFFFF);
+  SendCommand(cx, 'w', static_cast<uint32_t>(address));
+}
+
+void CogDump(Context& cx) {
+  if (!cx.st.PortOpen()) return;
+  DiscardInput(cx);
+  SendCommand(cx, 'd', 0);
+  cx.clock.SleepMs(kCogDumpWaitMs);
+  const int n = BytesAvailable(cx);
+  if (n < kCogDumpAccepted) {
+    cx.ui.MessageBox("Error", "no data - assembly code with Debug Kernel\nloaded in Propeller chip?");
+    cx.ui.SetStatusText(1, "propeller does not respond");
+    return;
+  }
+  // A dump that lacks the last bytes of its last long keeps those bytes of
+  // the long the previous dump gave.
+  uint8_t dump[kCogDumpBytes];
+  const uint32_t last = cx.st.CogImage[kCogLongs - 1];
+  for (int i = 0; i < 4; ++i) dump[kCogDumpBytes - 4 + i] = static_cast<uint8_t>(last >> (8 * i));
+  ReadKeeping(cx, n, dump, kCogDumpBytes);
+  for (int i = 0; i < kCogLongs; ++i) cx.st.CogImage[i] = LittleEndianLong(dump + 4 * i);
+}
+
+void HubDump(Context& cx, int32_t address) {
+  if (!cx.st.PortOpen()) return;
+  DiscardInput(cx);
+  SendCommand(cx, 'm', static_cast<uint32_t>(address));
+  cx.clock.SleepMs(kHubDumpWaitMs);
+  const int n = BytesAvailable(cx);
+  if (n < kHubPageBytes) {
+    cx.ui.MessageBox("Error", "no data " + DecText(n));
+    return;
+  }
+  uint8_t page[kHubPageBytes];
+  ReadKeeping(cx, n, page, kHubPageBytes);
+  std::copy_n(page, kHubPageBytes, cx.st.HubPage.begin());
+}
+
+void InfoRequest(Context& cx) {
+  if (!cx.st.PortOpen()) return;
+  DiscardInput(cx);
+  SendCommand(cx, 'i', 0);
+  cx.clock.SleepMs(kInfoWaitMs);
+  if (BytesAvailable(cx) >= 4) {
+    uint8_t reply[4] = {};
+    ReadBytes(cx, reply, 4);
+    cx.st.InfoWord = LittleEndianLong(reply);
+    cx.ui.SetStatusText(0, "@$" + HexLong(cx.st.InfoWord) + " in MainRAM");
+  }
+  cx.parts.HighlightPcRow(kUserCodeStart);
+  cx.st.CurrentPc = kUserCodeStart;
+}
+
+void ComPort(Context& cx) {
+  const std::string answer =
+      cx.ui.InputDialog("ComPort", "Which COM connects to the Propeller?", DecText(cx.st.ComNr));
+  const auto value = static_cast<int32_t>(static_cast<uint32_t>(ParseNumber(answer)));
+  if (value > 0) cx.st.ComNr = value;
+  cx.ui.SetStatusText(1, "COM Port = " + DecText(cx.st.ComNr));
+}
+
+void ComOpenClose(Context& cx) {
+  if (cx.menu.Checked(MenuId::ComOpenClose)) {
+    SetPortCheck(cx, false);
+    ClosePort(cx);
+  } else {
+    OpenPort(cx);
+  }
+}
+
+}  // namespace owlet

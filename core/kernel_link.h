@@ -1,0 +1,53 @@
+#pragma once
+// The PC side of the serial link to the debug kernel: the port, the command
+// packets and raw bytes, and the requests for the cog RAM, a hub page and the
+// info long. Every request drops the input that is waiting, sends its packet,
+// sleeps a fixed time and takes what has arrived when enough bytes are there.
+
+#include <cstdint>
+
+#include "core/context.h"
+
+namespace owlet {
+
+// Sets the "Com Open/Close" check and opens the port if it is closed; on
+// failure shows "COM port not found" and clears the check again.
+void OpenPort(Context& cx);
+
+// Closes the port if it is open. Leaves the "Com Open/Close" check alone.
+void ClosePort(Context& cx);
+
+// Received bytes waiting (0 with the port closed).
+int BytesAvailable(Context& cx);
+
+// Reads up to n bytes within the line's time-outs; returns how many.
+int ReadBytes(Context& cx, uint8_t* buffer, int n);
+
+// Reads and drops every byte that is waiting.
+void DiscardInput(Context& cx);
+
+// Writes the packet 0x05, letter OR 0x80, value bits 0-7, value bits 8-15.
+// Only the low 16 bits of value are sent; nothing with the port closed.
+void SendCommand(Context& cx, char letter, uint32_t value);
+
+// Writes one byte alone (nothing with the port closed).
+void SendRawByte(Context& cx, uint8_t byte);
+
+// Writes the long v into cog address a: the packets l, h, w.
+void WriteCogLong(Context& cx, uint32_t v, int32_t address);
+
+// Reads the cog RAM into CogImage (250 ms wait).
+void CogDump(Context& cx);
+
+// Reads the 512 bytes of hub RAM from address into HubPage (150 ms wait).
+void HubDump(Context& cx, int32_t address);
+
+// Asks for the info long and shows it as the hub address of the code; the
+// program counter becomes 12 (50 ms wait; nothing with the port closed).
+void InfoRequest(Context& cx);
+
+// Menu commands.
+void ComPort(Context& cx);
+void ComOpenClose(Context& cx);
+
+}  // namespace owlet

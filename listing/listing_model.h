@@ -1,0 +1,27 @@
+#pragma once
+// The listing's rows as data: the main window's list shows them, the
+// scanner fills them, the commands and execution control read and mark them.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace owlet {
+
+struct ListingRow {
+  std::string AddrText;  // column 0: "AAA CCCCCCCC" or empty
+  std::string LineText;  // column 1: the source line
+  bool Checked = false;  // the breakpoint mark
+  // Per column: none (the list's default) or a packed colour 0xBBGGRR.
+  std::array<std::optional<uint32_t>, 2> TextColour{};
+  std::array<std::optional<uint32_t>, 2> Background{};
+};
+
+struct Listing {
+  std::vector<ListingRow> Rows;
+  int SelectedRow = -1;  // -1: none
+};
+
+}  // namespace owlet
