@@ -91,15 +91,15 @@ std::string Utf8ToCp1252(std::string_view text) {
       ++i;
       continue;
     }
-    bool good = i + static_cast<size_t>(extra) < text.size();
+    // A malformed or cut sequence is one unknown character.
+    bool good = true;
     size_t j = 1;
-    for (; good && j <= static_cast<size_t>(extra); ++j) {
-      const auto n = static_cast<unsigned char>(text[i + j]);
-      if ((n & 0xC0) != 0x80) {
+    for (; j <= static_cast<size_t>(extra); ++j) {
+      if (i + j >= text.size() || (static_cast<unsigned char>(text[i + j]) & 0xC0) != 0x80) {
         good = false;
         break;
       }
-      c = (c << 6) | (n & 0x3F);
+      c = (c << 6) | (static_cast<unsigned char>(text[i + j]) & 0x3F);
     }
     if (!good) {
       out.push_back('?');

@@ -1,0 +1,44 @@
+#pragma once
+// The serial device of a COM port on Linux, through termios: raw, 115200
+// baud, 8 data bits, 2 stop bits, no parity, RTS held off, used by this
+// program alone. Time-outs are kept with poll().
+
+#include <memory>
+#include <string>
+
+#include "core/serial_port.h"
+
+namespace owlet {
+
+class PosixSerialPort : public SerialPort {
+public:
+  // nullptr when the device cannot be opened, is in use, or refuses the line
+  // settings.
+  static std::unique_ptr<PosixSerialPort> Open(const std::string& path);
+  ~PosixSerialPort() override;
+  PosixSerialPort(const PosixSerialPort&) = delete;
+  PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+
+  int BytesAvailable() override;
+  int Read(uint8_t* buffer, int n) override;
+  int Write(const uint8_t* data, int n) override;
+
+private:
+  explicit PosixSerialPort(int fd) : fd_(fd) {}
+  // The device went away (adapter pulled, the other end of a pseudo-terminal
+  // closed): from now on nothing arrives and nothing is sent.
+  void Vanished() { gone_ = true; }
+
+  int fd_;
+  bool gone_ = false;
+};
+
+// COM port n is the device "COM<n>" in the current directory when one exists
+// there (typically a link to the real device), otherwise /dev/ttyUSB<n-1>.
+class PosixSerialPortOpener : public SerialPortOpener {
+public:
+  std::unique_ptr<SerialPort> Open(int comNr) override;
+  static std::string DevicePath(int comNr);
+};
+
+}  // namespace owlet

@@ -1,0 +1,90 @@
+// One line of a DAT block: [label] [condition] instruction operands [effects],
+// or [label] directive values.
+
+#include <string>
+
+#include "sim/pasm/assembler.h"
+#include "sim/pasm/mnemonics.h"
+#include "sim/pasm/names.h"
+
+namespace pasm {
+namespace {
+
+bool IsStatementWord(const std::string& upper) {
+  return FindMnemonic(upper) || FindCondition(upper) >= 0 || IsDirective(upper);
+}
+
+// A word the assembler does not know takes the place of an instruction, so
+// the addresses after it stay where the user expects them.
+void Unknown(Assembler& a, const Token& word) {
+  a.Error("unknown instruction '" + std::string(word.text) + "'");
+  Align(a, 4);
+  BindLabel(a);
+  Emit(a, 0, 4);
+}
+
+void Statement(Assembler& a, Cursor& cur, const Token* label, int cond) {
+  if (cur.AtEnd()) {
+    if (cond >= 0) a.Error("condition without an instruction");
+    BindLabel(a);
+    return;
+  }
+  const Token& word = cur.Take();
+  if (word.kind != Tok::Name) {
+    if (label && label->kind == Tok::Name) {  // "movv a, b": the label was the mnemonic
+      a.pendingLabel = nullptr;
+      Unknown(a, *label);
+    } else {
+      a.Error(word.kind == Tok::Invalid ? std::string(word.error)
+                                        : "unexpected '" + std::string(word.text) + "'");
+      BindLabel(a);
+    }
+    return;
+  }
+  std::string upper = Upper(word.text);
+  if (const Mnemonic* m = FindMnemonic(upper)) {
+    AssembleInstruction(a, cur, *m, cond < 0 ? 0b1111u : static_cast<uint32_t>(cond));
+    return;
+  }
+  if (IsDirective(upper)) {
+    if (cond >= 0) a.Error("a condition cannot go with '" + std::string(word.text) + "'");
+    AssembleDirective(a, cur, upper);
+    return;
+  }
+  // An indented first word is more likely a mistyped mnemonic than a label.
+  if (label && label->kind == Tok::Name && label->column > 0) {
+    a.pendingLabel = nullptr;
+    Unknown(a, *label);
+    return;
+  }
+  Unknown(a, word);
+}
+
+}  // namespace
+
+void AssembleDatLine(Assembler& a, const SourceLine& line) {
+  a.line = line.number;
+  ListedLine listed{line.number, std::string(line.text), -1, static_cast<uint32_t>(a.hub), {}};
+  a.listed = &listed;
+  a.pendingLabel = nullptr;
+  Cursor cur{line.tokens};
+  cur.pos = line.first;
+  const Token* label = nullptr;
+  if (const Token* t = cur.Peek()) {
+    if (t->kind == Tok::Local || (t->kind == Tok::Name && !IsStatementWord(Upper(t->text)))) {
+      label = &cur.Take();
+      a.pendingLabel = label;
+    }
+  }
+  int cond = -1;
+  if (const Token* t = cur.Peek(); t && t->kind == Tok::Name) {
+    cond = FindCondition(Upper(t->text));
+    if (cond >= 0) cur.Take();
+  }
+  Statement(a, cur, label, cond);
+  BindLabel(a);
+  if (a.pass == 2) a.program.lines.push_back(std::move(listed));
+  a.listed = nullptr;
+}
+
+}  // namespace pasm

@@ -1,0 +1,156 @@
+#include <string>
+
+#include "sim/pasm/assembler.h"
+#include "sim/pasm/names.h"
+
+namespace pasm {
+namespace {
+
+// The largest repeat count of a data element: more than hub RAM holds.
+constexpr int64_t kMaxCount = kHubBytes;
+
+int SizeOf(std::string_view upperWord) {
+  if (upperWord == "BYTE") return 1;
+  if (upperWord == "WORD") return 2;
+  if (upperWord == "LONG") return 4;
+  return 0;
+}
+
+// An optional operand whose value decides the layout; fallback when absent.
+bool LayoutValue(Assembler& a, Cursor& cur, int64_t fallback, int64_t low, int64_t high,
+                 const char* what, int64_t& value) {
+  value = fallback;
+  if (cur.AtEnd()) return true;
+  EvalResult r;
+  if (!EvaluateDat(a, cur, true, r)) return false;
+  value = Signed(r.value.bits);
+  if (value < low || value > high) {
+    a.Error(std::string(what) + " must be " + std::to_string(low) + ".." + std::to_string(high) +
+            ", not " + std::to_string(value));
+    value = fallback;
+    return false;
+  }
+  ExpectEnd(a, cur);
+  return true;
+}
+
+void Org(Assembler& a, Cursor& cur) {
+  int64_t address = 0;
+  LayoutValue(a, cur, 0, 0, kCogLongs, "org", address);
+  if (!a.seenOrg) {
+    a.seenOrg = true;
+    a.program.firstOrgOffset = static_cast<uint32_t>((a.hub + 3) / 4 * 4);
+  }
+  a.cogBytes = address * 4;
+  BindLabel(a);
+}
+
+void Res(Assembler& a, Cursor& cur) {
+  BindLabel(a);
+  int64_t count = 1;
+  LayoutValue(a, cur, 1, 0, kCogLongs, "res count", count);
+  a.listed->cogAddress = static_cast<int>(a.cogBytes / 4);
+  a.cogBytes += count * 4;
+  if (a.cogBytes > kCogLongs * 4)
+    a.Error("res past the end of cog RAM (cog address " + std::to_string(a.cogBytes / 4) + ")");
+}
+
+void Fit(Assembler& a, Cursor& cur) {
+  BindLabel(a);
+  int64_t limit = kCogLongs;
+  if (!LayoutValue(a, cur, kCogLongs, 0, 512, "fit limit", limit)) return;
+  int64_t used = (a.cogBytes + 3) / 4;
+  if (used > limit)
+    a.Error("fit " + std::to_string(limit) + " exceeded: cog address is " + std::to_string(used));
+}
+
+// A string of several characters stands for its characters, one element each.
+bool IsStringElement(const Cursor& cur) {
+  const Token* t = cur.Peek();
+  const Token* next = cur.Peek(1);
+  return t && t->kind == Tok::String && t->text.size() != 1 && (!next || next->Is(","));
+}
+
+// One element: [size override] value [count], or a string.
+bool Element(Assembler& a, Cursor& cur, int directiveSize, int& size) {
+  const Token* t = cur.Peek();
+  if (t && t->kind == Tok::Name && SizeOf(Upper(t->text)) > 0) {
+    int override = SizeOf(Upper(t->text));
+    cur.Take();
+    if (override < directiveSize) {
+      a.Error("size override '" + std::string(t->text) + "' smaller than the directive's size");
+      return false;
+    }
+    size = override;  // it holds for the rest of the list
+  }
+  if (IsStringElement(cur)) {
+    const Token& s = cur.Take();
+    if (s.text.empty()) a.Error("empty string");
+    for (char c : s.text) Emit(a, static_cast<uint8_t>(c), size);
+    return true;
+  }
+  EvalResult value;
+  if (cur.AtEnd() || cur.PeekOp(",")) {
+    a.Error("missing value");
+    return false;
+  }
+  if (!EvaluateDat(a, cur, false, value)) return false;
+  int64_t count = 1;
+  if (cur.PeekOp("[")) {
+    cur.Take();
+    EvalResult r;
+    if (!EvaluateDat(a, cur, true, r)) return false;
+    if (!cur.PeekOp("]")) {
+      a.Error("missing ']'");
+      return false;
+    }
+    cur.Take();
+    count = Signed(r.value.bits);
+    if (count < 0 || count > kMaxCount) {
+      a.Error("count must be 0.." + std::to_string(kMaxCount) + ", not " + std::to_string(count));
+      return false;
+    }
+  }
+  for (int64_t i = 0; i < count; ++i) {
+    if (a.hubFull) {  // the rest cannot be stored anyway: just move on
+      a.hub += (count - i) * size;
+      a.cogBytes += (count - i) * size;
+      break;
+    }
+    Emit(a, value.value.bits, size);
+  }
+  return true;
+}
+
+void Data(Assembler& a, Cursor& cur, int directiveSize) {
+  Align(a, directiveSize);
+  BindLabel(a);
+  int size = directiveSize;
+  while (!cur.AtEnd()) {
+    if (!Element(a, cur, directiveSize, size)) return;
+    if (cur.AtEnd()) return;
+    if (!cur.PeekOp(",")) {
+      ExpectEnd(a, cur);
+      return;
+    }
+    cur.Take();
+    if (cur.AtEnd()) a.Error("missing value after ','");
+  }
+}
+
+}  // namespace
+
+bool IsDirective(std::string_view upperWord) {
+  return upperWord == "ORG" || upperWord == "RES" || upperWord == "FIT" || SizeOf(upperWord) > 0;
+}
+
+bool AssembleDirective(Assembler& a, Cursor& cur, std::string_view upperWord) {
+  if (upperWord == "ORG") Org(a, cur);
+  else if (upperWord == "RES") Res(a, cur);
+  else if (upperWord == "FIT") Fit(a, cur);
+  else if (int size = SizeOf(upperWord); size > 0) Data(a, cur, size);
+  else return false;
+  return true;
+}
+
+}  // namespace pasm

@@ -1,0 +1,52 @@
+#pragma once
+// Constant expressions: parsed from tokens and computed in one walk.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "sim/pasm/token.h"
+#include "sim/pasm/value.h"
+
+namespace pasm {
+
+// Reads a line's tokens from left to right.
+struct Cursor {
+  std::span<const Token> tokens;
+  size_t pos = 0;
+
+  bool AtEnd() const { return pos >= tokens.size(); }
+  const Token* Peek(size_t ahead = 0) const {
+    return pos + ahead < tokens.size() ? &tokens[pos + ahead] : nullptr;
+  }
+  bool PeekOp(std::string_view op) const { return !AtEnd() && tokens[pos].Is(op); }
+  const Token& Take() { return tokens[pos++]; }
+};
+
+// How a name resolved.
+enum class Lookup {
+  Found,
+  Pending,  // not known yet (defined further on); the value counts as 0
+  Failed,   // the lookup has put its own message into error
+};
+
+struct EvalContext {
+  // Resolves a Name or Local token.
+  std::function<Lookup(const Token& name, Value& value, std::string& error)> find;
+  int64_t here = -1;  // value of $, -1 where $ means nothing
+};
+
+struct EvalResult {
+  Value value;
+  bool ok = true;
+  bool pending = false;  // a name was not known yet: value is not final
+  std::string error;
+};
+
+// Reads one expression at the cursor; stops at the first token that cannot
+// continue it (a comma, a bracket, an effect name, ...).
+EvalResult Evaluate(Cursor& cursor, const EvalContext& context);
+
+}  // namespace pasm

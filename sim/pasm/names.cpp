@@ -1,0 +1,62 @@
+#include "sim/pasm/names.h"
+
+#include <bit>
+#include <numbers>
+
+#include "sim/pasm/mnemonics.h"
+
+namespace pasm {
+namespace {
+
+struct Predefined {
+  std::string_view name;
+  uint32_t value;
+};
+
+constexpr Predefined kPredefined[] = {
+    {"TRUE", 0xFFFFFFFFu},  {"FALSE", 0},       {"POSX", 0x7FFFFFFFu}, {"NEGX", 0x80000000u},
+    {"RCFAST", 0x001},      {"RCSLOW", 0x002},  {"XINPUT", 0x004},     {"XTAL1", 0x008},
+    {"XTAL2", 0x010},       {"XTAL3", 0x020},   {"PLL1X", 0x040},      {"PLL2X", 0x080},
+    {"PLL4X", 0x100},       {"PLL8X", 0x200},   {"PLL16X", 0x400},     {"PAR", 0x1F0},
+    {"CNT", 0x1F1},         {"INA", 0x1F2},     {"INB", 0x1F3},        {"OUTA", 0x1F4},
+    {"OUTB", 0x1F5},        {"DIRA", 0x1F6},    {"DIRB", 0x1F7},       {"CTRA", 0x1F8},
+    {"CTRB", 0x1F9},        {"FRQA", 0x1FA},    {"FRQB", 0x1FB},       {"PHSA", 0x1FC},
+    {"PHSB", 0x1FD},        {"VCFG", 0x1FE},    {"VSCL", 0x1FF},
+};
+
+constexpr std::string_view kWords[] = {
+    "WZ",  "WC",  "WR",  "NR",  "ORG", "RES", "FIT", "LONG",  "WORD",  "BYTE",  "CON",
+    "VAR", "OBJ", "PUB", "PRI", "DAT", "AND", "OR",  "NOT",   "FLOAT", "ROUND", "TRUNC"};
+
+}  // namespace
+
+std::string Upper(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+bool FindPredefined(std::string_view upperName, Value& value) {
+  if (upperName == "PI") {
+    value = {std::bit_cast<uint32_t>(std::numbers::pi_v<float>), true};
+    return true;
+  }
+  for (const Predefined& p : kPredefined) {
+    if (p.name == upperName) {
+      value = {p.value, false};
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsReserved(std::string_view upperName) {
+  Value unused;
+  if (FindPredefined(upperName, unused)) return true;
+  for (std::string_view w : kWords)
+    if (w == upperName) return true;
+  return FindMnemonic(upperName) != nullptr || FindCondition(upperName) >= 0;
+}
+
+}  // namespace pasm
