@@ -6,10 +6,6 @@
 
 namespace owlet::sim {
 
-namespace {
-constexpr uint32_t kIBit = 1u << 22;
-}  // namespace
-
 void Cog::Start(uint32_t codeAddress, uint32_t par) {
   for (uint32_t i = 0; i < kCogRamLongs; ++i) ram_[i] = hub_.ReadLong(codeAddress + 4 * i);
   SetPar(par);
@@ -26,24 +22,19 @@ void Cog::ResetIo() {
 }
 
 uint32_t Cog::HubWait() const {
-  uint64_t start = cycles_ - 4;
+  uint64_t start = cycles_;
   return static_cast<uint32_t>((2 * static_cast<uint64_t>(id_) - start) & 15);
 }
 
 // The condition field is indexed by 2*C + Z, which is exactly flags_.
 inline void Cog::ExecuteWord(uint32_t instr) {
-  if (!((instr >> (18 + flags_)) & 1)) {
-    cycles_ += 4;
-    return;
-  }
-  Op op;
-  op.instr = instr;
-  op.dAddr = (instr >> 9) & 0x1FF;
-  op.d = ram_[op.dAddr];
-  uint32_t src = instr & 0x1FF;
-  op.s = (instr & kIBit) ? src : ReadSource(src);
+  if ((instr >> (18 + flags_)) & 1) kDecodeTable[instr >> 22](*this, instr);
   cycles_ += 4;
-  kOpTable[instr >> 26](*this, op);
+}
+
+void Cog::Commit(const Op& op, const Out& out) {
+  WriteFlags(op.instr & (1u << 25), op.instr & (1u << 24), out.z, out.c);
+  if ((op.instr & (1u << 23)) && out.write) WriteRegister(op.dAddr, out.r);
 }
 
 inline void Cog::Step() {
@@ -79,25 +70,26 @@ RunStop Cog::Run(uint64_t until) {
 
 // waitcnt compares CNT with D from the clock after it starts and ends five
 // clocks after the match, so the shortest wait is 6 clocks.
-void Cog::StartWaitCnt(const Op& op) {
-  uint64_t start = cycles_ - 4;
+Out Cog::StartWaitCnt(const Op& op) {
+  uint64_t start = cycles_;
   uint32_t delta = op.d - static_cast<uint32_t>(start) - 1;
   waitUntil_ = start + 6 + delta;
   waitOp_ = op;
   wait_ = Wait::kCnt;
   stop_ = true;
+  return {op.d, Z(), C(), false};  // written when the wait is over
 }
 
-void Cog::StartWaitPins(const Op& op, bool equal) {
+Out Cog::StartWaitPins(const Op& op, bool equal) {
   waitOp_ = op;
   wait_ = equal ? Wait::kPinsEqual : Wait::kPinsNotEqual;
   cycles_ += 2;
   if (PinsMatch()) {
     wait_ = Wait::kNone;
-    Finish(op, op.d, op.d == 0, C());
-    return;
+    return {op.d, op.d == 0, C()};
   }
   stop_ = true;
+  return {op.d, Z(), C(), false};  // written when the wait is over
 }
 
 bool Cog::ContinueWait(uint64_t until) {
@@ -110,7 +102,7 @@ bool Cog::ContinueWait(uint64_t until) {
     wait_ = Wait::kNone;
     uint64_t sum = uint64_t{waitOp_.d} + waitOp_.s;
     auto r = static_cast<uint32_t>(sum);
-    Finish(waitOp_, r, r == 0, (sum >> 32) != 0);
+    Commit(waitOp_, {r, r == 0, (sum >> 32) != 0});
     return true;
   }
   if (!PinsMatch()) {
@@ -118,7 +110,7 @@ bool Cog::ContinueWait(uint64_t until) {
     return false;
   }
   wait_ = Wait::kNone;
-  Finish(waitOp_, waitOp_.d, waitOp_.d == 0, C());
+  Commit(waitOp_, {waitOp_.d, waitOp_.d == 0, C()});
   return true;
 }
 

@@ -27,6 +27,14 @@ struct Op {
   uint32_t s;  // source value (live for PAR, CNT, INA, INB) or the literal
 };
 
+// What an operation computed: the result with its Z and C.
+struct Out {
+  uint32_t r;
+  bool z;
+  bool c;
+  bool write = true;  // false when the operation's write condition fails
+};
+
 // Why Cog::Run returned.
 enum class RunStop { kBudget, kKernel, kHalted };
 
@@ -42,10 +50,15 @@ public:
 
   // A long as an instruction's source operand reads it (the live PAR, CNT,
   // INA, INB), which is also how the kernel dumps the cog.
-  uint32_t ReadSource(uint32_t address) const;
+  uint32_t ReadSource(uint32_t address) const {
+    return address < kPar ? ram_[address] : ReadSpecial(address);
+  }
   // A write as an instruction's result makes it (to the shadow for the
   // read-only registers; OUTA and DIRA move the pins).
-  void WriteRegister(uint32_t address, uint32_t value);
+  void WriteRegister(uint32_t address, uint32_t value) {
+    if (address < kPar) ram_[address] = value;
+    else WriteSpecial(address, value);
+  }
 
   uint32_t Ina() const;
   void SetExternalPins(uint32_t levels);
@@ -85,28 +98,26 @@ public:
   bool FinishWait(uint64_t until) { return wait_ == Wait::kNone || ContinueWait(until); }
 
   // Helpers of the instruction bodies.
-  void Finish(const Op& op, uint32_t result, bool z, bool c) {
-    uint32_t i = op.instr;
-    if (i & (1u << 25)) flags_ = (flags_ & 2u) | (z ? 1u : 0u);
-    if (i & (1u << 24)) flags_ = (flags_ & 1u) | (c ? 2u : 0u);
-    if (i & (1u << 23)) WriteRegister(op.dAddr, result);
-  }
-  void FinishIf(const Op& op, uint32_t result, bool write, bool z, bool c) {
-    Finish(write ? op : Op{op.instr & ~(1u << 23), op.dAddr, op.d, op.s}, result, z, c);
+  void WriteFlags(bool writeZ, bool writeC, bool z, bool c) {
+    uint32_t mask = (writeZ ? 1u : 0u) | (writeC ? 2u : 0u);
+    flags_ = (flags_ & ~mask) | (((z ? 1u : 0u) | (c ? 2u : 0u)) & mask);
   }
   void Jump(uint32_t target) { pc_ = target & 0x1FF; }
   void AddCycles(uint32_t n) { cycles_ += n; }
   uint32_t HubWait() const;  // clocks until this cog's next hub window
-  void StartWaitCnt(const Op& op);
-  void StartWaitPins(const Op& op, bool equal);
+  Out StartWaitCnt(const Op& op);
+  Out StartWaitPins(const Op& op, bool equal);
   void Halt() { halted_ = true; stop_ = true; }
   Hub& HubRef() { return hub_; }
 
 private:
   enum class Wait { kNone, kCnt, kPinsEqual, kPinsNotEqual };
 
+  uint32_t ReadSpecial(uint32_t address) const;
+  void WriteSpecial(uint32_t address, uint32_t value);
   void Step();
   void ExecuteWord(uint32_t instr);
+  void Commit(const Op& op, const Out& out);
   bool ContinueWait(uint64_t until);
   bool PinsMatch() const;
   uint32_t LivePhase(uint32_t phs, uint32_t ctr, uint32_t frq) const;

@@ -20,8 +20,7 @@ void Cog::FoldCounters() {
   countersAt_ = cycles_;
 }
 
-uint32_t Cog::ReadSource(uint32_t address) const {
-  if (address < kPar) return ram_[address];
+uint32_t Cog::ReadSpecial(uint32_t address) const {
   switch (address) {
     case kPar: return par_;
     case kCnt: return static_cast<uint32_t>(cycles_);
@@ -33,11 +32,7 @@ uint32_t Cog::ReadSource(uint32_t address) const {
   }
 }
 
-void Cog::WriteRegister(uint32_t address, uint32_t value) {
-  if (address < kPar) {
-    ram_[address] = value;
-    return;
-  }
+void Cog::WriteSpecial(uint32_t address, uint32_t value) {
   if (address >= kCtra && address <= kPhsb) FoldCounters();
   ram_[address] = value;
   if (address == kOuta || address == kDira) NotifyPins();
