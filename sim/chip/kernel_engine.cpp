@@ -16,6 +16,9 @@ constexpr uint32_t kStepReturn = 8;
 // Without pacing, how many clocks the cog runs per call before the caller
 // gets to look at the line again.
 constexpr uint64_t kFastBurst = 4'000'000;
+// Far above any P8X32A clock; keeps the time arithmetic in range for a
+// program that asks for an absurd one.
+constexpr int64_t kMaxClockHz = 1'000'000'000;
 
 }  // namespace
 
@@ -40,7 +43,7 @@ void KernelEngine::Load(const std::vector<uint8_t>& image, uint32_t firstOrgOffs
                         int64_t clockHz) {
   image_ = image;
   firstOrgOffset_ = std::min<uint32_t>(firstOrgOffset, static_cast<uint32_t>(image.size()));
-  clockHz_ = clockHz > 0 ? clockHz : kDefaultClockHz;
+  clockHz_ = clockHz > 0 ? std::min(clockHz, kMaxClockHz) : kDefaultClockHz;
   hub_.Clear();
   hub_.ResetShared(cog_.Id());
   // The first long of a Spin binary is the clock frequency, which programs
@@ -54,7 +57,6 @@ void KernelEngine::Load(const std::vector<uint8_t>& image, uint32_t firstOrgOffs
   cog_.SetCycles(0);
   anchorUs_ = timeUs_;
   for (uint32_t r = kPar; r < kCogLongs; ++r) cog_.Ram()[r] = 0;
-  cog_.Start(CodeAddress(), options_.par);
   Restart();
 }
 
