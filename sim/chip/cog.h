@@ -62,9 +62,7 @@ public:
 
   uint32_t Ina() const;
   void SetExternalPins(uint32_t levels);
-  uint32_t ExternalPins() const { return external_; }
   void SetPar(uint32_t par) { par_ = par & 0xFFFC; }
-  uint32_t Par() const { return par_; }
   void OnPinChange(PinListener listener, void* context);
 
   uint32_t Pc() const { return pc_; }
@@ -76,7 +74,6 @@ public:
   void SetCycles(uint64_t cycles) { cycles_ = cycles; }
   int Id() const { return id_; }
   bool Waiting() const { return wait_ != Wait::kNone; }
-  bool Halted() const { return halted_; }
 
   // Starts the cog as coginit does: 496 longs from hub RAM at codeAddress,
   // PAR, OUTA, DIRA and the counters cleared, program counter 0.

@@ -63,7 +63,6 @@ public:
   int Take(uint8_t* buffer, int n) { return line_.Take(buffer, n, timeUs_); }
 
   bool Running() const { return running_; }
-  int64_t NowUs() const { return timeUs_; }
   uint32_t CodeAddress() const { return kImageHubAddress + firstOrgOffset_; }
   int64_t ClockHz() const { return clockHz_; }
   Cog& CogRef() { return cog_; }

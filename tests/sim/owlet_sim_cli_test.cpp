@@ -3,8 +3,10 @@
 // headless and assembling modes.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -140,6 +142,31 @@ TEST_F(OwletSimProgram, ServesTheKernelOnComSixAcrossReopensAndRemovesTheLinkOnS
   EXPECT_EQ(Wait(pid_), 0);
   pid_ = -1;
   EXPECT_NE(lstat(Path("COM6").c_str(), &st), 0);
+}
+
+// Exclusive use is what the debugger asks for on every open; the port must
+// still open again after it closed. Root ignores exclusive use, so the
+// opener here is an unprivileged process.
+TEST_F(OwletSimProgram, ExclusiveUseEndsWhenTheDebuggerClosesThePort) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  pid_ = Start({kExamples + "/blink.spin"});
+  ASSERT_TRUE(AwaitOutput("listening on COM6"));
+  std::string slave = fs::read_symlink(Path("COM6")).string();
+  ASSERT_EQ(chmod(slave.c_str(), 0666), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    if (setuid(65534) != 0) _exit(3);
+    int fd = open(slave.c_str(), O_RDWR | O_NOCTTY);
+    if (fd < 0 || ioctl(fd, TIOCEXCL) != 0) _exit(4);
+    close(fd);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      fd = open(slave.c_str(), O_RDWR | O_NOCTTY);
+      if (fd >= 0) _exit(0);
+      usleep(10'000);
+    }
+    _exit(1);
+  }
+  EXPECT_EQ(Wait(child), 0);
 }
 
 TEST_F(OwletSimProgram, ReplacesItsOwnStaleLinkButNothingElse) {
