@@ -225,6 +225,21 @@ TEST_F(OwletSimProgram, HeadlessRunWritesTheCogAndHubDumps) {
   EXPECT_EQ(LongAt(hub, 0x7000 / 4), 55u);
 }
 
+TEST_F(OwletSimProgram, VcdHasTheLedTogglesAtTheirClockTimes) {
+  ASSERT_EQ(Run({"--run", "45000000", "--vcd", Path("blink.vcd"), kExamples + "/blink.spin"}), 0);
+  std::ifstream in(Path("blink.vcd"));
+  std::string line, id, time;
+  std::vector<std::string> changes;
+  while (std::getline(in, line)) {
+    if (line.find(" P16 $end") != std::string::npos) id = line.substr(std::string("$var wire 1 ").size(), 1);
+    if (line.rfind("#", 0) == 0) time = line.substr(1);
+    if (!id.empty() && line.size() == 2 && line.substr(1) == id) changes.push_back(time + ":" + line[0]);
+  }
+  // Set high by the first XOR (clock 12 at 80 MHz), then every 20,000,000
+  // clocks; the initial level is listed at time 0.
+  EXPECT_EQ(changes, (std::vector<std::string>{"0:0", "150:1", "250000162:0", "500000162:1"}));
+}
+
 TEST_F(OwletSimProgram, AssembleOnlyWritesTheImageThatImageRunsAlike) {
   ASSERT_EQ(Run({"--assemble-only", "-o", Path("table.dat"), kExamples + "/table.spin"}), 0);
   std::vector<uint8_t> image = ReadFile(Path("table.dat"));
