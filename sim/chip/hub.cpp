@@ -1,5 +1,7 @@
 #include "sim/chip/hub.h"
 
+#include "core/byte_order.h"
+
 namespace owlet::sim {
 
 namespace {
@@ -19,8 +21,7 @@ uint16_t Hub::ReadWord(uint32_t address) const {
 uint32_t Hub::ReadLong(uint32_t address) const {
   uint32_t a = address & 0xFFFC;
   if (!InRam(a)) return 0;
-  return uint32_t{ram_[a]} | (uint32_t{ram_[a + 1]} << 8) | (uint32_t{ram_[a + 2]} << 16) |
-         (uint32_t{ram_[a + 3]} << 24);
+  return LittleEndianLong(&ram_[a]);
 }
 
 void Hub::WriteByte(uint32_t address, uint8_t value) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/byte_order.h"
+
 namespace owlet::sim {
 
 namespace {
@@ -63,12 +65,12 @@ void KernelEngine::Load(const std::vector<uint8_t>& image, uint32_t firstOrgOffs
 void KernelEngine::Restart() {
   auto& ram = cog_.Ram();
   for (uint32_t i = 0; i < kCogRamLongs; ++i) {
-    uint32_t v = 0;
+    uint8_t bytes[4] = {};
     for (uint32_t b = 0; b < 4; ++b) {
       size_t at = firstOrgOffset_ + 4 * i + b;
-      if (at < image_.size()) v |= uint32_t{image_[at]} << (8 * b);
+      if (at < image_.size()) bytes[b] = image_[at];
     }
-    ram[i] = v;
+    ram[i] = LittleEndianLong(bytes);
   }
   for (uint32_t i = 0; i < kKernelLongs; ++i) ram[i] = KernelSignature(i);
   cog_.SetPar(options_.par);

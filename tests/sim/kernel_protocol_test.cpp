@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/byte_order.h"
 #include "core/virtual_clock.h"
 #include "sim/chip/kernel_engine.h"
 #include "sim/chip/sim_serial_port.h"
@@ -56,8 +57,7 @@ protected:
     EXPECT_EQ(bytes.size(), 2048u);
     std::vector<uint32_t> longs(512);
     for (size_t i = 0; i < longs.size() && 4 * i + 3 < bytes.size(); ++i)
-      longs[i] = bytes[4 * i] | (bytes[4 * i + 1] << 8) | (bytes[4 * i + 2] << 16) |
-                 (uint32_t{bytes[4 * i + 3]} << 24);
+      longs[i] = LittleEndianLong(&bytes[4 * i]);
     return longs;
   }
 
@@ -69,8 +69,7 @@ protected:
   static bool AllPinReports(const std::vector<uint8_t>& bytes, uint32_t ina) {
     if (bytes.empty() || bytes.size() % 8 != 0) return false;
     for (size_t i = 0; i < bytes.size(); i += 8) {
-      uint32_t v = bytes[i + 4] | (bytes[i + 5] << 8) | (bytes[i + 6] << 16) | (uint32_t{bytes[i + 7]} << 24);
-      if (bytes[i] != 0x06 || bytes[i + 1] != 0x00 || v != ina) return false;
+      if (bytes[i] != 0x06 || bytes[i + 1] != 0x00 || LittleEndianLong(&bytes[i + 4]) != ina) return false;
     }
     return true;
   }
@@ -119,7 +118,7 @@ TEST_F(KernelProtocol, HubPageHoldsTheImageAndTheClockLong) {
   Send('m', 0);
   std::vector<uint8_t> page = After(150);
   ASSERT_EQ(page.size(), 512u);
-  EXPECT_EQ(page[0] | (page[1] << 8) | (page[2] << 16) | (uint32_t{page[3]} << 24), 80'000'000u);
+  EXPECT_EQ(LittleEndianLong(page.data()), 80'000'000u);
   EXPECT_EQ(page[0x18], 0xEE);                   // the data before the org
   EXPECT_EQ(page[0x1C + 48], kCountLoop[0] & 0xFF);  // cog address 12
 }

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/byte_order.h"
 #include "core/posix_serial_port.h"
 
 namespace owlet::sim {
@@ -103,8 +104,7 @@ protected:
   }
 
   static uint32_t LongAt(const std::vector<uint8_t>& bytes, size_t address) {
-    const uint8_t* p = bytes.data() + 4 * address;
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24);
+    return 4 * address + 4 <= bytes.size() ? LittleEndianLong(&bytes[4 * address]) : 0;
   }
 
   static std::vector<uint8_t> ReadFile(const std::string& path) {
