@@ -45,27 +45,25 @@ inline void Cog::Step() {
 
 void Cog::Execute(uint32_t instr, uint32_t address) {
   pc_ = (address + 1) & 0x1FF;
-  stop_ = false;
   ExecuteWord(instr);
 }
 
+// The fetch loop tests only the clock: whatever has to end the run early
+// (a jump into the kernel, a wait, a stop) sets until_ to 0.
 RunStop Cog::Run(uint64_t until) {
   if (halted_) {
     cycles_ = std::max(cycles_, until);
     return RunStop::kHalted;
   }
-  if (wait_ != Wait::kNone && !ContinueWait(until)) return RunStop::kBudget;
-  stop_ = false;
-  while (cycles_ < until) {
-    Step();
-    if (stop_ || pc_ == 0) [[unlikely]] {
-      stop_ = false;
-      if (halted_) return RunStop::kHalted;
-      if (wait_ != Wait::kNone && !ContinueWait(until)) return RunStop::kBudget;
-      if (pc_ == 0) return RunStop::kKernel;
-    }
+  for (;;) {
+    if (wait_ != Wait::kNone && !ContinueWait(until)) return RunStop::kBudget;
+    enteredKernel_ = false;
+    until_ = until;
+    while (cycles_ < until_) Step();
+    if (enteredKernel_) return RunStop::kKernel;
+    if (halted_) return RunStop::kHalted;
+    if (wait_ == Wait::kNone) return RunStop::kBudget;
   }
-  return RunStop::kBudget;
 }
 
 // waitcnt compares CNT with D from the clock after it starts and ends five
@@ -76,7 +74,7 @@ Out Cog::StartWaitCnt(const Op& op) {
   waitUntil_ = start + 6 + delta;
   waitOp_ = op;
   wait_ = Wait::kCnt;
-  stop_ = true;
+  Interrupt();
   return {op.d, Z(), C(), false};  // written when the wait is over
 }
 
@@ -88,7 +86,7 @@ Out Cog::StartWaitPins(const Op& op, bool equal) {
     wait_ = Wait::kNone;
     return {op.d, op.d == 0, C()};
   }
-  stop_ = true;
+  Interrupt();
   return {op.d, Z(), C(), false};  // written when the wait is over
 }
 

@@ -82,8 +82,8 @@ public:
   // lets a halted cog run again.
   void ResetIo();
 
-  // Runs until the clock reaches `until`, the cog enters the kernel (its
-  // program counter becomes 0) or it stops itself. A wait that outlasts the
+  // Runs until the clock reaches `until`, the cog enters the kernel (it
+  // jumps to address 0) or it stops itself. A wait that outlasts the
   // budget is kept and continues in the next call.
   RunStop Run(uint64_t until);
 
@@ -99,12 +99,23 @@ public:
     uint32_t mask = (writeZ ? 1u : 0u) | (writeC ? 2u : 0u);
     flags_ = (flags_ & ~mask) | (((z ? 1u : 0u) | (c ? 2u : 0u)) & mask);
   }
-  void Jump(uint32_t target) { pc_ = target & 0x1FF; }
+  void Jump(uint32_t target) {
+    pc_ = target & 0x1FF;
+    if (pc_ == 0) {
+      enteredKernel_ = true;
+      Interrupt();
+    }
+  }
+  // Ends the current Run after this instruction.
+  void Interrupt() { until_ = 0; }
   void AddCycles(uint32_t n) { cycles_ += n; }
   uint32_t HubWait() const;  // clocks until this cog's next hub window
   Out StartWaitCnt(const Op& op);
   Out StartWaitPins(const Op& op, bool equal);
-  void Halt() { halted_ = true; stop_ = true; }
+  void Halt() {
+    halted_ = true;
+    Interrupt();
+  }
   Hub& HubRef() { return hub_; }
 
 private:
@@ -132,7 +143,8 @@ private:
   uint32_t lastIna_ = 0xF0000000u;
   uint64_t countersAt_ = 0;  // clock at which PHSA/PHSB were last folded in
   bool halted_ = false;
-  bool stop_ = false;
+  bool enteredKernel_ = false;
+  uint64_t until_ = 0;  // the clock at which the running Run returns
 
   Wait wait_ = Wait::kNone;
   Op waitOp_{};

@@ -59,6 +59,7 @@ const Case kCases[] = {
     {"djnz from 0 borrows", Encode(kDjnz, kFlagsAll | kImm, kD, 50), 0, 0, 0, 0xFFFFFFFF, 2, 50, 4},
     {"tjz jumps on zero in 4", Encode(kTjz, kImm, kD, 50), 0, 0, 0, 0, 0, 50, 4},
     {"tjz falls through in 8", Encode(kTjz, kImm, kD, 50), 1, 0, 0, 1, 0, 101, 8},
+    {"cogid is 1 after the wait for the hub", Encode(kHubOp, kFlagsAll | kImm, kD, 1), 0, 0, 3, 1, 0, 101, 10},
 };
 
 class CogEdge : public testing::TestWithParam<Case> {};
