@@ -93,6 +93,8 @@ public:
   // Lets a pending wait go on until the clock reaches `until`; true when no
   // wait is left.
   bool FinishWait(uint64_t until) { return wait_ == Wait::kNone || ContinueWait(until); }
+  // Forgets a wait that was stopped, as the kernel does when it starts code.
+  void AbandonWait() { wait_ = Wait::kNone; }
 
   // Helpers of the instruction bodies.
   void WriteFlags(bool writeZ, bool writeC, bool z, bool c) {

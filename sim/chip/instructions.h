@@ -10,11 +10,11 @@
 
 namespace owlet::sim {
 
-
 using Body = Out (*)(Cog& cog, const Op& op);
 using Handler = void (*)(Cog& cog, uint32_t instr);
 
-// Indexed by bits 31..22 of the instruction: INSTR, Z, C, R and I.
+// 1024 handlers, indexed by bits 31..22 of the instruction: INSTR, Z, C, R
+// and I (decode.cpp).
 extern const Handler* const kDecodeTable;
 
 namespace ops {

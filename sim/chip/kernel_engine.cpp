@@ -142,6 +142,7 @@ void KernelEngine::HandlePacket(char letter, uint32_t value) {
 }
 
 void KernelEngine::StartRun(uint32_t address) {
+  cog_.AbandonWait();
   cog_.SetPc(address);
   running_ = true;
   single_ = false;
@@ -149,6 +150,7 @@ void KernelEngine::StartRun(uint32_t address) {
 }
 
 void KernelEngine::StartSingle(uint32_t instr, uint32_t address) {
+  cog_.AbandonWait();
   cog_.Execute(instr, address);
   if (cog_.FinishWait(cog_.Cycles())) {
     EndRun(kStepReturn);

@@ -204,6 +204,20 @@ TEST_F(KernelProtocol, RawOneStopsTheCodeAndKeepsTheCog) {
   EXPECT_NEAR(static_cast<double>(cog[kR]), 100'000.0, 2.0);
 }
 
+TEST_F(KernelProtocol, AStoppedWaitIsForgottenWhenTheKernelStartsCodeAgain) {
+  LoadCode({
+      Encode(kWaitpeq, 0, kR, kR),  // 12: waits for pin 0 high, which never comes
+      Encode(kMov, kWr | kImm, kR2, 5),  // 13
+  });
+  WriteLong(kR, 1);
+  Send('r', 12);
+  After(10);
+  SendRaw(0x01);
+  Send('s', 13);
+  EXPECT_EQ(After(5), BreakReport(false, false, 8));
+  EXPECT_EQ(Dump()[kR2], 5u);
+}
+
 TEST_F(KernelProtocol, PinReportsComeEvery100MsOnlyWhileCodeRuns) {
   LoadCode({
       Encode(kMov, kWr | kImm, kDira, 3),  // 12
