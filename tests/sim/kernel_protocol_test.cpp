@@ -275,6 +275,46 @@ TEST_F(KernelProtocol, ReadWaitsForAnAnswerOnTheWay) {
   EXPECT_EQ(buffer[0], 0x18);
 }
 
+TEST(KernelOptions, InstantAnswersNeedNoTimeOnTheLine) {
+  VirtualClock clock;
+  EngineOptions options;
+  options.instant = true;
+  KernelEngine engine(options);
+  SimSerialPort port(engine, clock);
+  const uint8_t dump[] = {0x05, 'd' | 0x80, 0, 0};
+  port.Write(dump, 4);
+  EXPECT_EQ(port.BytesAvailable(), 2048);
+}
+
+// 2,000,000 rounds of an 8-clock loop take 200 ms at 80 MHz; unpaced they are
+// over after a few bursts.
+TEST(KernelOptions, FastRunsTheCogWithoutPacing) {
+  VirtualClock clock;
+  EngineOptions options;
+  options.fast = true;
+  KernelEngine engine(options);
+  SimSerialPort port(engine, clock);
+  std::vector<uint32_t> longs(kKernelLongs, 0);
+  longs.push_back(Encode(kDjnz, kWr | kImm, kR, 12));  // 12
+  longs.push_back(kBreakInstruction);                   // 13
+  std::vector<uint8_t> image;
+  for (uint32_t v : longs)
+    for (int b = 0; b < 4; ++b) image.push_back(static_cast<uint8_t>(v >> (8 * b)));
+  engine.Load(image, 0, 0);
+  engine.CogRef().Ram()[kR] = 2'000'000;
+  const uint8_t run[] = {0x05, 'r' | 0x80, 12, 0};
+  port.Write(run, 4);
+  int waitedMs = 0;
+  while (port.BytesAvailable() < 4 && waitedMs < 300) {
+    clock.SleepMs(1);
+    ++waitedMs;
+  }
+  EXPECT_LT(waitedMs, 20);
+  uint8_t report[4] = {};
+  port.Read(report, 4);
+  EXPECT_EQ(report[1], 0x7F);
+}
+
 TEST(SimSerialPortOpener, OpensOnlyItsComNumber) {
   VirtualClock clock;
   KernelEngine engine;
