@@ -188,6 +188,20 @@ TEST(CogRegisters, ReadOnlyRegistersReadLiveAsSourceAndShadowAsDestination) {
   EXPECT_EQ(cog.Ram()[kD], cog.Ina());
 }
 
+TEST(CogRegisters, AnActiveCounterAddsFrqToPhsEveryClock) {
+  Hub hub;
+  Cog cog(hub);
+  cog.WriteRegister(kFrqa, 3);
+  cog.WriteRegister(kCtra, 1u << 26);  // any mode but 0 counts
+  cog.SetCycles(100);
+  cog.Execute(Encode(kMov, kWr, kD, kPhsa), kAt);
+  EXPECT_EQ(cog.Ram()[kD], 300u);
+  cog.WriteRegister(kCtra, 0);  // at clock 104: stops at 104 * 3
+  cog.SetCycles(1000);
+  cog.Execute(Encode(kMov, kWr, kD, kPhsa), kAt);
+  EXPECT_EQ(cog.Ram()[kD], 312u);
+}
+
 TEST(CogKernel, BreakpointStoresItsReturnAddressAndEntersTheKernel) {
   Hub hub;
   Cog cog(hub);
