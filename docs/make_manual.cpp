@@ -46,8 +46,9 @@ void DrawFooter(QPainter& painter, const QRectF& body, int page, int pages) {
 }
 
 // Markdown tables arrive as bare grids of double lines; a manual read every
-// day wants thin rules, room in the cells and a shaded header row. Lengths
-// here are in the layout's 96-dpi pixels, which it scales to the PDF.
+// day wants thin rules, room in the cells and a shaded header row that comes
+// again on every page the table runs over. Lengths here are in the layout's
+// 96-dpi pixels, which it scales to the PDF.
 void StyleTables(QTextFrame* frame) {
   const auto children = frame->childFrames();
   for (QTextFrame* child : children) {
@@ -61,6 +62,7 @@ void StyleTables(QTextFrame* frame) {
       format.setCellPadding(3);
       format.setTopMargin(4);
       format.setBottomMargin(8);
+      format.setHeaderRowCount(1);
       table->setFormat(format);
       for (int column = 0; column < table->columns(); ++column) {
         QTextTableCell cell = table->cellAt(0, column);
