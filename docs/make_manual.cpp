@@ -33,9 +33,8 @@ int Fail(const char* what, const QString& path) {
 // The page number sits in the bottom margin, outside the text block, so it
 // never covers a line of the manual.
 void DrawFooter(QPainter& painter, const QRectF& body, int page, int pages) {
-  QFont font("DejaVu Sans", 8);
   painter.save();
-  painter.setFont(font);
+  painter.setFont(QFont("DejaVu Sans", 8));
   painter.setPen(Qt::darkGray);
   const QRectF footer(body.left(), body.bottom(), body.width(), body.height() * 0.05);
   painter.drawLine(footer.topLeft(), footer.topRight());
