@@ -21,18 +21,9 @@ bool SourceIsFetched(const std::string& path) {
 
 }  // namespace
 
-void MainMinimised(Context& cx, Desktop& /*desktop*/) {
-  // The port is released for the IDE, which loads through it while OWLET is
-  // out of the way.
-  if (cx.menu.Checked(MenuId::AutoMode) && cx.st.PortOpen()) {
-    cx.menu.SetChecked(MenuId::ComOpenClose, false);
-    cx.ui.ModelChanged(ModelId::Menu);
-    ClosePort(cx);
-  }
-  MinimiseToolWindows(cx);
-}
-
 void MainRestored(Context& cx, Desktop& desktop) {
+  // Back from the IDE in Auto Mode: take the port back, fetch the source
+  // again when it came from the IDE, and read the chip anew.
   if (cx.menu.Checked(MenuId::AutoMode)) {
     OpenPort(cx);
     if (SourceIsFetched(cx.st.SourcePath)) FetchSource(cx, desktop);
