@@ -108,7 +108,16 @@ void LoggingParts::ScanSource(const std::string& path) {
   RecordingParts::ScanSource(path);
 }
 
-BridgeTest::BridgeTest() { ports.device = &p.line; }
+BridgeTest::BridgeTest() {
+  ports.device = &p.line;
+  // A kernel that answers the load's cog dump and info request, so a load
+  // shows nothing but what the bridge did.
+  p.line.onWrite = [this](const std::vector<uint8_t>& w) {
+    if (w.size() != 4 || w[0] != 0x05) return;
+    if (w[1] == ('d' | 0x80)) p.line.Feed(std::vector<uint8_t>(2048, 0x11), 1000);
+    if (w[1] == ('i' | 0x80)) p.line.Feed({0x00, 0x01, 0x00, 0x00}, 1000);
+  };
+}
 
 void BridgeTest::SetUp() {
   previous_dir_ = std::filesystem::current_path();
@@ -122,13 +131,6 @@ void BridgeTest::TearDown() {
   std::filesystem::current_path(previous_dir_);
   std::error_code ec;
   std::filesystem::remove_all(work_dir_, ec);
-}
-
-std::vector<std::string> BridgeTest::LogFrom(const std::string& what) const {
-  auto it = std::find_if(log.entries.begin(), log.entries.end(), [&](const std::string& e) {
-    return e.compare(e.find(' ') + 1, what.size(), what) == 0;
-  });
-  return {it, log.entries.end()};
 }
 
 std::vector<std::string> BridgeTest::LogWith(const std::string& text) const {

@@ -97,8 +97,6 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
-  // The log from the first entry that starts with `what` after the time on.
-  std::vector<std::string> LogFrom(const std::string& what) const;
   // The entries that contain text.
   std::vector<std::string> LogWith(const std::string& text) const;
   // An entry without its time.
