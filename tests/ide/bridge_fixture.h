@@ -94,6 +94,8 @@ private:
 class BridgeTest : public ::testing::Test {
 protected:
   BridgeTest();
+  // A port still open lets go before the log it writes to.
+  ~BridgeTest() override { p.st().PortHandle.reset(); }
   void SetUp() override;
   void TearDown() override;
 
