@@ -56,8 +56,10 @@ void AssembleDat(Assembler& a, int pass) {
   a.seenOrg = false;
   a.hubFull = false;
   a.scope.clear();
+  a.pendingLabels.clear();
   for (const SourceLine& line : a.lines)
     if (line.section == Section::Dat) AssembleDatLine(a, line);
+  BindLabel(a);  // labels at the very end name the address after everything
   a.report = false;
 }
 

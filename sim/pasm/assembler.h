@@ -27,6 +27,13 @@ struct SourceLine {
   size_t first = 0;  // first token after a section keyword
 };
 
+// A label waits for the statement it names: the one on its line, or the next
+// one when it stands alone, so that it gets that statement's aligned address.
+struct PendingLabel {
+  const Token* name;
+  int line;
+};
+
 enum class SymbolKind { Constant, Label };
 
 struct Symbol {
@@ -59,7 +66,7 @@ struct Assembler {
   std::string scope;      // the ordinary label that :local labels belong to
   int line = 0;
   ListedLine* listed = nullptr;
-  const Token* pendingLabel = nullptr;
+  std::vector<PendingLabel> pendingLabels;
 
   void Error(int atLine, std::string message);
   void Error(std::string message) { Error(line, std::move(message)); }
@@ -71,7 +78,7 @@ std::string LocalKey(const Assembler& a, std::string_view localText);
 // what is defined above this line may be used.
 Lookup FindDatSymbol(Assembler& a, const std::string& key, std::string_view shown, bool layout,
                      Value& value, std::string& error);
-void DefineLabel(Assembler& a, const Token& name);
+void DefineLabel(Assembler& a, const Token& name, int atLine);
 // False when the name was taken already (reported) or is reserved.
 bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine);
 // Evaluates in a DAT line, reporting failures; pending values count as 0.
@@ -80,6 +87,7 @@ bool EvaluateDat(Assembler& a, Cursor& cursor, bool layout, EvalResult& result);
 // emit.cpp
 void Align(Assembler& a, int size);
 void Emit(Assembler& a, uint32_t value, int size);
+// Gives the waiting labels the current cog address.
 void BindLabel(Assembler& a);
 // Reports what is left on the line after a statement.
 void ExpectEnd(Assembler& a, const Cursor& cursor);

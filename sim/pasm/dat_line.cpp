@@ -26,13 +26,12 @@ void Unknown(Assembler& a, const Token& word) {
 void Statement(Assembler& a, Cursor& cur, const Token* label, int cond) {
   if (cur.AtEnd()) {
     if (cond >= 0) a.Error("condition without an instruction");
-    BindLabel(a);
     return;
   }
   const Token& word = cur.Take();
   if (word.kind != Tok::Name) {
     if (label && label->kind == Tok::Name) {  // "movv a, b": the label was the mnemonic
-      a.pendingLabel = nullptr;
+      a.pendingLabels.pop_back();
       Unknown(a, *label);
     } else {
       a.Error(word.kind == Tok::Invalid ? std::string(word.error)
@@ -53,7 +52,7 @@ void Statement(Assembler& a, Cursor& cur, const Token* label, int cond) {
   }
   // An indented first word is more likely a mistyped mnemonic than a label.
   if (label && label->kind == Tok::Name && label->column > 0) {
-    a.pendingLabel = nullptr;
+    a.pendingLabels.pop_back();
     Unknown(a, *label);
     return;
   }
@@ -66,14 +65,13 @@ void AssembleDatLine(Assembler& a, const SourceLine& line) {
   a.line = line.number;
   ListedLine listed{line.number, std::string(line.text), -1, static_cast<uint32_t>(a.hub), {}};
   a.listed = &listed;
-  a.pendingLabel = nullptr;
   Cursor cur{line.tokens};
   cur.pos = line.first;
   const Token* label = nullptr;
   if (const Token* t = cur.Peek()) {
     if (t->kind == Tok::Local || (t->kind == Tok::Name && !IsStatementWord(Upper(t->text)))) {
       label = &cur.Take();
-      a.pendingLabel = label;
+      a.pendingLabels.push_back({label, line.number});
     }
   }
   int cond = -1;
@@ -82,7 +80,6 @@ void AssembleDatLine(Assembler& a, const SourceLine& line) {
     if (cond >= 0) cur.Take();
   }
   Statement(a, cur, label, cond);
-  BindLabel(a);
   if (a.pass == 2) a.program.lines.push_back(std::move(listed));
   a.listed = nullptr;
 }

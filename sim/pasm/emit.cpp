@@ -33,8 +33,8 @@ void Emit(Assembler& a, uint32_t value, int size) {
 }
 
 void BindLabel(Assembler& a) {
-  if (a.pendingLabel) DefineLabel(a, *a.pendingLabel);
-  a.pendingLabel = nullptr;
+  for (const PendingLabel& p : a.pendingLabels) DefineLabel(a, *p.name, p.line);
+  a.pendingLabels.clear();
 }
 
 void ExpectEnd(Assembler& a, const Cursor& cursor) {

@@ -32,22 +32,22 @@ Lookup FindDatSymbol(Assembler& a, const std::string& key, std::string_view show
   return Lookup::Failed;
 }
 
-void DefineLabel(Assembler& a, const Token& name) {
+void DefineLabel(Assembler& a, const Token& name, int atLine) {
   bool local = name.kind == Tok::Local;
   std::string key = local ? LocalKey(a, name.text) : Upper(name.text);
   if (!local) a.scope = key;
   if (!local && IsReserved(key)) {
-    a.Error("'" + std::string(name.text) + "' is a reserved word");
+    a.Error(atLine, "'" + std::string(name.text) + "' is a reserved word");
     return;
   }
   Value address{static_cast<uint32_t>(a.cogBytes / 4), false};
   auto [it, inserted] = a.symbols.try_emplace(key);
   Symbol& s = it->second;
   if (!inserted && (s.kind == SymbolKind::Constant || s.pass == a.pass)) {
-    a.Error("duplicate symbol '" + std::string(name.text) + "'");
+    a.Error(atLine, "duplicate symbol '" + std::string(name.text) + "'");
     return;
   }
-  s = {address, SymbolKind::Label, a.line, name.column, a.pass};
+  s = {address, SymbolKind::Label, atLine, name.column, a.pass};
 }
 
 bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine) {

@@ -1,0 +1,62 @@
+// How long a refresh of the COG RAM viewer's 512 rows takes: the work done
+// after every break and every Update, while the user waits.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "tests/support/test_program.h"
+#include "viewers/cog_viewer.h"
+#include "viewers/hub_viewer.h"
+
+namespace owlet {
+namespace {
+
+using testing::TestProgram;
+
+// A listing of one labelled line per address, as a program filling the cog has.
+Listing FullListing(TestProgram& p) {
+  Listing listing;
+  listing.Rows.push_back(ListingRow{"", "                org", false, {}, {}});
+  for (int a = 0; a < 496; ++a) {
+    listing.Rows.push_back(
+        ListingRow{"", "label" + std::to_string(a) + "          mov     t1, #" + std::to_string(a), false, {}, {}});
+    p.st().LineMap[static_cast<size_t>(a)] = a + 1;
+  }
+  return listing;
+}
+
+void BM_RefreshCogViewer(benchmark::State& state) {
+  TestProgram p;
+  const Listing listing = FullListing(p);
+  CogViewer viewer;
+  OpenCogViewer(p.cx, viewer, listing);
+  viewer.SelectedRow = 40;
+  uint32_t round = 0;
+  for (auto _ : state) {
+    // Every other long changes each round, so half the cells turn green.
+    ++round;
+    for (uint32_t a = 0; a < kCogLongs; a += 2) p.st().CogImage[a] = 0x80000000u | (round * 2654435761u + a);
+    p.st().CogImage[100] = BREAK_INSTRUCTION;
+    RefreshCogViewer(p.cx, viewer, listing);
+    benchmark::DoNotOptimize(viewer.Rows.data());
+  }
+}
+BENCHMARK(BM_RefreshCogViewer)->Unit(benchmark::kMicrosecond);
+
+void BM_FillHubViewer(benchmark::State& state) {
+  TestProgram p;
+  for (size_t k = 0; k < kHubPageBytes; ++k) p.st().HubPage[k] = static_cast<uint8_t>(k * 7);
+  HubViewer viewer;
+  OpenHubViewer(p.cx, viewer);
+  int format = 0;
+  for (auto _ : state) {
+    viewer.Format = format++ % 4;
+    FillHubViewer(p.cx, viewer);
+    benchmark::DoNotOptimize(viewer.Rows.data());
+  }
+}
+BENCHMARK(BM_FillHubViewer)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace owlet

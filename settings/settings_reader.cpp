@@ -1,0 +1,69 @@
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "settings/ini_text.h"
+#include "settings/settings_file.h"
+#include "text/codepage.h"
+
+namespace owlet {
+namespace {
+
+struct NumberKey {
+  const char* key;
+  int32_t DebugState::*field;
+  int32_t fallback;  // used when the file has no such key
+};
+
+struct TextKey {
+  const char* key;
+  std::string DebugState::*field;
+};
+
+// The texts' fallback is the empty text.
+constexpr TextKey kTextKeys[] = {
+    {"BinPath", &DebugState::BinPath},
+    {"SpinPath", &DebugState::SpinPath},
+};
+constexpr NumberKey kNumberKeys[] = {
+    {"ComNr", &DebugState::ComNr, 6},         {"AutoDis", &DebugState::AutoDis, 1},
+    {"WinLeft", &DebugState::WinLeft, 100},   {"WinTop", &DebugState::WinTop, 80},
+    {"WinWidth", &DebugState::WinWidth, 600}, {"WinHeight", &DebugState::WinHeight, 500},
+    {"HubLeft", &DebugState::HubLeft, 284},   {"HubTop", &DebugState::HubTop, 247},
+    {"HubWidth", &DebugState::HubWidth, 289}, {"HubHeight", &DebugState::HubHeight, 205},
+    {"CogLeft", &DebugState::CogLeft, 5},     {"CogTop", &DebugState::CogTop, 5},
+    {"CogWidth", &DebugState::CogWidth, 280}, {"CogHeight", &DebugState::CogHeight, 265},
+    {"PinLeft", &DebugState::PinLeft, 635},   {"PinTop", &DebugState::PinTop, 270},
+    {"WinMode", &DebugState::WinMode, 64},
+};
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+}  // namespace
+
+void ReadSettings(Context& cx, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  // A file saved by a Unicode editor carries a byte-order mark; its texts are
+  // UTF-8 and have to come down to the program's single-byte code page.
+  const bool utf8 = text.starts_with(kUtf8Bom);
+  if (utf8) text.erase(0, kUtf8Bom.size());
+  const std::vector<IniEntry> config = GroupEntries(text, "Config");
+
+  DebugState& st = cx.st;
+  auto number = [&](const NumberKey& k) {
+    const std::string* value = FindValue(config, k.key);
+    st.*k.field = value ? IniNumber(*value) : k.fallback;
+  };
+  auto textValue = [&](const TextKey& k) {
+    const std::string* value = FindValue(config, k.key);
+    const std::string plain = value ? IniText(*value) : std::string();
+    st.*k.field = utf8 ? Utf8ToCp1252(plain) : plain;
+  };
+  for (const TextKey& k : kTextKeys) textValue(k);
+  for (const NumberKey& k : kNumberKeys) number(k);
+}
+
+}  // namespace owlet

@@ -1,0 +1,83 @@
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+#include "settings/settings_file.h"
+#include "text/number_text.h"
+
+namespace owlet {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr int32_t kViewersOnTopBit = 64;
+constexpr int32_t kHubViewerBit = 1;
+constexpr int32_t kCogViewerBit = 2;
+constexpr int32_t kPinWindowBit = 4;
+
+struct Lines {
+  std::string text;
+  void Add(std::string_view line) {
+    text += line;
+    text += kLineEnd;
+  }
+  void Add(std::string_view key, const std::string& value) {
+    text += key;
+    text += '=';
+    Add(value);
+  }
+  void Add(std::string_view key, int32_t value) { Add(key, DecText(value)); }
+};
+
+void AddGeometry(Lines& out, const char* prefix, const Geometry& g, bool withSize) {
+  const std::string p(prefix);
+  out.Add(p + "Left", g.Left);
+  out.Add(p + "Top", g.Top);
+  if (!withSize) return;
+  out.Add(p + "Width", g.Width);
+  out.Add(p + "Height", g.Height);
+}
+
+std::string SettingsText(Context& cx) {
+  const bool hubOpen = cx.ui.IsOpen(WindowId::HubViewer);
+  const bool cogOpen = cx.ui.IsOpen(WindowId::CogViewer);
+  // The pin window counts as open whichever of the Pin viewer and the About
+  // panel it shows: the next start opens it as the Pin viewer.
+  const bool pinOpen = cx.ui.IsOpen(WindowId::PinWindow);
+
+  Lines out;
+  out.Add("* OWLET Settings * v0.1");
+  out.Add("[Config]");
+  out.Add("ComNr", cx.st.ComNr);
+  out.Add("BinPath", cx.st.BinPath);
+  out.Add("AutoDis", cx.menu.Checked(MenuId::AutoMode) ? 1 : 0);
+  out.Add("SpinPath", cx.st.SpinPath);
+  AddGeometry(out, "Win", cx.ui.GetGeometry(WindowId::Main), true);
+  if (hubOpen) AddGeometry(out, "Hub", cx.ui.GetGeometry(WindowId::HubViewer), true);
+  if (cogOpen) AddGeometry(out, "Cog", cx.ui.GetGeometry(WindowId::CogViewer), true);
+  if (pinOpen) AddGeometry(out, "Pin", cx.ui.GetGeometry(WindowId::PinWindow), false);
+  out.Add("WinMode", (cx.menu.Checked(MenuId::ViewersOnTop) ? kViewersOnTopBit : 0) +
+                         (hubOpen ? kHubViewerBit : 0) + (cogOpen ? kCogViewerBit : 0) +
+                         (pinOpen ? kPinWindowBit : 0));
+  return out.text;
+}
+
+}  // namespace
+
+void WriteSettings(Context& cx, const std::string& path) {
+  const std::string text = SettingsText(cx);
+
+  // The new settings go to a file beside the old one and replace it by a
+  // rename only once they are complete, so a write that fails half-way (a
+  // full disk, a lost network folder) leaves the old settings whole.
+  const std::string temp = path + ".tmp";
+  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+  if (!out) return;  // nothing was created
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  std::error_code failed;
+  if (out) std::filesystem::rename(temp, path, failed);
+  if (!out || failed) std::filesystem::remove(temp, failed);
+}
+
+}  // namespace owlet

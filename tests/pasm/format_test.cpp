@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "sim/pasm/pasm.h"
+
+namespace {
+
+TEST(Format, ErrorsAreFileLineMessage) {
+  pasm::Program program = pasm::Assemble("DAT\n  mov a, #1\n\n  jmp #b\n");
+  EXPECT_EQ(pasm::FormatErrors(program, "dir/blink.spin"),
+            "dir/blink.spin:2: undefined symbol 'a'\n"
+            "dir/blink.spin:4: undefined symbol 'b'\n");
+}
+
+TEST(Format, ListingShowsAddressesOffsetsAndCode) {
+  pasm::Program program = pasm::Assemble(
+      "CON\n"
+      "  N = 2\n"
+      "DAT\n"
+      "        org 0\n"
+      "start   mov t, #N  ' go\n"
+      "        byte 1, 2\n"
+      "t       long 5, 6, 7, 8, 9\n"
+      "        res 2\n");
+  ASSERT_TRUE(program.ok()) << pasm::FormatErrors(program, "t");
+  EXPECT_EQ(pasm::FormatListing(program),
+            "    0000                                       DAT\n"
+            "    0000                                               org 0\n"
+            "000 0000  A0FC0402                             start   mov t, #N  ' go\n"
+            "001 0004  01 02                                        byte 1, 2\n"
+            "002 0008  00000005 00000006 00000007 00000008  t       long 5, 6, 7, 8, 9\n"
+            "    0018  00000009\n"
+            "007 001C                                               res 2\n");
+}
+
+}  // namespace

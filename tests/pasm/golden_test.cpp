@@ -1,0 +1,37 @@
+// Each reference source must assemble to the DAT image the reference Spin
+// compiler made for it.
+
+#include <gtest/gtest.h>
+
+#include "sim/pasm/pasm.h"
+#include "tests/pasm/fixture.h"
+
+namespace {
+
+struct Golden {
+  const char* name;
+  uint32_t firstOrgOffset;
+  int64_t clockFrequency;
+};
+
+class GoldenTest : public ::testing::TestWithParam<Golden> {};
+
+TEST_P(GoldenTest, AssemblesToTheReferenceImage) {
+  const Golden& g = GetParam();
+  pasm::Program program = pasm::Assemble(pasm_test::ReadFixture(std::string(g.name) + ".spin"));
+  EXPECT_EQ(pasm::FormatErrors(program, g.name), "");
+  std::vector<uint8_t> expected = pasm_test::ReadFixtureBytes(std::string(g.name) + ".dat");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(program.image, expected);
+  EXPECT_EQ(program.firstOrgOffset, g.firstOrgOffset);
+  EXPECT_EQ(program.clockFrequency, g.clockFrequency);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reference, GoldenTest,
+                         ::testing::Values(Golden{"conditions", 0, 0}, Golden{"data", 0x4C, 0},
+                                           Golden{"expressions", 0, 0},
+                                           Golden{"instructions", 0, 80'000'000},
+                                           Golden{"labels", 0, 80'000'000}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace

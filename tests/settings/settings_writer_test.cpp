@@ -1,0 +1,261 @@
+// Writing "OWLET.ini": the exact text, where its values come from, and that a
+// failed save leaves the old file as it was.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "settings/settings_file.h"
+#include "tests/settings/scratch_folder.h"
+#include "tests/settings/settings_values.h"
+#include "tests/support/test_program.h"
+
+namespace owlet::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+void OpenAt(TestProgram& p, WindowId id, Geometry g) {
+  p.ui.windows[id].open = true;
+  p.ui.windows[id].geometry = g;
+}
+
+// A program as the user might save it: main window placed, switches set.
+void Baseline(TestProgram& p) {
+  p.st().ComNr = 3;
+  p.st().BinPath = "C:\\bin";
+  p.st().SpinPath = "D:\\src\\";
+  p.menu.SetChecked(MenuId::AutoMode, true);
+  p.menu.SetChecked(MenuId::ViewersOnTop, true);
+  OpenAt(p, WindowId::Main, {228, 81, 661, 516});
+}
+
+struct WriterCase {
+  const char* name;
+  std::function<void(TestProgram&)> setup;  // after Baseline
+  std::string expected;
+};
+
+const WriterCase kCases[] = {
+    {"NoToolWindowOpenGivesElevenLines",
+     [](TestProgram& p) {
+       // The value read is 2; the check mark is what is saved.
+       p.st().AutoDis = 2;
+       // Geometry kept from start-up is not what is saved.
+       p.st().HubWidth = 289;
+       p.st().WinLeft = 100;
+     },
+     "* OWLET Settings * v0.1\r\n"
+     "[Config]\r\n"
+     "ComNr=3\r\n"
+     "BinPath=C:\\bin\r\n"
+     "AutoDis=1\r\n"
+     "SpinPath=D:\\src\\\r\n"
+     "WinLeft=228\r\n"
+     "WinTop=81\r\n"
+     "WinWidth=661\r\n"
+     "WinHeight=516\r\n"
+     "WinMode=64\r\n"},
+    {"AllToolWindowsOpenGivesTwentyOneLines",
+     [](TestProgram& p) {
+       p.menu.SetChecked(MenuId::AutoMode, false);
+       p.menu.SetChecked(MenuId::ViewersOnTop, false);
+       p.st().SpinPath = "C:\\J\xFCrgen\\";
+       OpenAt(p, WindowId::Main, {-8, -2147483647 - 1, 700, 540});
+       OpenAt(p, WindowId::HubViewer, {-40, 247, 289, 205});
+       OpenAt(p, WindowId::CogViewer, {5, 6, 280, 265});
+       OpenAt(p, WindowId::PinWindow, {635, 270, 282, 226});
+     },
+     "* OWLET Settings * v0.1\r\n"
+     "[Config]\r\n"
+     "ComNr=3\r\n"
+     "BinPath=C:\\bin\r\n"
+     "AutoDis=0\r\n"
+     "SpinPath=C:\\J\xFCrgen\\\r\n"
+     "WinLeft=-8\r\n"
+     "WinTop=-2147483648\r\n"
+     "WinWidth=700\r\n"
+     "WinHeight=540\r\n"
+     "HubLeft=-40\r\n"
+     "HubTop=247\r\n"
+     "HubWidth=289\r\n"
+     "HubHeight=205\r\n"
+     "CogLeft=5\r\n"
+     "CogTop=6\r\n"
+     "CogWidth=280\r\n"
+     "CogHeight=265\r\n"
+     "PinLeft=635\r\n"
+     "PinTop=270\r\n"
+     "WinMode=7\r\n"},
+    {"AboutPanelCountsAsThePinWindow",
+     [](TestProgram& p) {
+       p.st().AboutMode = true;
+       OpenAt(p, WindowId::PinWindow, {0, 300, 282, 226});
+     },
+     "* OWLET Settings * v0.1\r\n"
+     "[Config]\r\n"
+     "ComNr=3\r\n"
+     "BinPath=C:\\bin\r\n"
+     "AutoDis=1\r\n"
+     "SpinPath=D:\\src\\\r\n"
+     "WinLeft=228\r\n"
+     "WinTop=81\r\n"
+     "WinWidth=661\r\n"
+     "WinHeight=516\r\n"
+     "PinLeft=0\r\n"
+     "PinTop=300\r\n"
+     "WinMode=68\r\n"},
+};
+
+void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
+
+class WriterTest : public ::testing::TestWithParam<WriterCase> {};
+
+TEST_P(WriterTest, WritesExactText) {
+  const WriterCase& c = GetParam();
+  ScratchFolder folder;
+  const std::string path = folder.File("OWLET.ini");
+  // An older, longer file must be replaced whole, not overwritten in part.
+  WriteFile(path, std::string(4000, 'x'));
+  TestProgram p;
+  Baseline(p);
+  c.setup(p);
+  const SettingsValues before = ValuesOf(p.st());
+
+  WriteSettings(p.cx, path);
+
+  EXPECT_EQ(ReadFile(path), c.expected);
+  EXPECT_EQ(ValuesOf(p.st()), before) << "saving must not change the state";
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator{}), 1)
+      << "no temporary file may be left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WriterTest, ::testing::ValuesIn(kCases),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(WriterRoundTrip, ReadBackGivesTheSavedValues) {
+  ScratchFolder folder;
+  const std::string path = folder.File("OWLET.ini");
+  TestProgram saver;
+  Baseline(saver);
+  saver.st().BinPath = "  C:\\bin dir \t";
+  saver.st().SpinPath = "C:\\J\xFCrgen\\";
+  saver.menu.SetChecked(MenuId::ViewersOnTop, false);
+  OpenAt(saver, WindowId::Main, {-2147483647 - 1, 2147483647, 661, 516});
+  OpenAt(saver, WindowId::HubViewer, {-40, 247, 300, 210});
+  OpenAt(saver, WindowId::CogViewer, {5, 6, 280, 265});
+  OpenAt(saver, WindowId::PinWindow, {640, 271, 282, 226});
+  WriteSettings(saver.cx, path);
+
+  TestProgram reader;
+  SetValues(reader.st(), StaleValues());
+  ReadSettings(reader.cx, path);
+
+  // The reader trims texts, so blanks around BinPath do not survive.
+  const SettingsValues expected{3,   1,   7,   "C:\\bin dir", "C:\\J\xFCrgen\\",
+                                -2147483647 - 1, 2147483647, 661, 516,
+                                -40, 247, 300, 210, 5, 6, 280, 265, 640, 271};
+  EXPECT_EQ(ValuesOf(reader.st()), expected);
+}
+
+TEST(WriterRoundTrip, BinPathReadIsWrittenBackTrimmed) {
+  ScratchFolder folder;
+  const std::string path = folder.File("OWLET.ini");
+  WriteFile(path, "[Config]\r\nBinPath= \t E:\\Prop Tool\\bin \r\nAutoDis=2\r\n");
+  TestProgram p;
+  ReadSettings(p.cx, path);
+  p.menu.SetChecked(MenuId::AutoMode, p.st().AutoDis != 0);  // as start-up does
+
+  WriteSettings(p.cx, path);
+
+  const std::string text = ReadFile(path);
+  EXPECT_NE(text.find("\r\nBinPath=E:\\Prop Tool\\bin\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nAutoDis=1\r\n"), std::string::npos) << text;
+}
+
+// A save that cannot be completed leaves everything as it was and says
+// nothing.
+void ExpectNothingReported(const TestProgram& p) {
+  EXPECT_TRUE(p.ui.messageBoxes.empty());
+  EXPECT_TRUE(p.ui.statusHistory[0].empty());
+  EXPECT_TRUE(p.ui.statusHistory[1].empty());
+}
+
+TEST(WriterFailure, MissingFolderCreatesNothing) {
+  ScratchFolder folder;
+  TestProgram p;
+  Baseline(p);
+
+  WriteSettings(p.cx, folder.File("missing/OWLET.ini"));
+
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+  ExpectNothingReported(p);
+}
+
+TEST(WriterFailure, FolderThatIsAFileStaysUntouched) {
+  ScratchFolder folder;
+  const std::string notFolder = folder.File("plain");
+  WriteFile(notFolder, "data");
+  TestProgram p;
+  Baseline(p);
+
+  WriteSettings(p.cx, notFolder + "/OWLET.ini");
+
+  EXPECT_EQ(ReadFile(notFolder), "data");
+  ExpectNothingReported(p);
+}
+
+TEST(WriterFailure, ReadOnlyFolderKeepsTheOldFile) {
+  ScratchFolder folder;
+  const std::string path = folder.File("OWLET.ini");
+  WriteFile(path, "[Config]\r\nComNr=9\r\n");
+  fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  if (access(folder.path().c_str(), W_OK) == 0) {
+    GTEST_SKIP() << "this user may write into a read-only folder";
+  }
+  TestProgram p;
+  Baseline(p);
+
+  WriteSettings(p.cx, path);
+
+  EXPECT_EQ(ReadFile(path), "[Config]\r\nComNr=9\r\n");
+  ExpectNothingReported(p);
+}
+
+TEST(WriterFailure, UnwritableTemporaryFileKeepsTheOldFile) {
+  ScratchFolder folder;
+  const std::string path = folder.File("OWLET.ini");
+  WriteFile(path, "[Config]\r\nComNr=9\r\n");
+  // Something in the way of the new file: it cannot be written at all.
+  fs::create_directory(path + ".tmp");
+  TestProgram p;
+  Baseline(p);
+
+  WriteSettings(p.cx, path);
+
+  EXPECT_EQ(ReadFile(path), "[Config]\r\nComNr=9\r\n");
+  EXPECT_TRUE(fs::is_directory(path + ".tmp"));
+  ExpectNothingReported(p);
+}
+
+TEST(WriterFailure, FailedRenameRemovesTheNewFile) {
+  ScratchFolder folder;
+  const std::string path = folder.File("OWLET.ini");
+  // A folder of that name with something in it cannot be replaced by a file.
+  fs::create_directory(path);
+  WriteFile(path + "/kept", "old");
+  TestProgram p;
+  Baseline(p);
+
+  WriteSettings(p.cx, path);
+
+  EXPECT_EQ(ReadFile(path + "/kept"), "old");
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  ExpectNothingReported(p);
+}
+
+}  // namespace
+}  // namespace owlet::testing

@@ -1,0 +1,63 @@
+#pragma once
+// The COG RAM viewer's model: the 512 rows of the cog list with their texts
+// and Value-cell colours, the selection, the value field and where the
+// controls stand. The window side shows it and reports the user's actions
+// (the selection, the value field's text) into it before raising an event.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+#include "listing/listing_model.h"
+#include "viewers/control_rect.h"
+
+namespace owlet {
+
+struct CogRow {
+  std::string Addr;
+  std::string Value;
+  std::string Label;
+  std::optional<uint32_t> ValueBackground;  // none: the list's default
+};
+
+struct CogColumn {
+  const char* Title;
+  int Width;
+};
+
+inline constexpr std::array<CogColumn, 3> kCogColumns{{{"Addr", 45}, {"Value", 100}, {"Label", 110}}};
+inline constexpr const char* kCogBitRuler = "10987654321098765432109876543210";
+inline constexpr const char* kCogUpdateText = "Update";
+inline constexpr const char* kCogViewerTitle = "COG RAM viewer";
+
+struct CogViewer {
+  std::vector<CogRow> Rows;  // row index = cog address once filled
+  int SelectedRow = -1;      // -1: none
+  std::string ValueField;
+  Font ListFont;  // taken from ListingFont when the window opens
+  ControlRect List{5, 5, 280, 265};
+  ControlRect UpdateButton{215, 285, 70, 25};
+  ControlRect BitRuler{7, 275, 205, 15};
+  ControlRect ValueBox{4, 291, 200, 19};
+};
+
+// Creates the window afresh (replacing an open one) and fills the list.
+void OpenCogViewer(Context& cx, CogViewer& viewer, const Listing& listing);
+
+// Rewrites the rows from CogImage, marking what changed since the previous
+// refresh; nothing while the window is closed.
+void RefreshCogViewer(Context& cx, CogViewer& viewer, const Listing& listing);
+
+// Places the controls for the window's current client size.
+void LayoutCogViewer(Context& cx, CogViewer& viewer);
+
+// Control events: any event of the cog list, the value field taking the
+// focus, a click of Update.
+void CogListEvent(Context& cx, CogViewer& viewer);
+void CogValueFocus(Context& cx, CogViewer& viewer);
+void CogUpdate(Context& cx, CogViewer& viewer, const Listing& listing);
+
+}  // namespace owlet

@@ -1,0 +1,125 @@
+#include "viewers/pin_window.h"
+
+#include <algorithm>
+#include <string>
+
+#include "text/number_text.h"
+
+namespace owlet {
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kInputHigh = 0x0000FF;
+constexpr uint32_t kInputLow = 0xE0E0FF;
+constexpr uint32_t kOutputHigh = 0xFF0000;
+constexpr uint32_t kOutputLow = 0xFFE0E0;
+constexpr uint32_t kAboutText = 0x00FFFF;
+constexpr int kRingRadius = 6;
+constexpr int kInnerRadius = 5;
+constexpr int kSeparatorY = 132;
+constexpr int kGradientRight = 120;
+constexpr int kLastGradientShade = 255;
+
+void Label(std::vector<DrawOp>& ops, int x, int y, std::string text) {
+  ops.push_back(TextOp(x, y, std::move(text), kColourBlack, kWhite));
+}
+
+void DrawPin(std::vector<DrawOp>& ops, int pin, bool output, bool high) {
+  const int column = pin / 8;
+  const int row = pin % 8;
+  const int x = 64 * column + 38;
+  const int y = 16 * row + 7;
+  Label(ops, 64 * column + 2, 16 * row, "P" + DecText(pin));
+  ops.push_back(DiscOp(x, y, kRingRadius, output ? kOutputHigh : kInputHigh));
+  // A low pin is a light disc inside a one-pixel ring of the strong colour.
+  if (!high) ops.push_back(DiscOp(x, y, kInnerRadius, output ? kOutputLow : kInputLow));
+}
+
+void DrawLegend(std::vector<DrawOp>& ops) {
+  ops.push_back(LineOp(0, kSeparatorY, kPinImageWidth - 1, kSeparatorY, kColourBlack));
+  Label(ops, 2, 135, "Input: L");
+  ops.push_back(DiscOp(62, 144, kRingRadius, kInputLow));
+  Label(ops, 74, 135, "H");
+  ops.push_back(DiscOp(94, 144, kRingRadius, kInputHigh));
+  Label(ops, 118, 135, "Output: L");
+  ops.push_back(DiscOp(188, 144, kRingRadius, kOutputLow));
+  Label(ops, 200, 135, "H");
+  ops.push_back(DiscOp(220, 144, kRingRadius, kOutputHigh));
+}
+
+// Red and blue rise with the row; rows beyond 255 keep the brightest shade.
+uint32_t GradientColour(int y) {
+  return static_cast<uint32_t>(std::min(y, kLastGradientShade)) * 0x10001u;
+}
+
+}  // namespace
+
+void OpenPinViewer(Context& cx, PinWindow& window) {
+  cx.ui.OpenWindow(WindowId::PinWindow);
+  cx.ui.SetTitle(WindowId::PinWindow, kPinViewerTitle);
+  window = PinWindow{};
+  Geometry g = cx.ui.GetGeometry(WindowId::PinWindow);
+  if (cx.st.PinLeft > 0) {
+    g.Left = cx.st.PinLeft;
+    g.Top = cx.st.PinTop;
+  }
+  g.Width = kPinImageWidth;
+  g.Height = kPinImageHeight;
+  cx.ui.SetGeometry(WindowId::PinWindow, g);
+  if (cx.menu.Checked(MenuId::ViewersOnTop)) cx.ui.SetTopmost(WindowId::PinWindow, true);
+  cx.st.AboutMode = false;
+  cx.ui.ModelChanged(ModelId::AboutPanel);
+  DrawPins(cx, window, cx.st.CogImage[kInaRegister]);
+}
+
+void DrawPins(Context& cx, PinWindow& window, uint32_t states) {
+  if (!cx.ui.IsOpen(WindowId::PinWindow)) return;
+  const Geometry g = cx.ui.GetGeometry(WindowId::PinWindow);
+  const uint32_t directions = cx.st.CogImage[kDiraRegister];
+  std::vector<DrawOp> ops;
+  // The fill covers the client area, which is at least the image's size in pin mode.
+  ops.push_back(FillRectOp(0, 0, g.Width, g.Height, kWhite));
+  for (int pin = 0; pin < 32; ++pin) {
+    const uint32_t bit = 1u << pin;
+    DrawPin(ops, pin, (directions & bit) != 0, (states & bit) != 0);
+  }
+  DrawLegend(ops);
+  window.PinImage = std::move(ops);
+  cx.ui.ModelChanged(ModelId::PinImage);
+}
+
+void ShowAbout(Context& cx, PinWindow& window) {
+  cx.ui.OpenWindow(WindowId::PinWindow);
+  cx.ui.SetTitle(WindowId::PinWindow, kAboutTitle);
+  window = PinWindow{};
+  cx.ui.ModelChanged(ModelId::PinImage);
+  cx.st.AboutMode = true;
+  DrawAbout(cx, window);
+}
+
+void DrawAbout(Context& cx, PinWindow& window) {
+  if (!cx.ui.IsOpen(WindowId::PinWindow)) return;
+  const Geometry g = cx.ui.GetGeometry(WindowId::PinWindow);
+  std::vector<DrawOp> ops;
+  for (int y = 2; y < g.Height; ++y) {
+    ops.push_back(LineOp(0, y, kGradientRight, y, GradientColour(y)));
+    ops.push_back(LineOp(kGradientRight + 1, y, g.Width - 3, y, kColourBlack));
+  }
+  const struct {
+    int x, y;
+    const char* text;
+  } texts[] = {
+      {40, 25, "OWLET"},
+      {150, 25, "Source-level debugger"},
+      {150, 45, "for P8X32A cog assembly"},
+      {150, 100, "Version 0.77"},
+      {150, 130, "Run, step and watch"},
+      {150, 150, "your cog code"},
+  };
+  for (const auto& t : texts) ops.push_back(TextOp(t.x, t.y, t.text, kAboutText, std::nullopt));
+  window.AboutPanel = std::move(ops);
+  cx.ui.ModelChanged(ModelId::AboutPanel);
+}
+
+}  // namespace owlet
