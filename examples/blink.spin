@@ -8,7 +8,8 @@ CON
 
 DAT
               org     0
-entry         long    0[12]                 ' the debug kernel's twelve longs
+entry         long    0,0,0,0,0,0           ' the debug kernel's twelve longs
+              long    0,0,0,0,0,0
 
 start         mov     dira, ledmask         ' P16 becomes an output
               mov     time, cnt

@@ -7,7 +7,8 @@ CON
 
 DAT
               org     0
-entry         long    0[12]                 ' the debug kernel's twelve longs
+entry         long    0,0,0,0,0,0           ' the debug kernel's twelve longs
+              long    0,0,0,0,0,0
 
 start         mov     count, #10
               mov     sum, #0

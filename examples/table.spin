@@ -6,7 +6,8 @@ CON
 
 DAT
               org     0
-entry         long    0[12]                 ' the debug kernel's twelve longs
+entry         long    0,0,0,0,0,0           ' the debug kernel's twelve longs
+              long    0,0,0,0,0,0
 
 start         mov     index, #0
               mov     total, #0
