@@ -1,7 +1,6 @@
 #include "ui/qt/viewers/drawing_painter.h"
 
 #include <QFontMetrics>
-#include <QPainterPath>
 
 #include "ui/qt/viewers/viewer_qt.h"
 
@@ -16,13 +15,18 @@ void PaintLine(QPainter& painter, const DrawOp& op) {
   painter.drawPoint(op.X2, op.Y2);
 }
 
-// Without antialiasing a pixel is painted when its centre lies inside the
-// ellipse, so a box of 2r + 1 pixels from x - r gives exactly x - r to x + r.
+// Row by row, so the disc is the same pixels on every platform: those whose
+// centres lie within r + 1/2 of the disc's, 2r + 1 across from x - r to x + r.
+// A filled ellipse path is not exact: Qt flattens it into chords that cut
+// off pixels near the rim.
 void PaintDisc(QPainter& painter, const DrawOp& op) {
-  QPainterPath path;
-  const int across = 2 * op.Radius + 1;
-  path.addEllipse(QRectF(op.X - op.Radius, op.Y - op.Radius, across, across));
-  painter.fillPath(path, QColorOfPacked(op.Colour));
+  const QColor colour = QColorOfPacked(op.Colour);
+  const int r = op.Radius;
+  for (int dy = -r; dy <= r; ++dy) {
+    int half = r;
+    while (half * half + dy * dy > r * r + r) --half;
+    painter.fillRect(QRect(op.X - half, op.Y + dy, 2 * half + 1, 1), colour);
+  }
 }
 
 void PaintText(QPainter& painter, const DrawOp& op) {
