@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -101,6 +102,9 @@ TEST(CogViewerWidget, StaticTextsAndTheListsColumns) {
   QTableView* list = w.widget->List();
   EXPECT_TRUE(list->showGrid());
   EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+  // The selected row stays marked while the value field has the focus.
+  for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+    EXPECT_EQ(list->palette().color(QPalette::Inactive, role), list->palette().color(QPalette::Active, role));
   const struct {
     const char* title;
     int width;
@@ -134,8 +138,14 @@ TEST(CogViewerWidget, ListShowsTheModelsRowsDecodedFromWindows1252) {
 TEST(CogViewerWidget, ValueCellsTakeTheModelsBackgroundsAndARefreshKeepsTheSelection) {
   CogWindow w;
   w.Show();
+  w.widget->List()->verticalScrollBar()->setValue(50);
+  RefreshCogViewer(w.p.cx, w.model, w.listing);
+  w.widget->ModelChanged();
+  EXPECT_EQ(w.widget->List()->verticalScrollBar()->value(), 50);
   w.ClickRow(100);
   ASSERT_EQ(w.model.SelectedRow, 100);
+  const int scrolled = w.widget->List()->verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
   for (int row = 0; row < 512; ++row) EXPECT_FALSE(w.Background(row, 1).isValid()) << row;
 
   w.p.st().CogImage[20] = 7;
@@ -151,6 +161,7 @@ TEST(CogViewerWidget, ValueCellsTakeTheModelsBackgroundsAndARefreshKeepsTheSelec
   EXPECT_FALSE(w.Background(21, 1).isValid());
   EXPECT_EQ(w.Text(20, 1), "$00000007    7");
   EXPECT_TRUE(w.widget->List()->selectionModel()->isRowSelected(100, QModelIndex()));
+  EXPECT_EQ(w.widget->List()->verticalScrollBar()->value(), scrolled);
 }
 
 TEST(CogViewerWidget, SelectingARowRaisesCogListWithTheSelectedRowSet) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -106,6 +107,10 @@ TEST(HubViewerWidget, ShowsTheRowsTheFormatsAndTheFieldOfTheModel) {
   const char* items[] = {"$L $W", "$L dec", "$B 'B", "%L"};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(box->itemText(i), items[i]);
   EXPECT_EQ(box->currentIndex(), 0);
+  w.model.Format = 3;
+  w.widget->ModelChanged();
+  EXPECT_EQ(box->currentIndex(), 3);
+  EXPECT_TRUE(w.raised.empty());
   EXPECT_EQ(w.widget->AddressField()->text(), "PAR");
   EXPECT_EQ(w.widget->FromAddrLabel()->text(), "from Addr");
   EXPECT_TRUE(w.widget->FromAddrLabel()->alignment() & Qt::AlignRight);
@@ -187,22 +192,33 @@ TEST(HubViewerWidget, ButtonsRaiseTheirEvents) {
   }
 }
 
-TEST(HubViewerWidget, ALayoutKeepsTheListsSelectionAndAFillDropsIt) {
+TEST(HubViewerWidget, ALayoutKeepsTheListsSelectionAndScrollAndAFillDropsBoth) {
   HubWindow w;
+  w.p.ui.windows[WindowId::HubViewer].geometry = {284, 247, 289, 205};
   w.Show();
   QListView* list = w.widget->List();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(3, 0)).center());
-  EXPECT_EQ(w.model.SelectedRow, 3);
+  const auto layOut = [&w] {
+    LayoutHubViewer(w.p.cx, w.model);
+    w.widget->ModelChanged();
+  };
+  list->verticalScrollBar()->setValue(50);
+  layOut();
+  EXPECT_EQ(list->verticalScrollBar()->value(), 50);
+
+  const QModelIndex row = list->model()->index(100, 0);
+  list->scrollTo(row);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+  EXPECT_EQ(w.model.SelectedRow, 100);
   EXPECT_TRUE(w.raised.empty());
+  layOut();
+  EXPECT_TRUE(list->selectionModel()->isRowSelected(100, QModelIndex()));
 
-  LayoutHubViewer(w.p.cx, w.model);
-  w.widget->ModelChanged();
-  EXPECT_TRUE(list->selectionModel()->isRowSelected(3, QModelIndex()));
-
+  w.model.Format = 3;
   FillHubViewer(w.p.cx, w.model);
   w.widget->ModelChanged();
   EXPECT_FALSE(list->selectionModel()->hasSelection());
   EXPECT_EQ(w.model.SelectedRow, -1);
+  EXPECT_EQ(list->verticalScrollBar()->value(), 0);
 }
 
 TEST(HubViewerWidget, TheListTakesTheListingFontAndTheOtherControlsTheDefault) {

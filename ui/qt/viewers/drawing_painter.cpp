@@ -10,9 +10,8 @@ namespace {
 
 void PaintLine(QPainter& painter, const DrawOp& op) {
   painter.setPen(QPen(QColorOfPacked(op.Colour), 0));
+  // A cosmetic pen without antialiasing draws both end points.
   painter.drawLine(op.X, op.Y, op.X2, op.Y2);
-  // Both end points belong to the line, whatever Qt does with the last one.
-  painter.drawPoint(op.X2, op.Y2);
 }
 
 // Row by row, so the disc is the same pixels on every platform: those whose

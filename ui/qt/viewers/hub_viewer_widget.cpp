@@ -94,8 +94,8 @@ void HubViewerWidget::PlaceControls() {
   update_->setGeometry(QRectOf(model_.UpdateButton));
 }
 
-// Layout and the saved "done" change nothing in the rows; refilling the list
-// then would lose its selection and scroll position.
+// New rows are a fill, which starts the list afresh at its top. A layout or
+// the saved "done" leaves the rows as they are, and the list where it was.
 void HubViewerWidget::ShowRows() {
   if (shownRows_ == model_.Rows) return;
   shownRows_ = model_.Rows;
@@ -103,6 +103,7 @@ void HubViewerWidget::ShowRows() {
   lines.reserve(static_cast<qsizetype>(shownRows_.size()));
   for (const std::string& row : shownRows_) lines.append(QStringOfCp1252(row));
   rows_->setStringList(lines);
+  list_->scrollToTop();
 }
 
 void HubViewerWidget::ShowFormats() {
