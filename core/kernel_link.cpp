@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/byte_order.h"
+
 #include "text/number_text.h"
 
 namespace owlet {
@@ -13,10 +15,6 @@ constexpr int kCogDumpAccepted = kCogDumpBytes - 4;  // a short last long is acc
 constexpr int kCogDumpWaitMs = 250;
 constexpr int kHubDumpWaitMs = 150;
 constexpr int kInfoWaitMs = 50;
-
-uint32_t LittleEndianLong(const uint8_t* b) {
-  return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
-}
 
 void SetPortCheck(Context& cx, bool on) {
   cx.menu.SetChecked(MenuId::ComOpenClose, on);

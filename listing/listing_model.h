@@ -3,6 +3,7 @@
 // scanner fills them, the commands and execution control read and mark them.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,5 +24,14 @@ struct Listing {
   std::vector<ListingRow> Rows;
   int SelectedRow = -1;  // -1: none
 };
+
+// Row r of the listing, or nullptr when there is no such row.
+inline ListingRow* RowAt(Listing& listing, int32_t r) {
+  if (r < 0 || static_cast<size_t>(r) >= listing.Rows.size()) return nullptr;
+  return &listing.Rows[static_cast<size_t>(r)];
+}
+inline const ListingRow* RowAt(const Listing& listing, int32_t r) {
+  return RowAt(const_cast<Listing&>(listing), r);
+}
 
 }  // namespace owlet

@@ -4,7 +4,7 @@
 
 #include "core/kernel_link.h"
 #include "text/number_text.h"
-#include "viewers/source_text.h"
+#include "listing/listing_ops.h"
 
 namespace owlet {
 
@@ -27,7 +27,7 @@ std::string LabelOf(const Context& cx, const Listing& listing, int address) {
     const auto slot = static_cast<size_t>(kNameSlot * (address - kSpecialRegisters));
     return slot < names.size() ? names.substr(slot, kNameSlot) : std::string();
   }
-  const std::string line = SourceLineText(listing, cx.st.LineMap[static_cast<size_t>(address)]);
+  const std::string line = RowText(listing, cx.st.LineMap[static_cast<size_t>(address)], 1);
   const size_t blank = line.find(' ');
   return blank == std::string::npos ? std::string() : line.substr(0, blank + 1);
 }

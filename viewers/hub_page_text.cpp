@@ -1,5 +1,6 @@
 #include "viewers/hub_page_text.h"
 
+#include "core/byte_order.h"
 #include "text/number_text.h"
 
 namespace owlet {
@@ -9,9 +10,7 @@ namespace {
 constexpr uint8_t kFirstShownCharacter = 14;  // lower bytes show as "."
 
 uint32_t LongAt(const std::array<uint8_t, kHubPageBytes>& page, int offset) {
-  const auto k = static_cast<size_t>(offset);
-  return uint32_t{page[k]} | uint32_t{page[k + 1]} << 8 | uint32_t{page[k + 2]} << 16 |
-         uint32_t{page[k + 3]} << 24;
+  return LittleEndianLong(page.data() + offset);
 }
 
 std::string BytesBody(const std::array<uint8_t, kHubPageBytes>& page, int offset) {

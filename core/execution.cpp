@@ -1,0 +1,256 @@
+#include "core/execution.h"
+
+#include <algorithm>
+
+#include "core/byte_order.h"
+#include "core/instruction_class.h"
+#include "core/kernel_link.h"
+#include "text/number_text.h"
+
+namespace owlet {
+
+namespace {
+
+constexpr uint32_t kBreakReportTag = 0x7F06;
+constexpr uint32_t kPinReportTag = 0x0006;
+// The kernel executes a stepped instruction in its own slot, so the return
+// address it reports for a step is always this one.
+constexpr int32_t kStepReturnAddress = 8;
+constexpr int kStepPauseRounds = 10;   // 100 ms
+constexpr int kWatchPauseRounds = 50;  // 500 ms
+constexpr int kStopSettleMs = 20;
+
+void Send(Context& cx, char letter, int32_t address) {
+  SendCommand(cx, letter, static_cast<uint32_t>(address));
+}
+
+bool Planted(const DebugState& st, int32_t address) {
+  return st.CogImage[CogAddress(address)] == BREAK_INSTRUCTION;
+}
+
+// Puts back the instruction a breakpoint replaced.
+void Restore(Context& cx, int32_t address) {
+  const int32_t a = CogAddress(address);
+  WriteCogLong(cx, cx.st.CleanImage[a], a);
+}
+
+// Where a branch goes when it is taken: its literal source field, or the low
+// nine bits of the register the field names. A RET's field holds what its
+// CALL wrote into the cog, so the image is read, not the loaded code.
+int32_t BranchTarget(const DebugState& st, uint32_t c) {
+  const int32_t source = SourceField(c);
+  if (HasLiteralSource(c)) return source;
+  return SourceField(st.CogImage[source]);
+}
+
+void PlantTempBreakpoints(Context& cx) {
+  for (int32_t& slot : cx.st.TempBreakSlots) {
+    if (slot == 0) continue;  // a target of address 0 is never trapped
+    if (Planted(cx.st, slot)) {
+      // The user's breakpoint there traps and stays in place.
+      slot = 0;
+      continue;
+    }
+    cx.st.CleanImage[slot] = cx.st.CogImage[slot];
+    Send(cx, 'b', slot);
+  }
+}
+
+void StepBranch(Context& cx, int32_t pc, uint32_t c) {
+  DebugState& st = cx.st;
+  // After the last address the next one wraps to 0, which leaves the slot empty.
+  st.TempBreakSlots[0] = CogAddress(pc + 1);
+  st.TempBreakSlots[1] = BranchTarget(st, c);
+  if (st.StepOverFlag && IsCallWithLiteralTarget(c)) st.TempBreakSlots[1] = 0;
+  PlantTempBreakpoints(cx);
+  // SyncBreakpoints plants it again before the next run or step while its
+  // row stays checked.
+  if (Planted(st, pc)) Restore(cx, pc);
+  Send(cx, 'r', pc);
+}
+
+void ExecuteInPlace(Context& cx, uint32_t instruction, int32_t pc) {
+  SendCommand(cx, 'l', instruction & 0xFFFF);
+  SendCommand(cx, 'h', (instruction >> 16) & 0xFFFF);
+  Send(cx, 'e', pc);
+}
+
+std::string BreakPositionText(int32_t pc, uint32_t flags) {
+  const uint32_t z = flags & 1;
+  const uint32_t c = (flags >> 1) & 1;
+  return "PC=$" + PadLeft(HexText(pc), 3) + "  Z=" + DecText(static_cast<int32_t>(z)) +
+         " C=" + DecText(static_cast<int32_t>(c));
+}
+
+// A break while a plain run or step was awaited: show where the code stands.
+void ShowBreak(Context& cx, uint32_t flags) {
+  DebugState& st = cx.st;
+  st.RunState = kIdle;
+  cx.parts.HighlightPcRow(st.CurrentPc);
+  cx.ui.SetStatusText(0, BreakPositionText(st.CurrentPc, flags));
+  cx.ui.SetStatusText(1, "Break");
+  if (cx.ui.IsOpen(WindowId::CogViewer)) cx.parts.RefreshCogViewer();
+  if (cx.ui.IsOpen(WindowId::HubViewer)) {
+    cx.parts.ReadHubPage();
+    cx.parts.FillHubViewer();
+  }
+  const int32_t row = st.LineMap[st.CurrentPc];
+  cx.parts.EnsureRowVisible(row);
+  cx.parts.DrawPins(st.CogImage[kInaRegister]);
+  // A watchpoint stops a step but only pauses a run. Its mark is the green
+  // text, whatever the check box shows.
+  if (cx.parts.FirstColumnTextColour(row) > 0 && !st.SingleStepFlag) {
+    cx.ui.SetStatusText(1, "Watch..");
+    cx.ui.PumpEvents(kWatchPauseRounds);
+    st.StepOverFlag = false;
+    StepOnce(cx);
+    st.RunState = kStepThenRun;
+    st.SingleStepFlag = false;
+  }
+}
+
+void HandleBreakReport(Context& cx, uint32_t word) {
+  DebugState& st = cx.st;
+  const uint32_t flags = (word >> 16) & 0x7FF;
+  const auto returnAddress = static_cast<int32_t>(flags >> 2);
+  // A trap at address 511 reports return address 0; it wraps back to 511.
+  st.CurrentPc = returnAddress == kStepReturnAddress ? CogAddress(st.CurrentPc + 1)
+                                                     : CogAddress(returnAddress - 1);
+  for (int32_t& slot : st.TempBreakSlots) {
+    if (slot == 0) continue;
+    Restore(cx, slot);
+    slot = 0;
+  }
+  CogDump(cx);
+  cx.parts.RefreshCodeColumn();
+  if (st.RunState == kStepThenRun) {
+    Send(cx, 'r', st.CurrentPc);
+    st.RunState = kRunning;
+    cx.ui.SetStatusText(1, "Run..");
+    return;
+  }
+  ShowBreak(cx, flags);
+}
+
+void HandlePinReport(Context& cx) {
+  // Bytes that do not come in time count as 0.
+  uint8_t levels[4] = {};
+  ReadBytes(cx, levels, 4);
+  cx.parts.DrawPins(LittleEndianLong(levels));
+}
+
+}  // namespace
+
+void SyncBreakpoints(Context& cx) {
+  DebugState& st = cx.st;
+  const int32_t count = std::clamp(st.AddrCount, 0, kCogLongs);
+  for (int32_t a = 0; a < count; ++a) {
+    const bool planted = Planted(st, a);
+    if (cx.parts.RowChecked(st.LineMap[a])) {
+      // CogImage is left as it is: the next cog dump shows the planted long.
+      if (!planted) Send(cx, 'b', a);
+    } else if (planted) {
+      Restore(cx, a);
+      st.CogImage[a] = st.CleanImage[a];
+    }
+  }
+}
+
+void StepOnce(Context& cx) {
+  DebugState& st = cx.st;
+  DiscardInput(cx);
+  const int32_t pc = CogAddress(st.CurrentPc);
+  const uint32_t c = Planted(st, pc) ? st.CleanImage[pc] : st.CogImage[pc];
+  if (IsBranch(c)) {
+    StepBranch(cx, pc, c);
+  } else if (IsWait(c)) {
+    // The long 0 never executes (its condition is "never"), so the wait is
+    // skipped.
+    ExecuteInPlace(cx, 0, pc);
+    cx.ui.SetStatusText(1, "NOP Step");
+  } else if (Planted(st, pc)) {
+    // The replaced instruction runs in the breakpoint's place; the
+    // breakpoint stays planted.
+    ExecuteInPlace(cx, st.CleanImage[pc], pc);
+  } else {
+    Send(cx, 's', pc);
+  }
+  cx.parts.ClearPcRow(pc);
+  st.RunState = kRunning;
+  st.SingleStepFlag = true;
+}
+
+void Run(Context& cx) {
+  DebugState& st = cx.st;
+  SyncBreakpoints(cx);
+  cx.parts.RefreshCogViewer();
+  const int32_t pc = CogAddress(st.CurrentPc);
+  cx.parts.ClearPcRow(pc);
+  // CogImage does not show a breakpoint planted just now, so only one that
+  // was already in the chip is stepped off first.
+  if (Planted(st, pc)) {
+    cx.ui.SetStatusText(1, "Step");
+    st.StepOverFlag = false;
+    StepOnce(cx);
+    // The step's report can only be read after this, so it always counts as
+    // the first half of the run.
+    cx.ui.PumpEvents(kStepPauseRounds);
+    st.RunState = kStepThenRun;
+    st.SingleStepFlag = false;
+    return;
+  }
+  Send(cx, 'r', pc);
+  st.RunState = kRunning;
+  st.SingleStepFlag = false;
+  cx.ui.SetStatusText(1, "Run..");
+}
+
+void Step(Context& cx) {
+  SyncBreakpoints(cx);
+  cx.ui.SetStatusText(1, "Step");
+  cx.st.StepOverFlag = false;
+  StepOnce(cx);
+}
+
+void StepOver(Context& cx) {
+  SyncBreakpoints(cx);
+  cx.ui.SetStatusText(1, "Step Over");
+  cx.st.StepOverFlag = true;
+  StepOnce(cx);
+}
+
+void Stop(Context& cx) {
+  DebugState& st = cx.st;
+  if (st.PortOpen()) SendRawByte(cx, 0x00);
+  cx.parts.ClearPcRow(CogAddress(st.CurrentPc));
+  st.RunState = kIdle;
+  st.SingleStepFlag = false;
+  Send(cx, 'p', 0);
+  cx.parts.HighlightPcRow(kUserCodeStart);
+  cx.clock.SleepMs(kStopSettleMs);
+  CogDump(cx);
+  cx.parts.RefreshCodeColumn();
+  // The kernel restarts the code from the hub, so what the cog now holds is
+  // the code without breakpoints.
+  st.CleanImage = st.CogImage;
+  st.CurrentPc = kUserCodeStart;
+  cx.ui.SetStatusText(1, "Stopped");
+  st.TempBreakSlots = {0, 0};
+}
+
+void PollKernel(Context& cx) {
+  if (cx.st.RunState == kIdle) return;
+  if (BytesAvailable(cx) < 4) return;
+  uint8_t head[4] = {};
+  ReadBytes(cx, head, 4);
+  const uint32_t word = LittleEndianLong(head);
+  const uint32_t tag = word & 0xFFFF;
+  if (tag == kBreakReportTag) {
+    HandleBreakReport(cx, word);
+  } else if (tag == kPinReportTag) {
+    HandlePinReport(cx);
+  }
+  // Any other word is dropped.
+}
+
+}  // namespace owlet

@@ -1,0 +1,27 @@
+#pragma once
+// Running, stopping and single-stepping the user's cog code through the
+// debug kernel, and reading the kernel's break and pin reports.
+
+#include "core/context.h"
+
+namespace owlet {
+
+// Plants the breakpoint instruction at every address of the program whose
+// listing row is checked, and restores the addresses whose row is not.
+void SyncBreakpoints(Context& cx);
+
+// Starts one step at CurrentPc (a Step over when StepOverFlag is set).
+// Branches run to temporary breakpoints on both places they can go.
+void StepOnce(Context& cx);
+
+// Menu commands.
+void Run(Context& cx);
+void Stop(Context& cx);
+void Step(Context& cx);
+void StepOver(Context& cx);
+
+// Once per timer tick while the port is open: handles at most one report the
+// kernel has sent since a run or step was started.
+void PollKernel(Context& cx);
+
+}  // namespace owlet

@@ -1,0 +1,24 @@
+#pragma once
+// The listing's menu commands and the check that runs after every event of
+// the list.
+
+#include "core/context.h"
+#include "listing/listing_model.h"
+
+namespace owlet {
+
+// The program counter becomes the selected row's address.
+void SetAddress(Context& cx, Listing& listing);
+
+// Inverts the selected row's mark; it becomes an ordinary breakpoint.
+void ToggleBreakpoint(Context& cx, Listing& listing);
+
+// Inverts the selected row's mark; a checked row becomes a watchpoint.
+void ToggleWatchpoint(Context& cx, Listing& listing);
+
+void ClearAllBreakpoints(Context& cx, Listing& listing);
+
+// Warns about breakpoints on instructions the program modifies itself.
+void CheckModifiedInstructions(Context& cx, Listing& listing);
+
+}  // namespace owlet

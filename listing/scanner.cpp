@@ -1,0 +1,204 @@
+#include "listing/scanner.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "listing/listing_ops.h"
+#include "listing/source_text.h"
+#include "text/number_text.h"
+#include "text/text_ops.h"
+
+namespace owlet {
+
+namespace {
+
+constexpr std::string_view kIgnoredOrgMarker = " '<-- ignored by OWLET";
+constexpr int kIdeTitleMax = 254;
+
+// The working state of one scan, and buffers reused from line to line.
+struct Scan {
+  int BlockLevel = 0;      // 0 before the first org; 1 in the block; 2+ suspended
+  int32_t AddrCounter = 0;
+  int ResState = 0;        // 0 no res yet; 1 res met; 2 code after a res
+  int32_t ResRow = 0;
+  int32_t row = 0;
+
+  std::string line;
+  std::string codePart;
+  std::string padded;  // " " + codePart + " "
+};
+
+bool InCog(int32_t address) { return address >= 0 && address < kCogLongs; }
+
+// The counter is a 32-bit register: it wraps rather than overflows.
+int32_t Advance(int32_t counter, int64_t by) {
+  return static_cast<int32_t>(static_cast<uint32_t>(counter) + static_cast<uint32_t>(by));
+}
+
+bool Contains(std::string_view text, std::string_view pattern) {
+  return Find(text, pattern, 1) > 0;
+}
+
+// Find(text, " " + word, 1) for a word that does not begin with a blank.
+// Code lines are full of blanks; looking for the word first and then for the
+// blank before it keeps the scan fast.
+int FindAfterBlank(std::string_view text, std::string_view word) {
+  for (size_t at = text.find(word, 1); at != text.npos; at = text.find(word, at + 1)) {
+    if (text[at - 1] == ' ') return static_cast<int>(at);
+  }
+  return 0;
+}
+
+bool ContainsAfterBlank(std::string_view text, std::string_view word) {
+  return FindAfterBlank(text, word) > 0;
+}
+
+bool HasNonBlank(std::string_view text) { return text.find_first_not_of(' ') != text.npos; }
+
+void SetCodePart(Scan& s) {
+  const std::string_view text = s.line;
+  s.codePart = Lower(text.substr(0, text.find('\'')));
+  s.padded.assign(1, ' ');
+  s.padded += s.codePart;
+  s.padded += ' ';
+}
+
+// codePart + " ", without building it again.
+std::string_view CodeWithBlank(const Scan& s) { return std::string_view(s.padded).substr(1); }
+
+bool IsOrgLine(const Scan& s) { return ContainsAfterBlank(s.padded, "org "); }
+
+bool IsConLine(std::string_view code) { return code == "con" || code.substr(0, 4) == "con "; }
+
+bool IsBareDat(std::string_view text) {
+  return text.size() == 3 && Lower(text) == "dat";
+}
+
+// Address decision: whether the line takes a cog address. A label alone in
+// the first column and an org line take none; both still count as code for
+// the res order check.
+bool TakesAddress(Scan& s) {
+  const std::string_view code = s.codePart;
+  if (!HasNonBlank(code) || s.BlockLevel != 1 || ContainsAfterBlank(CodeWithBlank(s), "fit ")) return false;
+  bool takes = true;
+  if (code.front() != ' ' && !Contains(RTrim(code), " ")) takes = false;
+  if (IsOrgLine(s)) takes = false;
+  if (s.ResState == 1 && !ContainsAfterBlank(CodeWithBlank(s), "res ")) s.ResState = 2;
+  return takes;
+}
+
+void MarkRow(const DebugState& st, const Scan& s, ListingRow& row) {
+  if (InCog(s.AddrCounter) && st.CogImage[s.AddrCounter] == BREAK_INSTRUCTION) row.Checked = true;
+  if (Contains(row.LineText, "<BP>")) row.Checked = true;
+  if (Contains(row.LineText, "<WP>")) {
+    row.Checked = true;
+    row.TextColour[0] = kColourWatchpoint;
+  }
+}
+
+// A line of bytes holds the quoted texts plus one byte per further value;
+// it fills whole longs, the first of which the row itself counts.
+int32_t ExtraByteLongs(const Scan& s) {
+  int quoted = 0;
+  for (int n = 2; n <= 10; n += 2) quoted += static_cast<int>(Field(s.line, n, '"').size());
+  const int commas = Count(s.codePart, ',');
+  const int bytes = quoted > 0 ? quoted + commas - 1 : commas;
+  return bytes / 4;
+}
+
+// The longs an address row occupies beyond its first.
+void CountLongs(Scan& s) {
+  const std::string_view code = s.codePart;
+  if (ContainsAfterBlank(code, "long ")) s.AddrCounter = Advance(s.AddrCounter, Count(code, ','));
+  if (ContainsAfterBlank(code, "word ")) s.AddrCounter = Advance(s.AddrCounter, Count(code, ',') / 2);
+  if (ContainsAfterBlank(code, "byte ")) s.AddrCounter = Advance(s.AddrCounter, ExtraByteLongs(s));
+  const int res = FindAfterBlank(code, "res ");
+  if (res > 0) {
+    const int64_t count = static_cast<int32_t>(ParseNumber(code.substr(static_cast<size_t>(res) + 4)));
+    s.AddrCounter = Advance(s.AddrCounter, count - 1);
+    if (s.ResState == 0) {
+      s.ResState = 1;
+      s.ResRow = s.row - 1;
+    }
+  }
+}
+
+void ScanLine(DebugState& st, Listing& listing, Scan& s) {
+  if (!s.line.empty() && s.line.front() == ';') {
+    for (char& c : s.line) c = c == ';' ? '\'' : c;
+  }
+  SetCodePart(s);
+  if (s.BlockLevel > 0 && Contains(s.codePart, "{")) ++s.BlockLevel;
+  if (s.BlockLevel > 0 && IsConLine(s.codePart)) ++s.BlockLevel;
+  if (IsOrgLine(s)) {
+    if (s.BlockLevel != 0) {
+      s.line += kIgnoredOrgMarker;
+    } else {
+      s.AddrCounter = 0;
+    }
+    s.BlockLevel = 1;
+  }
+  if (s.BlockLevel <= 0) return;
+
+  const bool addressRow = TakesAddress(s);
+  // An address outside the cog still counts, but it has no row text and no
+  // LineMap entry, so that no table is read or written beyond its end.
+  const bool shown = addressRow && InCog(s.AddrCounter);
+  if (s.BlockLevel > 1 && Contains(s.line, "}")) --s.BlockLevel;
+  if (s.BlockLevel > 1 && IsBareDat(s.line)) --s.BlockLevel;
+
+  ListingRow& row = listing.Rows.emplace_back();
+  if (shown) row.AddrText = AddressText(st, s.AddrCounter);
+  row.LineText = s.line;
+  MarkRow(st, s, row);
+  ++s.row;
+  if (!addressRow) return;
+
+  if (shown) st.LineMap[s.AddrCounter] = s.row - 1;
+  s.AddrCounter = Advance(s.AddrCounter, 1);
+  CountLongs(s);
+}
+
+std::string MainTitle(Context& cx, const std::string& path) {
+  const std::string file = FilePart(path);
+  if (file != "asmsource.spin") return "OWLET - " + file;
+  const std::string ideTitle = Left(cx.parts.WindowTitle(cx.st.IdeWindow), kIdeTitleMax);
+  return ideTitle.empty() ? std::string("OWLET") : "OWLET -" + Field(ideTitle, 2, '-');
+}
+
+void Finish(Context& cx, Listing& listing, const Scan& s, const std::string& path) {
+  cx.ui.SetStatusText(1, "source updated");
+  if (!cx.st.PortOpen()) {
+    cx.ui.SetStatusText(1, "COM not activ - no data received");
+    for (ListingRow& row : listing.Rows) row.Background[0] = kColourLightRed;
+  }
+  cx.st.AddrCount = std::clamp(s.AddrCounter, 0, kCogLongs);
+  cx.st.SpinPath = FolderPart(path);
+  cx.ui.SetTitle(WindowId::Main, MainTitle(cx, path));
+  if (s.ResState == 2) {
+    listing.Rows[static_cast<size_t>(s.ResRow)].Background[1] = kColourLightRed;
+    cx.ui.SetStatusText(1, "'res' section must be at end to correspond with Assembler assignement!");
+    EnsureRowVisible(cx, listing, s.ResRow);
+    cx.parts.RefreshCogViewer();
+  }
+  cx.ui.ModelChanged(ModelId::Listing);
+}
+
+}  // namespace
+
+void ScanSource(Context& cx, Listing& listing, const std::string& path) {
+  SourceText text;
+  if (!OpenSourceText(path, text)) {
+    cx.ui.SetStatusText(1, "File not found: " + path);
+    return;
+  }
+  listing.Rows.clear();
+  listing.SelectedRow = -1;
+  cx.st.LineMap.fill(0);
+  Scan s;
+  while (NextSourceLine(text, s.line)) ScanLine(cx.st, listing, s);
+  Finish(cx, listing, s, path);
+}
+
+}  // namespace owlet

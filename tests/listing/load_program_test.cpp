@@ -1,0 +1,139 @@
+#include "core/load_program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/kernel_link.h"
+#include "listing/listing_ops.h"
+#include "tests/listing/scan_helpers.h"
+
+namespace owlet {
+namespace {
+
+using testing::RecordingParts;
+using testing::TestProgram;
+
+// The listing as the program wires it: recorded, and carried out on a real
+// listing.
+class ListingParts : public RecordingParts {
+public:
+  explicit ListingParts(Listing& listing) : listing_(listing) {}
+  Context* cx = nullptr;
+
+  void ScanSource(const std::string& path) override {
+    RecordingParts::ScanSource(path);
+    owlet::ScanSource(*cx, listing_, path);
+  }
+  void SetFirstColumnBackgrounds(uint32_t colour) override {
+    RecordingParts::SetFirstColumnBackgrounds(colour);
+    owlet::SetFirstColumnBackgrounds(*cx, listing_, colour);
+  }
+  void HighlightPcRow(int32_t address) override {
+    RecordingParts::HighlightPcRow(address);
+    owlet::HighlightPcRow(*cx, listing_, address);
+  }
+
+private:
+  Listing& listing_;
+};
+
+struct Loader {
+  TestProgram p;
+  Listing listing;
+  ListingParts parts{listing};
+  Context cx{p.st(), p.ui, p.clock, p.ports, p.menu, parts};
+
+  Loader() {
+    parts.cx = &cx;
+    p.st().SourcePath = std::string(OWLET_FIXTURES) + "/listing/example1.spin";
+    // Execution state that loading must leave alone.
+    p.st().RunState = kRunning;
+    p.st().StepOverFlag = true;
+    p.st().SingleStepFlag = true;
+    p.st().TempBreakSlots = {20, 30};
+    p.st().CurrentPc = 33;
+  }
+
+  void ExpectExecutionStateKept() {
+    EXPECT_EQ(p.st().RunState, kRunning);
+    EXPECT_TRUE(p.st().StepOverFlag);
+    EXPECT_TRUE(p.st().SingleStepFlag);
+    EXPECT_EQ(p.st().TempBreakSlots, (std::array<int32_t, 2>{20, 30}));
+  }
+};
+
+std::vector<uint8_t> CogDumpBytes() {
+  std::vector<uint8_t> bytes;
+  for (uint32_t a = 0; a < kCogLongs; ++a) {
+    const uint32_t v = 0xC0DE0000u + a;
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  }
+  return bytes;
+}
+
+TEST(LoadProgram, WithThePortClosedOnlyScans) {
+  Loader l;
+  l.p.ui.SetStatusText(0, "@$1234 in MainRAM");
+  LoadProgram(l.cx);
+  EXPECT_TRUE(l.p.line.sent.empty());
+  EXPECT_EQ(l.parts.calls, (std::vector<std::string>{"ScanSource " + l.p.st().SourcePath,
+                                                     "SetFirstColumnBackgrounds AEAFFF"}));
+  ASSERT_EQ(l.listing.Rows.size(), 15u);
+  for (const ListingRow& row : l.listing.Rows) EXPECT_EQ(row.Background[0], kColourLightRed);
+  EXPECT_EQ(l.p.st().CurrentPc, 33);
+  EXPECT_EQ(l.p.ui.status[0], "@$1234 in MainRAM");
+  EXPECT_EQ(l.p.ui.status[1], "COM not activ - no data received");
+  l.ExpectExecutionStateKept();
+}
+
+TEST(LoadProgram, WithTheKernelAnsweringReadsTheCogAndHighlightsAddress12) {
+  Loader l;
+  OpenPort(l.cx);
+  l.p.st().CleanImage.fill(0x77);
+  l.p.line.onWrite = [&](const std::vector<uint8_t>& w) {
+    if (w.size() != 4) return;
+    if (w[1] == ('d' | 0x80)) l.p.line.Feed(CogDumpBytes(), 1000);
+    if (w[1] == ('i' | 0x80)) l.p.line.Feed({0x10, 0x02, 0x00, 0x00}, 1000);
+  };
+  LoadProgram(l.cx);
+  EXPECT_EQ(l.p.line.Packets(), (std::vector<std::string>{"raw 01", "d 000", "i 000"}));
+  EXPECT_EQ(l.p.st().CogImage[12], 0xC0DE000Cu);
+  EXPECT_EQ(l.p.st().CleanImage, l.p.st().CogImage);
+  EXPECT_EQ(l.listing.Rows[4].AddrText, "00C C0DE000C");
+  EXPECT_EQ(l.listing.Rows[4].Background[0], kColourPcRow);
+  EXPECT_EQ(l.listing.Rows[3].Background[0], std::nullopt);
+  EXPECT_EQ(l.p.st().CurrentPc, 12);
+  EXPECT_EQ(l.p.ui.status[0], "@$210 in MainRAM");
+  EXPECT_EQ(l.p.ui.status[1], "source updated");
+  EXPECT_TRUE(l.p.ui.messageBoxes.empty());
+  l.ExpectExecutionStateKept();
+}
+
+TEST(LoadProgram, WithASilentKernelReportsItAndStillScansAndAsks) {
+  Loader l;
+  OpenPort(l.cx);
+  LoadProgram(l.cx);
+  EXPECT_EQ(l.p.line.Packets(), (std::vector<std::string>{"raw 01", "d 000", "i 000"}));
+  ASSERT_EQ(l.p.ui.messageBoxes.size(), 1u);
+  EXPECT_EQ(l.p.ui.messageBoxes[0].first, "Error");
+  EXPECT_EQ(l.parts.calls, (std::vector<std::string>{"ScanSource " + l.p.st().SourcePath,
+                                                     "SetFirstColumnBackgrounds AEAFFF",
+                                                     "HighlightPcRow 12"}));
+  EXPECT_EQ(l.listing.Rows[4].Background[0], kColourPcRow);
+  EXPECT_EQ(l.listing.Rows[3].Background[0], kColourLightRed);
+  EXPECT_EQ(l.p.st().CurrentPc, 12);
+  l.ExpectExecutionStateKept();
+}
+
+TEST(LoadProgram, WithoutASourceReportsTheMissingFile) {
+  Loader l;
+  l.p.st().SourcePath.clear();
+  LoadProgram(l.cx);
+  EXPECT_EQ(l.p.ui.status[1], "File not found: ");
+  EXPECT_TRUE(l.listing.Rows.empty());
+}
+
+}  // namespace
+}  // namespace owlet

@@ -1,0 +1,87 @@
+#include "listing/source_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/listing/scan_helpers.h"
+
+namespace owlet {
+namespace {
+
+using testing::Utf16;
+using testing::WriteTemp;
+
+std::vector<std::string> Lines(const std::string& path) {
+  SourceText text;
+  EXPECT_TRUE(OpenSourceText(path, text));
+  std::vector<std::string> lines;
+  std::string line;
+  while (NextSourceLine(text, line)) lines.push_back(line);
+  return lines;
+}
+
+struct TerminatorCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+const std::vector<TerminatorCase>& TerminatorCases() {
+  static const std::vector<TerminatorCase> cases = {
+      {"cr", "org 0\r  nop\r  add a, b", {"org 0", "  nop", "  add a, b"}},
+      {"lf", "org 0\n  nop\n  add a, b", {"org 0", "  nop", "  add a, b"}},
+      {"crlf", "org 0\r\n  nop\r\n  add a, b", {"org 0", "  nop", "  add a, b"}},
+      {"nul", std::string("org 0\0  nop\0  add a, b", 22), {"org 0", "  nop", "  add a, b"}},
+      {"lone cr at the end", "org 0\r\n  nop\r", {"org 0", "  nop"}},
+      {"terminator at the end", "org 0\n  nop\n", {"org 0", "  nop"}},
+      {"empty lines", "org 0\n\n  nop\r\n\r\n", {"org 0", "", "  nop", ""}},
+      {"lf then cr are two", "org 0\n\r  nop", {"org 0", "", "  nop"}},
+      {"cr cr", "org 0\r\r  nop", {"org 0", "", "  nop"}},
+      {"only a terminator", "\n", {""}},
+      {"empty file", "", {}},
+  };
+  return cases;
+}
+
+TEST(SourceText, SplitsSingleByteLinesAtEveryTerminator) {
+  for (const TerminatorCase& c : TerminatorCases()) {
+    EXPECT_EQ(Lines(WriteTemp("a.spin", c.bytes)), c.lines) << c.name;
+  }
+}
+
+TEST(SourceText, SplitsUtf16LinesAlike) {
+  for (const TerminatorCase& c : TerminatorCases()) {
+    EXPECT_EQ(Lines(WriteTemp("a.spin", Utf16(c.bytes))), c.lines) << c.name;
+  }
+}
+
+TEST(SourceText, ConvertsUtf16ToTheCodePage) {
+  // "a€b", a CJK character, "é", a surrogate pair, CR LF, "x".
+  const std::string bytes("\xFF\xFE" "a\0\xAC\x20" "b\0" "\x2D\x4E" "\xE9\0" "\x3D\xD8\x00\xDE" "\r\0\n\0" "x\0", 22);
+  EXPECT_EQ(Lines(WriteTemp("a.spin", bytes)), (std::vector<std::string>{"a\x80" "b?\xE9?", "x"}));
+}
+
+TEST(SourceText, IgnoresAnOddByteAtTheEndOfUtf16) {
+  EXPECT_EQ(Lines(WriteTemp("a.spin", Utf16("org 0\r\n  nop") + "x")),
+            (std::vector<std::string>{"org 0", "  nop"}));
+  EXPECT_EQ(Lines(WriteTemp("b.spin", Utf16("org 0\r\n") + "x")), (std::vector<std::string>{"org 0"}));
+  EXPECT_EQ(Lines(WriteTemp("c.spin", "\xFF\xFE" "x")), (std::vector<std::string>{}));
+}
+
+TEST(SourceText, ReadsSingleByteFromTheFirstByteWithoutAMark) {
+  // A lone byte, and a big-endian mark, are single-byte text.
+  EXPECT_EQ(Lines(WriteTemp("a.spin", "o")), (std::vector<std::string>{"o"}));
+  EXPECT_EQ(Lines(WriteTemp("b.spin", "\xFE\xFFo")), (std::vector<std::string>{"\xFE\xFFo"}));
+  EXPECT_EQ(Lines(WriteTemp("c.spin", "\xE9t\xE9")), (std::vector<std::string>{"\xE9t\xE9"}));
+}
+
+TEST(SourceText, RefusesMissingFilesAndFolders) {
+  SourceText text;
+  EXPECT_FALSE(OpenSourceText("/nonexistent/owlet/a.spin", text));
+  EXPECT_FALSE(OpenSourceText(::testing::TempDir(), text));
+}
+
+}  // namespace
+}  // namespace owlet
