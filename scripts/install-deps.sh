@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libx11-dev libxtst-dev
   xvfb xauth openbox xdotool x11-utils
-  fonts-dejavu-core
+  fonts-dejavu-core desktop-file-utils
 )
 
 missing=()

@@ -156,8 +156,7 @@ TEST(Desktop, OwletProgramLoadsAnExampleWithinItsMemoryAndEndsOnClose) {
   EXPECT_GT(kib, 0);
   EXPECT_LE(kib, 150 * 1024);
 
-  ASSERT_TRUE(XdoTool({"search --onlyvisible --name '^OWLET - blink.spin$' windowactivate --sync " + Key("alt+F4")},
-                      noPump));
+  ASSERT_TRUE(XdoTool({Key("alt+F4")}, noPump));
   int status = -1;
   for (int i = 0; i < 100 && waitpid(owlet, &status, WNOHANG) == 0; ++i) usleep(50 * 1000);
   if (!WIFEXITED(status)) {

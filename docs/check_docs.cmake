@@ -1,0 +1,111 @@
+# Checks of what docs/ builds and installs, run by ctest as `cmake -P`.
+# CHECK selects one:
+#   pdf      PDF=<manual>: a complete PDF of several pages
+#   errors   TOOL=<make_manual> WORK=<folder>: bad input gives no PDF
+#   desktop  DESKTOP=<file>: desktop-file-validate accepts it (skipped without it)
+#   install  BUILD, PREFIX, DOCDIR, DATADIR, MANUAL: the docs component lands
+
+function(fail)
+  message(FATAL_ERROR ${ARGN})
+endfunction()
+
+# A manual this long runs to well over a dozen A4 pages; a handful means the
+# layout or the pagination broke.
+set(min_pages 8)
+
+function(check_pdf)
+  if(NOT EXISTS "${PDF}")
+    fail("no manual at ${PDF}")
+  endif()
+  file(READ "${PDF}" head LIMIT 5 HEX)
+  if(NOT head STREQUAL "255044462d")
+    fail("${PDF} does not start with %PDF-")
+  endif()
+  file(SIZE "${PDF}" size)
+  math(EXPR tail_at "${size} - 16")
+  file(READ "${PDF}" tail OFFSET ${tail_at})
+  if(NOT tail MATCHES "%%EOF")
+    fail("${PDF} is cut short: no %%EOF at its end")
+  endif()
+  # Page objects carry "/Type /Page" on a line of their own; "/Type /Pages"
+  # is the page tree and does not count.
+  file(STRINGS "${PDF}" pages REGEX "^/Type /Page$")
+  list(LENGTH pages count)
+  if(count LESS min_pages)
+    fail("${PDF} has ${count} pages, expected at least ${min_pages}")
+  endif()
+  message(STATUS "${PDF}: ${count} pages, ${size} bytes")
+endfunction()
+
+function(expect_exit code)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL code)
+    string(JOIN " " command ${ARGN})
+    fail("${command}: exit ${rc}, expected ${code}\n${out}${err}")
+  endif()
+endfunction()
+
+function(check_errors)
+  file(REMOVE_RECURSE "${WORK}")
+  file(MAKE_DIRECTORY "${WORK}")
+  set(out "${WORK}/out.pdf")
+  file(WRITE "${WORK}/empty.md" "  \n\n")
+  expect_exit(2 "${TOOL}")
+  expect_exit(2 "${TOOL}" "${WORK}/missing.md")
+  expect_exit(0 "${TOOL}" --help)
+  expect_exit(0 "${TOOL}" --version)
+  # F1 takes any non-empty file for the manual, so a failed run must not
+  # leave one behind.
+  expect_exit(1 "${TOOL}" "${WORK}/missing.md" "${out}")
+  expect_exit(1 "${TOOL}" "${WORK}/empty.md" "${out}")
+  if(EXISTS "${out}")
+    fail("make_manual left ${out} behind after bad input")
+  endif()
+  expect_exit(1 "${TOOL}" "${CMAKE_CURRENT_LIST_DIR}/manual.md" "${WORK}/no/such/folder/out.pdf")
+endfunction()
+
+function(check_desktop)
+  find_program(validate desktop-file-validate)
+  if(NOT validate)
+    message("SKIP: desktop-file-validate is not installed")
+    return()
+  endif()
+  expect_exit(0 "${validate}" "${DESKTOP}")
+endfunction()
+
+function(check_install)
+  file(REMOVE_RECURSE "${PREFIX}")
+  expect_exit(0 "${CMAKE_COMMAND}" --install "${BUILD}" --component docs --prefix "${PREFIX}")
+  set(wanted
+    "${DATADIR}/applications/owlet.desktop"
+    "${DATADIR}/icons/hicolor/scalable/apps/owlet.svg")
+  if(MANUAL)
+    list(APPEND wanted "${DOCDIR}/OWLET User's Manual.pdf")
+  endif()
+  foreach(file IN LISTS wanted)
+    if(NOT EXISTS "${PREFIX}/${file}")
+      fail("not installed: ${file}")
+    endif()
+  endforeach()
+  set(examples "${CMAKE_CURRENT_LIST_DIR}/../examples")
+  if(EXISTS "${examples}")
+    file(GLOB_RECURSE sources RELATIVE "${examples}" "${examples}/*")
+    foreach(file IN LISTS sources)
+      if(NOT EXISTS "${PREFIX}/${DATADIR}/owlet/examples/${file}")
+        fail("example not installed: ${file}")
+      endif()
+    endforeach()
+  endif()
+endfunction()
+
+if(CHECK STREQUAL "pdf")
+  check_pdf()
+elseif(CHECK STREQUAL "errors")
+  check_errors()
+elseif(CHECK STREQUAL "desktop")
+  check_desktop()
+elseif(CHECK STREQUAL "install")
+  check_install()
+else()
+  fail("unknown CHECK '${CHECK}'")
+endif()

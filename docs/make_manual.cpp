@@ -1,0 +1,189 @@
+// make_manual: lays out the user's manual, written in Markdown, as the A4 PDF
+// that the debugger's F1 opens. It uses Qt's own text layout and PDF writer,
+// so the build needs nothing beyond Qt Gui, and no display either.
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kUsage = "usage: make_manual MANUAL.md OUTPUT.pdf";
+constexpr const char* kTitle = "OWLET User's Manual";
+
+int Fail(const char* what, const QString& path) {
+  std::fprintf(stderr, "make_manual: %s %s\n", what, path.toLocal8Bit().constData());
+  return 1;
+}
+
+// The page number sits in the bottom margin, outside the text block, so it
+// never covers a line of the manual.
+void DrawFooter(QPainter& painter, const QRectF& body, int page, int pages) {
+  painter.save();
+  painter.setFont(QFont("DejaVu Sans", 8));
+  painter.setPen(Qt::darkGray);
+  const QRectF footer(body.left(), body.bottom(), body.width(), body.height() * 0.05);
+  painter.drawLine(footer.topLeft(), footer.topRight());
+  painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, kTitle);
+  painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
+                   QString("%1 / %2").arg(page).arg(pages));
+  painter.restore();
+}
+
+// Markdown tables arrive as bare grids of double lines; a manual read every
+// day wants thin rules, room in the cells and a shaded header row that comes
+// again on every page the table runs over. Lengths here are in the layout's
+// 96-dpi pixels, which it scales to the PDF.
+void StyleTables(QTextFrame* frame) {
+  const auto children = frame->childFrames();
+  for (QTextFrame* child : children) {
+    if (auto* table = qobject_cast<QTextTable*>(child)) {
+      QTextTableFormat format = table->format();
+      format.setBorder(1);
+      format.setBorderBrush(QColor(160, 160, 160));
+      format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+      format.setBorderCollapse(true);
+      format.setCellSpacing(0);
+      format.setCellPadding(3);
+      format.setTopMargin(4);
+      format.setBottomMargin(8);
+      format.setHeaderRowCount(1);
+      table->setFormat(format);
+      for (int column = 0; column < table->columns(); ++column) {
+        QTextTableCell cell = table->cellAt(0, column);
+        QTextCharFormat head = cell.format();
+        head.setBackground(QColor(232, 236, 240));
+        cell.setFormat(head);
+      }
+    }
+    StyleTables(child);
+  }
+}
+
+// Chapters get air above them, and code blocks a shaded, indented box so
+// that commands and source stand apart from the text.
+void StyleBlocks(QTextDocument& doc) {
+  QTextCursor cursor(&doc);
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    QTextBlockFormat format = block.blockFormat();
+    if (format.headingLevel() == 2) {
+      format.setTopMargin(16);
+      format.setBottomMargin(6);
+    } else if (format.headingLevel() == 3) {
+      format.setTopMargin(10);
+      format.setBottomMargin(4);
+    } else if (format.hasProperty(QTextFormat::BlockCodeFence)) {
+      format.setBackground(QColor(244, 244, 244));
+      format.setLeftMargin(12);
+    } else {
+      continue;
+    }
+    cursor.setPosition(block.position());
+    cursor.setBlockFormat(format);
+  }
+}
+
+bool IsCode(const QTextBlock& block) {
+  return block.isValid() && block.blockFormat().hasProperty(QTextFormat::BlockCodeFence);
+}
+
+// The layout lets an unbreakable code line run over the foot of a page, where
+// it is cut in half. A code block that would cross a page boundary starts on
+// the next page instead, unless it is longer than a page anyway.
+void KeepCodeBlocksWhole(QTextDocument& doc) {
+  const qreal page = doc.pageSize().height();
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  QTextCursor cursor(&doc);
+  for (QTextBlock first = doc.begin(); first.isValid(); first = first.next()) {
+    if (!IsCode(first) || IsCode(first.previous())) continue;
+    QTextBlock last = first;
+    while (IsCode(last.next())) last = last.next();
+    const qreal top = layout->blockBoundingRect(first).top();
+    const qreal bottom = layout->blockBoundingRect(last).bottom();
+    if (bottom - top >= page || std::floor(top / page) == std::floor((bottom - 1) / page)) continue;
+    QTextBlockFormat format = first.blockFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setPosition(first.position());
+    cursor.setBlockFormat(format);
+  }
+}
+
+int WritePdf(QTextDocument& doc, const QString& outPath) {
+  QPdfWriter writer(outPath);
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setPageMargins(QMarginsF(20, 18, 20, 14), QPageLayout::Millimeter);
+  writer.setResolution(300);
+  writer.setTitle(kTitle);
+  writer.setCreator("OWLET make_manual");
+
+  QPainter painter;
+  if (!painter.begin(&writer)) return Fail("cannot write", outPath);
+
+  // Lay out at the PDF's resolution, so that point sizes come out as points.
+  doc.documentLayout()->setPaintDevice(&writer);
+  const QSizeF area(writer.width(), writer.height());
+  const QRectF body(0, 0, area.width(), area.height() * 0.95);
+  doc.setPageSize(body.size());
+  KeepCodeBlocksWhole(doc);
+
+  const int pages = doc.pageCount();
+  for (int page = 0; page < pages; ++page) {
+    if (page > 0) writer.newPage();
+    const QRectF view(0, page * body.height(), body.width(), body.height());
+    painter.save();
+    painter.translate(0, -view.top());
+    doc.drawContents(&painter, view);
+    painter.restore();
+    DrawFooter(painter, body, page + 1, pages);
+  }
+  if (!painter.end()) return Fail("cannot finish", outPath);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf("%s\nLays out the Markdown manual as an A4 PDF.\n", kUsage);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("make_manual %s\n", OWLET_VERSION);
+    return 0;
+  }
+  if (argc != 3) {
+    std::fprintf(stderr, "make_manual: expected two file names\n%s\n", kUsage);
+    return 2;
+  }
+  // Fonts are all it needs of a window system.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+
+  const QString inPath = QString::fromLocal8Bit(argv[1]);
+  const QString outPath = QString::fromLocal8Bit(argv[2]);
+  QFile in(inPath);
+  if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) return Fail("cannot read", inPath);
+  const QString markdown = QString::fromUtf8(in.readAll());
+  if (markdown.trimmed().isEmpty()) return Fail("nothing to lay out in", inPath);
+
+  QTextDocument doc;
+  doc.setDefaultFont(QFont("DejaVu Sans", 10));
+  doc.setMarkdown(markdown);
+  StyleTables(doc.rootFrame());
+  StyleBlocks(doc);
+  return WritePdf(doc, outPath);
+}

@@ -1,0 +1,39 @@
+#include "core/kernel_link.h"
+#include "core/load_program.h"
+#include "ide/ide_bridge.h"
+#include "ide/key_press.h"
+#include "ide/tool_windows.h"
+
+namespace owlet {
+
+void GetAsmCode(Context& cx, Desktop& desktop) {
+  MinimiseToolWindows(cx);
+  FetchSource(cx, desktop);  // restores them at its end
+  if (cx.st.SourcePath.empty()) return;
+  if (!cx.st.PortOpen()) OpenPort(cx);
+  LoadProgram(cx);
+}
+
+void UploadCode(Context& cx, Desktop& desktop) {
+  cx.st.IdeWindow = desktop.FindWindowByTitle("Propeller Tool");
+  if (cx.st.IdeWindow == 0) cx.st.IdeWindow = FindWindowByTitlePart(desktop, "Propeller Tool -");
+  if (!desktop.IsWindow(cx.st.IdeWindow)) {
+    cx.st.IdeWindow = FindWindowByTitlePart(desktop, "BST -");
+  }
+
+  // The IDE loads through the same port. The check mark keeps showing
+  // "open": the port is taken back below.
+  ClosePort(cx);
+  MinimiseToolWindows(cx);
+  desktop.SetForegroundWindow(cx.st.IdeWindow);
+  cx.clock.SleepMs(200);
+  PressKey(desktop, kVkF10);
+  WaitForIdeLoad(cx, desktop);
+
+  FetchSource(cx, desktop);
+  if (!cx.st.PortOpen()) OpenPort(cx);
+  // An empty SourcePath goes on as well: the load reports the missing file.
+  LoadProgram(cx);
+}
+
+}  // namespace owlet
