@@ -1,5 +1,6 @@
 #include "ui/program.h"
 
+#include "ide/ide_bridge.h"
 #include "ide/open_source_file.h"
 #include "listing/listing_commands.h"
 #include "listing/listing_ops.h"
@@ -9,8 +10,10 @@
 
 namespace owlet {
 
-Program::Program(UiHost& ui, Clock& clock, SerialPortOpener& ports)
-    : state_(std::make_unique<DebugState>()), cx_{*state_, ui, clock, ports, menu_, *this} {}
+Program::Program(UiHost& ui, Clock& clock, SerialPortOpener& ports, Desktop& desktop)
+    : state_(std::make_unique<DebugState>()),
+      desktop_(desktop),
+      cx_{*state_, ui, clock, ports, menu_, *this} {}
 
 void Program::ScanSource(const std::string& path) { owlet::ScanSource(cx_, listing_, path); }
 void Program::SetFirstColumnBackgrounds(uint32_t colour) {
@@ -29,11 +32,38 @@ void Program::ToggleBreakpoint() { owlet::ToggleBreakpoint(cx_, listing_); }
 void Program::ToggleWatchpoint() { owlet::ToggleWatchpoint(cx_, listing_); }
 void Program::ClearAllBreakpoints() { owlet::ClearAllBreakpoints(cx_, listing_); }
 void Program::ListingEvent() { CheckModifiedInstructions(cx_, listing_); }
+std::string Program::WindowTitle(uint64_t window) { return ReadWindowTitle(desktop_, window); }
+
+void Program::OpenCogViewer() { owlet::OpenCogViewer(cx_, cog_, listing_); }
+void Program::RefreshCogViewer() { owlet::RefreshCogViewer(cx_, cog_, listing_); }
+void Program::LayoutCogViewer() { owlet::LayoutCogViewer(cx_, cog_); }
+void Program::CogListEvent() { owlet::CogListEvent(cx_, cog_); }
+void Program::CogValueFocus() { owlet::CogValueFocus(cx_, cog_); }
+void Program::CogUpdate() { owlet::CogUpdate(cx_, cog_, listing_); }
+
+void Program::OpenHubViewer() { owlet::OpenHubViewer(cx_, hub_); }
+void Program::ReadHubPage() { owlet::ReadHubPage(cx_, hub_); }
+void Program::FillHubViewer() { owlet::FillHubViewer(cx_, hub_); }
+void Program::LayoutHubViewer() { owlet::LayoutHubViewer(cx_, hub_); }
+void Program::HubUpdate() { owlet::HubUpdate(cx_, hub_); }
+void Program::HubFormatEvent() { owlet::HubFormatEvent(cx_, hub_); }
+void Program::HubAddressEvent() { owlet::HubAddressEvent(cx_, hub_); }
+void Program::HubPreviousPage() { owlet::HubPreviousPage(cx_, hub_); }
+void Program::HubNextPage() { owlet::HubNextPage(cx_, hub_); }
+
+void Program::OpenPinViewer() { owlet::OpenPinViewer(cx_, pin_); }
+void Program::DrawPins(uint32_t states) { owlet::DrawPins(cx_, pin_, states); }
+void Program::ShowAbout() { owlet::ShowAbout(cx_, pin_); }
+void Program::DrawAbout() { owlet::DrawAbout(cx_, pin_); }
 
 void Program::ReadSettings(const std::string& path) { owlet::ReadSettings(cx_, path); }
 void Program::SaveSettings(const std::string& path) { WriteSettings(cx_, path); }
 
+void Program::GetAsmCode() { owlet::GetAsmCode(cx_, desktop_); }
+void Program::UploadCode() { owlet::UploadCode(cx_, desktop_); }
 void Program::OpenSourceFile() { owlet::OpenSourceFile(cx_); }
+void Program::MainMinimised() { owlet::MainMinimised(cx_, desktop_); }
+void Program::MainRestored() { owlet::MainRestored(cx_, desktop_); }
 
 void Program::BuildMainWindow() { owlet::BuildMainWindow(cx_); }
 void Program::FinishMenus() { owlet::FinishMenus(cx_); }

@@ -1,19 +1,24 @@
 #pragma once
-// The program's wiring: it owns the state record, the menu model and the
-// listing's rows, and answers the core's calls to the other components by
-// calling the real ones.
+// The program's wiring: it owns the state record, the menu model, the
+// listing's rows and the viewers' models, and answers the core's calls to the
+// other components by calling the real ones.
 
 #include <memory>
 
 #include "core/context.h"
 #include "core/parts.h"
+#include "ide/desktop.h"
 #include "listing/listing_model.h"
+#include "viewers/cog_viewer.h"
+#include "viewers/hub_viewer.h"
+#include "viewers/pin_window.h"
 
 namespace owlet {
 
 class Program : public Parts {
 public:
-  Program(UiHost& ui, Clock& clock, SerialPortOpener& ports);
+  // desktop: the other programs' windows, for the IDE bridge.
+  Program(UiHost& ui, Clock& clock, SerialPortOpener& ports, Desktop& desktop);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -21,6 +26,9 @@ public:
   DebugState& st() { return *state_; }
   MenuModel& menu() { return menu_; }
   Listing& listing() { return listing_; }
+  CogViewer& cogViewer() { return cog_; }
+  HubViewer& hubViewer() { return hub_; }
+  PinWindow& pinWindow() { return pin_; }
 
   void ScanSource(const std::string& path) override;
   void SetFirstColumnBackgrounds(uint32_t colour) override;
@@ -35,11 +43,38 @@ public:
   void ToggleWatchpoint() override;
   void ClearAllBreakpoints() override;
   void ListingEvent() override;
+  std::string WindowTitle(uint64_t window) override;
+
+  void OpenCogViewer() override;
+  void RefreshCogViewer() override;
+  void LayoutCogViewer() override;
+  void CogListEvent() override;
+  void CogValueFocus() override;
+  void CogUpdate() override;
+
+  void OpenHubViewer() override;
+  void ReadHubPage() override;
+  void FillHubViewer() override;
+  void LayoutHubViewer() override;
+  void HubUpdate() override;
+  void HubFormatEvent() override;
+  void HubAddressEvent() override;
+  void HubPreviousPage() override;
+  void HubNextPage() override;
+
+  void OpenPinViewer() override;
+  void DrawPins(uint32_t states) override;
+  void ShowAbout() override;
+  void DrawAbout() override;
 
   void ReadSettings(const std::string& path) override;
   void SaveSettings(const std::string& path) override;
 
+  void GetAsmCode() override;
+  void UploadCode() override;
   void OpenSourceFile() override;
+  void MainMinimised() override;
+  void MainRestored() override;
 
   void BuildMainWindow() override;
   void FinishMenus() override;
@@ -54,6 +89,10 @@ private:
   std::unique_ptr<DebugState> state_;  // allocated once, for the whole run
   MenuModel menu_;
   Listing listing_;
+  CogViewer cog_;
+  HubViewer hub_;
+  PinWindow pin_;
+  Desktop& desktop_;
   Context cx_;
 };
 

@@ -30,6 +30,20 @@ namespace {
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
+// No other program's windows: the IDE commands find nothing.
+class EmptyDesktop : public Desktop {
+public:
+  std::vector<uint64_t> TopLevelWindows() override { return {}; }
+  std::string WindowTitle(uint64_t) override { return {}; }
+  bool IsWindow(uint64_t) override { return false; }
+  void SetForegroundWindow(uint64_t) override {}
+  uint64_t GetForegroundWindow() override { return 0; }
+  void KeyDown(uint8_t) override {}
+  void KeyUp(uint8_t) override {}
+  std::string ClipboardText() override { return {}; }
+  uint64_t OwletMainWindow() override { return 0; }
+};
+
 class QtHostTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -41,8 +55,9 @@ protected:
     std::filesystem::current_path(dir_);  // no OWLET.ini, no manual
 
     host_ = std::make_unique<QtUiHost>(clock_);
-    program_ = std::make_unique<Program>(*host_, clock_, ports_);
-    host_->Attach(program_->menu(), program_->listing());
+    program_ = std::make_unique<Program>(*host_, clock_, ports_, desktop_);
+    host_->Attach({program_->menu(), program_->listing(), program_->cogViewer(),
+                   program_->hubViewer(), program_->pinWindow()});
     host_->SetDispatcher([this](const Event& e) {
       events_.push_back(e);
       if (forward_ && !program_->st().QuitFlag) Dispatch(program_->cx(), e);
@@ -125,6 +140,7 @@ protected:
 
   VirtualClock clock_;
   testing::ScriptedOpener ports_;  // no device: every port stays closed
+  EmptyDesktop desktop_;
   std::unique_ptr<QtUiHost> host_;
   std::unique_ptr<Program> program_;
   std::vector<Event> events_;

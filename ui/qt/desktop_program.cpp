@@ -6,8 +6,10 @@
 
 namespace owlet {
 
-DesktopProgram::DesktopProgram() : host_(clock_), program_(host_, clock_, ports_) {
-  host_.Attach(program_.menu(), program_.listing());
+DesktopProgram::DesktopProgram()
+    : host_(clock_), desktop_(host_), program_(host_, clock_, ports_, desktop_) {
+  host_.Attach({program_.menu(), program_.listing(), program_.cogViewer(), program_.hubViewer(),
+                program_.pinWindow()});
   Context& cx = program_.cx();
   // The loop ends with the event that set QuitFlag; nothing after it is handled.
   host_.SetDispatcher([&cx](const Event& event) {

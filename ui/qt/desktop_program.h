@@ -8,6 +8,7 @@
 #include "core/posix_clock.h"
 #include "core/posix_serial_port.h"
 #include "ui/program.h"
+#include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_ui_host.h"
 
 namespace owlet {
@@ -31,6 +32,7 @@ private:
   PosixClock clock_;
   PosixSerialPortOpener ports_;
   QtUiHost host_;
+  QtDesktop desktop_;
   Program program_;
 };
 

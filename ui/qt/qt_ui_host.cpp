@@ -21,6 +21,9 @@
 #include "ui/qt/listing_table_model.h"
 #include "ui/qt/listing_view.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/viewers/cog_viewer_widget.h"
+#include "ui/qt/viewers/hub_viewer_widget.h"
+#include "ui/qt/viewers/pin_window_widget.h"
 #include "ui/qt/window_events.h"
 
 namespace owlet {
@@ -65,9 +68,12 @@ QtUiHost::~QtUiHost() {
   main_.reset();
 }
 
-void QtUiHost::Attach(MenuModel& menu, Listing& listing) {
-  menu_ = &menu;
-  listing_ = &listing;
+void QtUiHost::Attach(const Models& models) {
+  menu_ = &models.menu;
+  listing_ = &models.listing;
+  cogModel_ = &models.cog;
+  hubModel_ = &models.hub;
+  pinModel_ = &models.pin;
   if (listingModel_) listingModel_->Attach(listing_);
 }
 
@@ -244,13 +250,51 @@ bool QtUiHost::IsOpen(WindowId window) { return Window(window) != nullptr; }
 void QtUiHost::OpenWindow(WindowId window) {
   if (window == WindowId::Main) return;  // built once, never replaced
   CloseWindow(window);
-  auto* tool = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                        Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                        Qt::WindowCloseButtonHint);
+  QWidget* tool = CreateToolWindow(window);
   tools_[window] = tool;
   WatchWindow(tool);
   SetGeometry(window, CreationGeometry(window));
   tool->show();
+}
+
+QWidget* QtUiHost::CreateToolWindow(WindowId window) {
+  // A sizeable frame with a minimise box and no maximise box.
+  const Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                Qt::WindowCloseButtonHint;
+  const EventSink raise = [this](const Event& event) { Post(event); };
+  switch (window) {
+    case WindowId::CogViewer:
+      if (cogModel_) return new CogViewerWidget(*cogModel_, raise, nullptr, flags);
+      break;
+    case WindowId::HubViewer:
+      if (hubModel_) return new HubViewerWidget(*hubModel_, raise, nullptr, flags);
+      break;
+    case WindowId::PinWindow:
+      if (pinModel_) return new PinWindowWidget(*pinModel_, nullptr, flags);
+      break;
+    case WindowId::Main:
+      break;
+  }
+  return new QWidget(nullptr, flags);
+}
+
+void QtUiHost::ShowViewerModel(ModelId model) {
+  switch (model) {
+    case ModelId::CogViewer:
+      if (auto* w = dynamic_cast<CogViewerWidget*>(Window(WindowId::CogViewer))) w->ModelChanged();
+      break;
+    case ModelId::HubViewer:
+      if (auto* w = dynamic_cast<HubViewerWidget*>(Window(WindowId::HubViewer))) w->ModelChanged();
+      break;
+    case ModelId::PinImage:
+    case ModelId::AboutPanel:
+      if (auto* w = dynamic_cast<PinWindowWidget*>(Window(WindowId::PinWindow))) w->ModelChanged(model);
+      break;
+    case ModelId::Listing:
+    case ModelId::Menu:
+      break;
+  }
 }
 
 void QtUiHost::CloseWindow(WindowId window) {
@@ -335,6 +379,7 @@ void QtUiHost::ModelChanged(ModelId model) {
       }
       break;
     default:
+      ShowViewerModel(model);
       break;
   }
 }

@@ -16,6 +16,9 @@
 #include "core/events.h"
 #include "listing/listing_model.h"
 #include "ui/menu.h"
+#include "viewers/cog_viewer.h"
+#include "viewers/hub_viewer.h"
+#include "viewers/pin_window.h"
 #include "ui/qt/event_queue.h"
 #include "ui/ui_host.h"
 
@@ -39,7 +42,14 @@ public:
   QtUiHost& operator=(const QtUiHost&) = delete;
 
   // The models the windows show; they belong to the program.
-  void Attach(MenuModel& menu, Listing& listing);
+  struct Models {
+    MenuModel& menu;
+    Listing& listing;
+    CogViewer& cog;
+    HubViewer& hub;
+    PinWindow& pin;
+  };
+  void Attach(const Models& models);
   void SetDispatcher(std::function<void(const Event&)> dispatch);
   // Runs work (start-up, say) as one program event.
   void RunAsEvent(const std::function<void()>& work) { events_.RunAsEvent(work); }
@@ -87,12 +97,17 @@ private:
   void SyncListingSelection();
   void ListingSelectionChanged();
   void WatchWindow(QWidget* window);
+  QWidget* CreateToolWindow(WindowId window);
+  void ShowViewerModel(ModelId model);
   QWidget* DialogParent() const;
 
   Clock& clock_;
   EventQueue events_;
   MenuModel* menu_ = nullptr;
   Listing* listing_ = nullptr;
+  CogViewer* cogModel_ = nullptr;
+  HubViewer* hubModel_ = nullptr;
+  PinWindow* pinModel_ = nullptr;
   std::unique_ptr<QMainWindow> main_;
   std::map<WindowId, QPointer<QWidget>> tools_;
   std::array<QAction*, kMenuItems> actions_{};
