@@ -2,5 +2,5 @@
 foreach(test
     Desktop.OpenAnExampleCheckARowRunToTheBreakStepAndStop
     Desktop.OwletProgramLoadsAnExampleWithinItsMemoryAndEndsOnClose)
-  set_tests_properties(${test} PROPERTIES LABELS desktop RESOURCE_LOCK x_display)
+  set_tests_properties(${test} PROPERTIES LABELS desktop RUN_SERIAL TRUE)
 endforeach()
