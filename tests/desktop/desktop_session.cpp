@@ -22,7 +22,7 @@ SimSession::SimSession(const std::string& example) {
   dir_ = std::filesystem::temp_directory_path() / ("owlet-desktop-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
-  std::filesystem::copy_file(std::filesystem::path(OWLET_FIXTURES) / "desktop" / example, dir_ / example);
+  std::filesystem::copy_file(std::filesystem::path(OWLET_EXAMPLES) / example, dir_ / example);
   std::filesystem::current_path(dir_);
   sim_ = fork();
   if (sim_ == 0) {

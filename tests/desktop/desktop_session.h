@@ -17,8 +17,8 @@ std::string DesktopMissing();
 
 class SimSession {
 public:
-  // Copies the example (from the desktop fixtures) into a fresh folder, makes
-  // it the current folder and starts owlet-sim on it; Started() tells whether
+  // Copies the example (a file of examples/) into a fresh folder, makes it
+  // the current folder and starts owlet-sim on it; Started() tells whether
   // COM6 appeared.
   explicit SimSession(const std::string& example);
   ~SimSession();

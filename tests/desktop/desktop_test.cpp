@@ -86,10 +86,16 @@ TEST(Desktop, OpenAnExampleCheckARowRunToTheBreakStepAndStop) {
   const int32_t xorAddress = 15;
   ASSERT_EQ(st.LineMap[xorAddress], xorRow);
   const QPoint box = CheckBoxOnScreen(owlet.host().ListingView(), xorRow);
-  ASSERT_FALSE(listing.Rows[static_cast<size_t>(xorRow)].Checked);
-  ASSERT_TRUE(XdoTool({"mousemove --sync " + std::to_string(box.x()) + " " + std::to_string(box.y()) + " click 1"},
+  // The example marks this row in its source: the mouse takes the mark off
+  // and puts it on again.
+  const ListingRow& xorLine = listing.Rows[static_cast<size_t>(xorRow)];
+  ASSERT_TRUE(xorLine.Checked);
+  // No --sync: it waits for the pointer to move, which it need not.
+  ASSERT_TRUE(XdoTool({"mousemove " + std::to_string(box.x()) + " " + std::to_string(box.y()) + " sleep 0.2 click 1"},
                       kPump));
-  ASSERT_TRUE(PumpUntil([&] { return listing.Rows[static_cast<size_t>(xorRow)].Checked; }, 2000, kPump));
+  ASSERT_TRUE(PumpUntil([&] { return !xorLine.Checked; }, 2000, kPump));
+  ASSERT_TRUE(XdoTool({"sleep 0.6 click 1"}, kPump));  // not a double click
+  ASSERT_TRUE(PumpUntil([&] { return xorLine.Checked; }, 2000, kPump));
 
   ASSERT_TRUE(XdoTool({Key("F5")}, kPump));
   ASSERT_TRUE(PumpUntil([&] { return Status(owlet, 1) == "Break"; }, 5000, kPump))
