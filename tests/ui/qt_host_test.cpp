@@ -227,7 +227,8 @@ TEST_F(QtHostTest, ListingColumnsAndFont) {
   EXPECT_EQ(view()->selectionMode(), QAbstractItemView::SingleSelection);
   EXPECT_EQ(Utf8(view()->font().family()), "Parallax");
   EXPECT_EQ(view()->font().pointSize(), 10);
-  EXPECT_EQ(view()->font().styleHint(), QFont::TypeWriter);
+  EXPECT_TRUE(view()->font().fixedPitch());
+  EXPECT_EQ(view()->font().styleHint(), QFont::Monospace);
 }
 
 TEST_F(QtHostTest, ListingShowsTheRowsMarksAndColours) {

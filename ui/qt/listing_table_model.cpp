@@ -2,8 +2,7 @@
 
 #include <QBrush>
 
-#include "ui/qt/qt_colour.h"
-#include "ui/qt/qt_text.h"
+#include "ui/qt/viewers/viewer_qt.h"
 
 namespace owlet {
 
@@ -48,15 +47,15 @@ QVariant ListingTableModel::data(const QModelIndex& index, int role) const {
   const auto col = static_cast<size_t>(column);
   switch (role) {
     case Qt::DisplayRole:
-      return ToQString(column == 0 ? row->AddrText : row->LineText);
+      return QStringOfCp1252(column == 0 ? row->AddrText : row->LineText);
     case Qt::CheckStateRole:
       if (column == 0) return row->Checked ? Qt::Checked : Qt::Unchecked;
       return {};
     case Qt::ForegroundRole:
-      if (row->TextColour[col]) return QBrush(ToQColor(*row->TextColour[col]));
+      if (row->TextColour[col]) return QBrush(QColorOfPacked(*row->TextColour[col]));
       return {};
     case Qt::BackgroundRole:
-      if (row->Background[col]) return QBrush(ToQColor(*row->Background[col]));
+      if (row->Background[col]) return QBrush(QColorOfPacked(*row->Background[col]));
       return {};
     default:
       return {};

@@ -6,7 +6,7 @@
 #include <QStyledItemDelegate>
 
 #include "ui/qt/listing_table_model.h"
-#include "ui/qt/qt_text.h"
+#include "ui/qt/viewers/viewer_qt.h"
 
 namespace owlet {
 
@@ -44,15 +44,8 @@ private:
 
 }  // namespace
 
-QFont ListingQFont(const Font& font) {
-  QFont f(ToQString(font.face), font.size, QFont::Normal, false);
-  f.setStyleHint(QFont::TypeWriter);
-  f.setFixedPitch(true);
-  return f;
-}
-
 void ApplyListingFont(QTableView* view, const Font& font) {
-  const QFont f = ListingQFont(font);
+  const QFont f = ListQFont(font);
   view->setFont(f);
   view->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
 }

@@ -15,9 +15,6 @@ class ListingTableModel;
 // Builds the view as a child of parent, over model.
 QTableView* CreateListingView(QWidget* parent, ListingTableModel* model);
 
-// "Parallax" at the given size, or the system's monospaced substitute.
-QFont ListingQFont(const Font& font);
-
 // Gives the view a font and rows as high as that font needs.
 void ApplyListingFont(QTableView* view, const Font& font);
 

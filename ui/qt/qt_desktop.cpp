@@ -4,13 +4,13 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 
-#include "ui/qt/qt_text.h"
 #include "ui/qt/qt_ui_host.h"
+#include "ui/qt/viewers/viewer_qt.h"
 
 namespace owlet {
 
 std::string QtDesktop::ClipboardText() {
-  return FromQString(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+  return Cp1252OfQString(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
 }
 
 uint64_t QtDesktop::OwletMainWindow() {

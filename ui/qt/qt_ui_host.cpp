@@ -20,7 +20,7 @@
 #include "ui/qt/file_filter.h"
 #include "ui/qt/listing_table_model.h"
 #include "ui/qt/listing_view.h"
-#include "ui/qt/qt_text.h"
+#include "ui/qt/viewers/viewer_qt.h"
 #include "ui/qt/viewers/cog_viewer_widget.h"
 #include "ui/qt/viewers/hub_viewer_widget.h"
 #include "ui/qt/viewers/pin_window_widget.h"
@@ -104,7 +104,7 @@ void QtUiHost::BuildMainWindow() {
   main_ = std::make_unique<QMainWindow>();
   QMenuBar* bar = main_->menuBar();
   for (const MenuDef& def : MenuBar()) {
-    QMenu* menu = bar->addMenu(ToQString(def.title));
+    QMenu* menu = bar->addMenu(QStringOfCp1252(def.title));
     QMenu* into = menu;
     for (const MenuEntry& entry : def.entries) {
       switch (entry.kind) {
@@ -112,13 +112,13 @@ void QtUiHost::BuildMainWindow() {
           into->addSeparator();
           break;
         case MenuEntryKind::SubMenuBegin:
-          into = menu->addMenu(ToQString(entry.label));
+          into = menu->addMenu(QStringOfCp1252(entry.label));
           break;
         case MenuEntryKind::SubMenuEnd:
           into = menu;
           break;
         case MenuEntryKind::Item: {
-          QAction* action = into->addAction(ToQString(entry.label));
+          QAction* action = into->addAction(QStringOfCp1252(entry.label));
           action->setCheckable(entry.checkable);
           const MenuId id = entry.id;
           QObject::connect(action, &QAction::triggered, [this, id] { Post(Event::MenuCommand(id)); });
@@ -177,7 +177,7 @@ void QtUiHost::SyncMenu() {
     QAction* action = actions_[static_cast<size_t>(i)];
     if (!action) continue;
     const auto id = static_cast<MenuId>(i);
-    action->setText(ToQString(menu_->Label(id)));
+    action->setText(QStringOfCp1252(menu_->Label(id)));
     if (action->isCheckable()) action->setChecked(menu_->Checked(id));
   }
 }
@@ -211,7 +211,7 @@ void QtUiHost::SetStatusText(int field, const std::string& text) {
     statusWritten_[f] = true;
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   }
-  label->setText(ToQString(text));
+  label->setText(QStringOfCp1252(text));
 }
 
 QWidget* QtUiHost::DialogParent() const {
@@ -220,7 +220,7 @@ QWidget* QtUiHost::DialogParent() const {
 }
 
 void QtUiHost::MessageBox(const std::string& title, const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, ToQString(title), ToQString(text), QMessageBox::Ok,
+  QMessageBox box(QMessageBox::NoIcon, QStringOfCp1252(title), QStringOfCp1252(text), QMessageBox::Ok,
                   DialogParent());
   box.exec();
 }
@@ -228,21 +228,22 @@ void QtUiHost::MessageBox(const std::string& title, const std::string& text) {
 std::string QtUiHost::InputDialog(const std::string& title, const std::string& prompt,
                                   const std::string& preset) {
   bool ok = false;
-  const QString answer = QInputDialog::getText(DialogParent(), ToQString(title), ToQString(prompt),
-                                               QLineEdit::Normal, ToQString(preset), &ok);
-  return ok ? FromQString(answer) : std::string();
+  const QString answer = QInputDialog::getText(DialogParent(), QStringOfCp1252(title), QStringOfCp1252(prompt),
+                                               QLineEdit::Normal, QStringOfCp1252(preset), &ok);
+  return ok ? Cp1252OfQString(answer) : std::string();
 }
 
 std::string QtUiHost::OpenFileDialog(const std::string& title, const std::string& startDir,
                                      const std::string& filter) {
-  QFileDialog dialog(DialogParent(), ToQString(title), ToQString(startDir),
-                     ToQString(QtFileFilter(filter)));
+  QFileDialog dialog(DialogParent(), QStringOfCp1252(title), QStringOfCp1252(startDir),
+                     QStringOfCp1252(QtFileFilter(filter)));
+  // Qt's own dialog, the same on every desktop; it has no read-only box to hide.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   // A typed name of a file that does not exist is taken as it is.
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return FromQString(dialog.selectedFiles().first());
+  return Cp1252OfQString(dialog.selectedFiles().first());
 }
 
 bool QtUiHost::IsOpen(WindowId window) { return Window(window) != nullptr; }
@@ -342,7 +343,7 @@ Geometry QtUiHost::GetGeometry(WindowId window) {
 }
 
 void QtUiHost::SetTitle(WindowId window, const std::string& title) {
-  if (QWidget* w = Window(window)) w->setWindowTitle(ToQString(title));
+  if (QWidget* w = Window(window)) w->setWindowTitle(QStringOfCp1252(title));
 }
 
 std::optional<WindowId> QtUiHost::ActiveWindow() { return WindowOf(QApplication::activeWindow()); }
@@ -399,7 +400,7 @@ void QtUiHost::PumpEvents(int count) {
 }
 
 void QtUiHost::OpenWithDesktop(const std::string& pathOrUrl) {
-  const QString target = ToQString(pathOrUrl);
+  const QString target = QStringOfCp1252(pathOrUrl);
   const QUrl url = target.contains(QStringLiteral("://"))
                        ? QUrl(target)
                        : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());

@@ -119,9 +119,6 @@ private:
   QTimer timer_;
   std::unique_ptr<WindowEventFilter> windowFilter_;
   std::unique_ptr<ToolKeyFilter> keyFilter_;
-
-  friend class WindowEventFilter;
-  friend class ToolKeyFilter;
 };
 
 }  // namespace owlet
