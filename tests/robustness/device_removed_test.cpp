@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -87,6 +88,74 @@ TEST(DeviceRemoved, TicksOnARealPortReturnAtOnceAfterTheLineCloses) {
   ExpectStateInRange(p.st());
   ExpectStopReportsNoData(cx, ui);
 }
+
+// The line as the program sees it when the device goes while a reply is read:
+// the bytes were counted as waiting, but only the first of them can still be
+// read.
+class VanishingPort : public SerialPort {
+public:
+  VanishingPort(ScriptedSerial& line, int readable) : line_(line), readable_(readable) {}
+  int BytesAvailable() override { return line_.BytesAvailable(); }
+  int Read(uint8_t* buffer, int n) override {
+    const int got = line_.Read(buffer, std::min(n, readable_));
+    readable_ -= got;
+    if (readable_ == 0) line_.gone = true;
+    return got;
+  }
+  int Write(const uint8_t* data, int n) override { return line_.Write(data, n); }
+
+private:
+  ScriptedSerial& line_;
+  int readable_;
+};
+
+struct BrokenReply {
+  const char* name;
+  char request;
+  int replyBytes;
+  int readable;
+  void (*read)(Context& cx);
+  std::string message;
+  std::string status;  // status field 1 after the failure
+};
+
+void PrintTo(const BrokenReply& reply, std::ostream* out) { *out << reply.name; }
+
+const BrokenReply kBrokenReplies[] = {
+    {"CogDump", 'd', 2048, 1000, [](Context& cx) { CogDump(cx); }, kNoDataMessage, "propeller does not respond"},
+    {"CogDumpAllButOneLong", 'd', 2048, 2040, [](Context& cx) { CogDump(cx); }, kNoDataMessage,
+     "propeller does not respond"},
+    {"HubDump", 'm', 512, 300, [](Context& cx) { HubDump(cx, 0x100); }, "no data 300", ""},
+};
+
+class DeviceGoesDuringAReply : public ::testing::TestWithParam<BrokenReply> {};
+
+TEST_P(DeviceGoesDuringAReply, ReportsNoDataAndKeepsWhatItHeld) {
+  const BrokenReply& reply = GetParam();
+  TestProgram p;
+  for (int a = 0; a < kCogLongs; ++a) p.st().CogImage[a] = 0xA5000000u + static_cast<uint32_t>(a);
+  p.st().HubPage.fill(0x5A);
+  const auto image = p.st().CogImage;
+  const auto page = p.st().HubPage;
+  p.line.onWrite = [&](const std::vector<uint8_t>& bytes) {
+    if (bytes.size() == 4 && (bytes[1] & 0x7F) == reply.request) {
+      p.line.Feed(std::vector<uint8_t>(static_cast<size_t>(reply.replyBytes), 0x11), 1000);
+    }
+  };
+  p.st().PortHandle = std::make_unique<VanishingPort>(p.line, reply.readable);
+
+  reply.read(p.cx);
+
+  ASSERT_EQ(p.ui.messageBoxes.size(), 1u);
+  EXPECT_EQ(p.ui.messageBoxes[0].first, "Error");
+  EXPECT_EQ(p.ui.messageBoxes[0].second, reply.message);
+  EXPECT_EQ(p.ui.status[1], reply.status);
+  EXPECT_EQ(p.st().CogImage, image);
+  EXPECT_EQ(p.st().HubPage, page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, DeviceGoesDuringAReply, ::testing::ValuesIn(kBrokenReplies),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace owlet::testing
