@@ -59,19 +59,23 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
-    out[it->path().string()] = it->is_directory() ? "<dir>" : ReadAll(it->path());
+    if (it->is_symlink()) {
+      out[it->path().string()] = "-> " + fs::read_symlink(it->path()).string();
+    } else {
+      out[it->path().string()] = it->is_directory() ? "<dir>" : ReadAll(it->path());
+    }
   }
   return out;
 }
 
-class FileWriteTest;
+class WorkFolder;
 
 struct FileOperation {
   const char* name;
   const char* file;
-  void (*prepare)(FileWriteTest&);
-  void (*run)(FileWriteTest&);
-  void (*expectStateKept)(FileWriteTest&);
+  void (*prepare)(WorkFolder&);
+  void (*run)(WorkFolder&);
+  void (*expectStateKept)(WorkFolder&);
 };
 
 struct Blocker {
@@ -82,7 +86,8 @@ struct Blocker {
 void PrintTo(const FileOperation& operation, std::ostream* out) { *out << operation.name; }
 void PrintTo(const Blocker& blocker, std::ostream* out) { *out << blocker.name; }
 
-class FileWriteTest : public ::testing::TestWithParam<std::tuple<FileOperation, Blocker>> {
+// Each test runs in a fresh working folder of its own.
+class WorkFolder : public ::testing::Test {
 protected:
   void SetUp() override {
     previous_ = fs::current_path();
@@ -108,26 +113,28 @@ private:
   fs::path previous_;
 };
 
+class FileWriteTest : public WorkFolder, public ::testing::WithParamInterface<std::tuple<FileOperation, Blocker>> {};
+
 const FileOperation kOperations[] = {
     {"FetchSource", "asmsource.spin",
-     [](FileWriteTest& t) { t.p.st().SourcePath = "old.spin"; },
-     [](FileWriteTest& t) { FetchSource(t.p.cx, t.desktop); },
-     [](FileWriteTest& t) { EXPECT_EQ(t.p.st().SourcePath, "old.spin"); }},
+     [](WorkFolder& t) { t.p.st().SourcePath = "old.spin"; },
+     [](WorkFolder& t) { FetchSource(t.p.cx, t.desktop); },
+     [](WorkFolder& t) { EXPECT_EQ(t.p.st().SourcePath, "old.spin"); }},
     {"SaveHubPage", "longdata.txt",
-     [](FileWriteTest& t) {
+     [](WorkFolder& t) {
        t.p.st().SpinPath = t.folder.string() + "/";
        for (size_t i = 0; i < t.p.st().HubPage.size(); ++i) t.p.st().HubPage[i] = static_cast<uint8_t>(i * 7);
        t.viewer.AddressField = "save";
      },
-     [](FileWriteTest& t) { SaveHubPage(t.p.cx, t.viewer); },
-     [](FileWriteTest& t) {
+     [](WorkFolder& t) { SaveHubPage(t.p.cx, t.viewer); },
+     [](WorkFolder& t) {
        EXPECT_EQ(t.viewer.AddressField, "save") << "no \"done\" for a file not written";
        EXPECT_EQ(t.p.st().HubPage[3], 21);
      }},
     {"WriteSettings", "OWLET.ini",
-     [](FileWriteTest& t) { t.p.st().ComNr = 9; },
-     [](FileWriteTest& t) { WriteSettings(t.p.cx, t.p.st().ProgramDir + "OWLET.ini"); },
-     [](FileWriteTest& t) { EXPECT_EQ(t.p.st().ComNr, 9); }},
+     [](WorkFolder& t) { t.p.st().ComNr = 9; },
+     [](WorkFolder& t) { WriteSettings(t.p.cx, t.p.st().ProgramDir + "OWLET.ini"); },
+     [](WorkFolder& t) { EXPECT_EQ(t.p.st().ComNr, 9); }},
 };
 
 const Blocker kBlockers[] = {
@@ -167,6 +174,28 @@ TEST_P(FileWriteTest, FailsWithoutLosingAnything) {
   EXPECT_EQ(p.ui.messageBoxes.size(), boxes) << "a file write fails without a word";
   operation.expectStateKept(*this);
 }
+
+// A full disk: the file is created, but what is written never lands.
+// Writing through a link to /dev/full fails as a full disk does.
+class FullDisk : public WorkFolder, public ::testing::WithParamInterface<FileOperation> {};
+
+TEST_P(FullDisk, AFileThatCannotBeWrittenFullyCountsAsNotWritten) {
+  const FileOperation& operation = GetParam();
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  operation.prepare(*this);
+  fs::create_symlink("/dev/full", folder / operation.file);
+
+  operation.run(*this);
+
+  EXPECT_TRUE(p.ui.messageBoxes.empty());
+  operation.expectStateKept(*this);
+}
+
+// The settings are written beside the old file and moved over it, so a link
+// in its place is replaced and the write succeeds.
+INSTANTIATE_TEST_SUITE_P(Files, FullDisk,
+                         ::testing::Values(kOperations[0], kOperations[1]),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Folders, FileWriteTest,
                          ::testing::Combine(::testing::ValuesIn(kOperations), ::testing::ValuesIn(kBlockers)),
