@@ -1,0 +1,29 @@
+' Sums a table of longs by patching the source field of an instruction
+' (MOVS), the usual way to index cog memory.
+CON
+  _clkmode = xtal1 + pll16x
+  _xinfreq = 5_000_000
+
+DAT
+              org     0
+entry         long    0,0,0,0,0,0           ' the debug kernel's twelve longs
+              long    0,0,0,0,0,0
+
+start         mov     index, #0
+              mov     total, #0
+next          mov     ptr, #table
+              add     ptr, index
+              movs    fetch, ptr            ' <BP> the COG RAM viewer shows fetch change
+              add     index, #1             ' one instruction between patch and use
+fetch         mov     value, 0-0
+              add     total, value
+              cmp     index, #4      wz
+        if_ne jmp     #next
+done          jmp     #done                 ' <BP> total is 26 here
+
+table         long    3, 5, 7, 11
+
+index         res     1
+ptr           res     1
+value         res     1
+total         res     1

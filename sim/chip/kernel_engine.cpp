@@ -1,0 +1,230 @@
+#include "sim/chip/kernel_engine.h"
+
+#include <algorithm>
+
+#include "core/byte_order.h"
+
+namespace owlet::sim {
+
+namespace {
+
+constexpr uint8_t kPacketStart = 0x05;
+constexpr uint8_t kReportTag = 0x06;
+constexpr uint8_t kBreakTag = 0x7F;
+constexpr uint32_t kReturnRegister = 9;
+// A kernel executes a stepped instruction in its own slot, so it always
+// comes back to the kernel long after that slot.
+constexpr uint32_t kStepReturn = 8;
+// Without pacing, how many clocks the cog runs per call before the caller
+// gets to look at the line again.
+constexpr uint64_t kFastBurst = 4'000'000;
+// Far above any P8X32A clock; keeps the time arithmetic in range for a
+// program that asks for an absurd one.
+constexpr int64_t kMaxClockHz = 1'000'000'000;
+
+}  // namespace
+
+uint32_t KernelSignature(uint32_t index) { return 0x4F034B00u | index; }
+
+std::array<uint8_t, kCogDumpBytes> CogDump(const Cog& cog) {
+  std::array<uint8_t, kCogDumpBytes> bytes{};
+  for (uint32_t a = 0; a < kCogLongs; ++a) {
+    uint32_t v = cog.ReadSource(a);
+    for (uint32_t b = 0; b < 4; ++b) bytes[4 * a + b] = static_cast<uint8_t>(v >> (8 * b));
+  }
+  return bytes;
+}
+
+KernelEngine::KernelEngine(EngineOptions options)
+    : options_(options), cog_(hub_), line_(options.instant) {
+  cog_.SetExternalPins(options.externalPins);
+  Load({}, 0, 0);
+}
+
+void KernelEngine::Load(const std::vector<uint8_t>& image, uint32_t firstOrgOffset,
+                        int64_t clockHz) {
+  image_ = image;
+  firstOrgOffset_ = std::min<uint32_t>(firstOrgOffset, static_cast<uint32_t>(image.size()));
+  clockHz_ = clockHz > 0 ? std::min(clockHz, kMaxClockHz) : kDefaultClockHz;
+  hub_.Clear();
+  hub_.ResetShared(cog_.Id());
+  // The first long of a Spin binary is the clock frequency, which programs
+  // read with "rdlong x, #0".
+  hub_.WriteLong(0, static_cast<uint32_t>(clockHz_));
+  for (size_t i = 0; i < image_.size() && kImageHubAddress + i < kHubRamSize; ++i)
+    hub_.WriteByte(static_cast<uint32_t>(kImageHubAddress + i), image_[i]);
+  line_.Clear();
+  packetLength_ = 0;
+  dataLong_ = 0;
+  cog_.SetCycles(0);
+  anchorUs_ = timeUs_;
+  for (uint32_t r = kPar; r < kCogLongs; ++r) cog_.Ram()[r] = 0;
+  Restart();
+}
+
+void KernelEngine::Restart() {
+  auto& ram = cog_.Ram();
+  for (uint32_t i = 0; i < kCogRamLongs; ++i) {
+    uint8_t bytes[4] = {};
+    for (uint32_t b = 0; b < 4; ++b) {
+      size_t at = firstOrgOffset_ + 4 * i + b;
+      if (at < image_.size()) bytes[b] = image_[at];
+    }
+    ram[i] = LittleEndianLong(bytes);
+  }
+  for (uint32_t i = 0; i < kKernelLongs; ++i) ram[i] = KernelSignature(i);
+  cog_.SetPar(options_.par);
+  cog_.ResetIo();
+  cog_.SetFlags(false, false);
+  cog_.SetPc(kUserStart);
+  running_ = false;
+  single_ = false;
+}
+
+void KernelEngine::Receive(const uint8_t* data, int n) {
+  for (int i = 0; i < n; ++i) HandleByte(data[i]);
+}
+
+// A packet is 0x05, a letter with bit 7 set and two value bytes. A second
+// byte without bit 7 cannot belong to a packet, so it is taken afresh (it
+// may start the next packet or be a raw byte).
+void KernelEngine::HandleByte(uint8_t byte) {
+  if (packetLength_ == 1 && !(byte & 0x80)) packetLength_ = 0;
+  if (packetLength_ == 0) {
+    if (byte == kPacketStart) packet_[packetLength_++] = byte;
+    else HandleRawByte(byte);
+    return;
+  }
+  packet_[packetLength_++] = byte;
+  if (packetLength_ < 4) return;
+  packetLength_ = 0;
+  HandlePacket(static_cast<char>(packet_[1] & 0x7F), packet_[2] | (uint32_t{packet_[3]} << 8));
+}
+
+void KernelEngine::HandleRawByte(uint8_t byte) {
+  if (byte > 0x01 || !running_) return;
+  // Both raw bytes stop running code and leave the cog as it is; 0x00 is
+  // followed by a p packet, which restarts it.
+  running_ = false;
+  single_ = false;
+}
+
+void KernelEngine::HandlePacket(char letter, uint32_t value) {
+  if (letter == 'p') {
+    Restart();
+    return;
+  }
+  // A kernel busy with the user's code does not listen.
+  if (running_) return;
+  uint32_t address = value & 0x1FF;
+  switch (letter) {
+    case 'b': cog_.WriteRegister(address, kBreakInstruction); break;
+    case 'd': {
+      auto dump = CogDump(cog_);
+      Send(dump.data(), kCogDumpBytes);
+      break;
+    }
+    case 'e': StartSingle(dataLong_, address); break;
+    case 'h': dataLong_ = (dataLong_ & 0xFFFF) | (value << 16); break;
+    case 'i': SendLong(CodeAddress()); break;
+    case 'l': dataLong_ = (dataLong_ & 0xFFFF0000u) | value; break;
+    case 'm': {
+      std::array<uint8_t, kHubPageBytes> page{};
+      for (uint32_t i = 0; i < kHubPageBytes; ++i) page[i] = hub_.ReadByte((value + i) & 0xFFFF);
+      Send(page.data(), kHubPageBytes);
+      break;
+    }
+    case 'r': StartRun(address); break;
+    case 's': StartSingle(cog_.Ram()[address], address); break;
+    case 'w': cog_.WriteRegister(address, dataLong_); break;
+    default: break;
+  }
+}
+
+void KernelEngine::StartRun(uint32_t address) {
+  cog_.AbandonWait();
+  cog_.SetPc(address);
+  running_ = true;
+  single_ = false;
+  nextPinReportUs_ = timeUs_ + kPinReportUs;
+}
+
+void KernelEngine::StartSingle(uint32_t instr, uint32_t address) {
+  cog_.AbandonWait();
+  cog_.Execute(instr, address);
+  if (cog_.FinishWait(cog_.Cycles())) {
+    EndRun(kStepReturn);
+    return;
+  }
+  // A wait keeps the kernel busy until it is over.
+  running_ = true;
+  single_ = true;
+  nextPinReportUs_ = timeUs_ + kPinReportUs;
+}
+
+void KernelEngine::EndRun(uint32_t returnAddress) {
+  running_ = false;
+  single_ = false;
+  uint32_t word = (cog_.Z() ? 1u : 0u) | (cog_.C() ? 2u : 0u) | ((returnAddress & 0x1FF) << 2);
+  uint8_t report[4] = {kReportTag, kBreakTag, static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)};
+  Send(report, 4);
+}
+
+void KernelEngine::SendLong(uint32_t value) {
+  uint8_t bytes[4];
+  for (int b = 0; b < 4; ++b) bytes[b] = static_cast<uint8_t>(value >> (8 * b));
+  Send(bytes, 4);
+}
+
+void KernelEngine::SendPinReport() {
+  uint8_t tag[4] = {kReportTag, 0x00, 0x00, 0x00};
+  Send(tag, 4);
+  SendLong(cog_.Ina());
+}
+
+uint64_t KernelEngine::CyclesAt(int64_t us) const {
+  auto dt = static_cast<uint64_t>(std::max<int64_t>(0, us - anchorUs_));
+  auto hz = static_cast<uint64_t>(clockHz_);
+  return dt / 1'000'000 * hz + dt % 1'000'000 * hz / 1'000'000;
+}
+
+int64_t KernelEngine::TimeOfCycle(uint64_t cycle) const {
+  auto hz = static_cast<uint64_t>(clockHz_);
+  uint64_t us = cycle / hz * 1'000'000 + (cycle % hz) * 1'000'000 / hz;
+  return anchorUs_ + static_cast<int64_t>(us);
+}
+
+// Runs the cog from timeUs_ towards endUs; a trap into the kernel ends the
+// slice early, at the time the trap happened.
+void KernelEngine::RunSlice(int64_t endUs) {
+  uint64_t budget = options_.fast ? cog_.Cycles() + kFastBurst : CyclesAt(endUs);
+  if (single_) {
+    if (cog_.FinishWait(budget)) {
+      if (!options_.fast) timeUs_ = std::clamp(TimeOfCycle(cog_.Cycles()), timeUs_, endUs);
+      EndRun(kStepReturn);
+      return;
+    }
+  } else if (cog_.Run(budget) == RunStop::kKernel) {
+    if (!options_.fast) timeUs_ = std::clamp(TimeOfCycle(cog_.Cycles()), timeUs_, endUs);
+    EndRun(cog_.Ram()[kReturnRegister]);
+    return;
+  }
+  timeUs_ = endUs;
+}
+
+void KernelEngine::AdvanceTo(int64_t nowUs) {
+  while (timeUs_ < nowUs) {
+    if (!running_) {
+      timeUs_ = nowUs;
+      if (!options_.fast) cog_.SetCycles(std::max(cog_.Cycles(), CyclesAt(nowUs)));
+      return;
+    }
+    RunSlice(std::min(nowUs, nextPinReportUs_));
+    if (running_ && timeUs_ >= nextPinReportUs_) {
+      SendPinReport();
+      nextPinReportUs_ += kPinReportUs;
+    }
+  }
+}
+
+}  // namespace owlet::sim

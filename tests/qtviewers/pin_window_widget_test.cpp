@@ -1,0 +1,154 @@
+#include "ui/qt/viewers/pin_window_widget.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+#include "tests/support/test_program.h"
+
+namespace owlet {
+namespace {
+
+using testing::TestProgram;
+
+const QColor kWhite(255, 255, 255);
+const QColor kBlack(0, 0, 0);
+const QColor kRed(255, 0, 0);
+const QColor kLightRed(255, 224, 224);
+const QColor kBlue(0, 0, 255);
+const QColor kLightBlue(224, 224, 255);
+
+QColor Pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+
+QImage ShownPinImage(const PinWindowWidget& widget) { return widget.ImageControl()->pixmap().toImage(); }
+
+TEST(PinWindowWidget, PinDiscsShowDirectionAndLevelPixelExact) {
+  const struct {
+    bool output, high;
+    QColor ring, centre;
+  } cases[] = {
+      {false, true, kRed, kRed},
+      {false, false, kRed, kLightRed},
+      {true, true, kBlue, kBlue},
+      {true, false, kBlue, kLightBlue},
+  };
+  const struct {
+    int pin, x, y;
+  } pins[] = {{8, 102, 7}, {31, 230, 119}};
+  for (const auto& c : cases) {
+    TestProgram p;
+    const uint32_t bits = (1u << 8) | (1u << 31);
+    p.st().CogImage[kDiraRegister] = c.output ? bits : 0;
+    PinWindow model;
+    OpenPinViewer(p.cx, model);
+    DrawPins(p.cx, model, c.high ? bits : 0);
+    PinWindowWidget widget(model);
+    const QImage image = ShownPinImage(widget);
+    ASSERT_EQ(image.size(), QSize(244, 156));
+    for (const auto& pin : pins) {
+      SCOPED_TRACE(::testing::Message() << "P" << pin.pin << " output " << c.output << " high " << c.high);
+      EXPECT_EQ(Pixel(image, pin.x, pin.y), c.centre);
+      // The ring is the outermost pixel of the radius-6 disc; the inner disc ends one inside.
+      for (const auto& [dx, dy] : {std::pair{6, 0}, {-6, 0}, {0, 6}, {0, -6}}) {
+        EXPECT_EQ(Pixel(image, pin.x + dx, pin.y + dy), c.ring);
+        EXPECT_EQ(Pixel(image, pin.x + dx * 5 / 6, pin.y + dy * 5 / 6), c.centre);
+        EXPECT_EQ(Pixel(image, pin.x + dx * 7 / 6, pin.y + dy * 7 / 6), kWhite);
+      }
+    }
+  }
+}
+
+TEST(PinWindowWidget, LegendDiscsHaveNoRingAndTheSeparatorSpansTheImage) {
+  TestProgram p;
+  PinWindow model;
+  OpenPinViewer(p.cx, model);
+  PinWindowWidget widget(model);
+  const QImage image = ShownPinImage(widget);
+  const struct {
+    int x;
+    QColor colour;
+  } discs[] = {{62, kLightRed}, {94, kRed}, {188, kLightBlue}, {220, kBlue}};
+  for (const auto& d : discs) {
+    EXPECT_EQ(Pixel(image, d.x, 144), d.colour) << d.x;
+    EXPECT_EQ(Pixel(image, d.x + 6, 144), d.colour) << d.x;
+    EXPECT_EQ(Pixel(image, d.x, 150), d.colour) << d.x;
+    EXPECT_EQ(Pixel(image, d.x + 7, 144), kWhite) << d.x;
+  }
+  for (int x : {0, 120, 243}) EXPECT_EQ(Pixel(image, x, 132), kBlack) << x;
+  EXPECT_EQ(Pixel(image, 10, 131), kWhite);
+  EXPECT_EQ(Pixel(image, 10, 133), kWhite);
+}
+
+TEST(PinWindowWidget, ImageControlStandsAtTheTopLeftAndHasNoPictureWithTheAboutPanel) {
+  TestProgram p;
+  PinWindow model;
+  OpenPinViewer(p.cx, model);
+  PinWindowWidget widget(model);
+  EXPECT_EQ(widget.ImageControl()->geometry(), QRect(0, 0, 280, 245));
+  EXPECT_FALSE(widget.ImageControl()->pixmap().isNull());
+
+  ShowAbout(p.cx, model);
+  widget.ModelChanged(ModelId::PinImage);
+  EXPECT_TRUE(widget.ImageControl()->pixmap().isNull());
+}
+
+struct AboutWindow {
+  TestProgram p;
+  PinWindow model;
+  PinWindowWidget widget{model};
+
+  AboutWindow() {
+    ShowAbout(p.cx, model);
+    p.ui.windows[WindowId::PinWindow].geometry = {635, 270, 282, 226};
+    DrawAbout(p.cx, model);
+    widget.resize(282, 226);
+    widget.ModelChanged(ModelId::PinImage);
+    widget.ModelChanged(ModelId::AboutPanel);
+  }
+};
+
+TEST(PinWindowWidget, AboutPanelPaintsTheGradientAndTheBlackBand) {
+  AboutWindow w;
+  const QImage shot = w.widget.grab().toImage();
+  ASSERT_EQ(shot.size(), QSize(282, 226));
+  for (int y : {2, 3, 24, 100, 200, 225}) {
+    EXPECT_EQ(Pixel(shot, 0, y), QColor(y, 0, y)) << y;
+    EXPECT_EQ(Pixel(shot, 10, y), QColor(y, 0, y)) << y;
+    EXPECT_EQ(Pixel(shot, 120, y), QColor(y, 0, y)) << y;
+    EXPECT_EQ(Pixel(shot, 121, y), kBlack) << y;
+    EXPECT_EQ(Pixel(shot, 279, y), kBlack) << y;
+  }
+  // Rows 0 and 1 and the two rightmost columns keep the window's background.
+  const QColor background = w.widget.palette().color(QPalette::Window);
+  EXPECT_EQ(Pixel(shot, 10, 0), background);
+  EXPECT_EQ(Pixel(shot, 10, 1), background);
+  EXPECT_EQ(Pixel(shot, 280, 100), background);
+  EXPECT_EQ(Pixel(shot, 281, 100), background);
+}
+
+TEST(PinWindowWidget, AboutTextsAreYellowOnTheBand) {
+  AboutWindow w;
+  const QImage shot = w.widget.grab().toImage();
+  // "Version 0.77" at (150, 100): its glyphs leave yellow pixels in the black band.
+  int yellow = 0;
+  for (int y = 100; y < 115; ++y)
+    for (int x = 150; x < 230; ++x) yellow += Pixel(shot, x, y) == QColor(255, 255, 0);
+  EXPECT_GT(yellow, 0);
+}
+
+TEST(PinWindowWidget, APinImageDrawnOverTheAboutPanelCoversItsCorner) {
+  AboutWindow w;
+  DrawPins(w.p.cx, w.model, 0xFFFFFFFF);
+  w.widget.ModelChanged(ModelId::PinImage);
+  const QImage shot = w.widget.grab().toImage();
+  EXPECT_EQ(Pixel(shot, 102, 7), kRed);
+  EXPECT_EQ(Pixel(shot, 55, 100), kWhite);
+  // Beyond the image the panel still shows.
+  EXPECT_EQ(Pixel(shot, 10, 200), QColor(200, 0, 200));
+  EXPECT_EQ(Pixel(shot, 260, 100), kBlack);
+}
+
+}  // namespace
+}  // namespace owlet

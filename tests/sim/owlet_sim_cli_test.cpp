@@ -1,0 +1,280 @@
+// The real owlet-sim program: on a pseudo-terminal in a temporary folder,
+// spoken to through the debugger's own termios serial port, and in its
+// headless and assembling modes.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/byte_order.h"
+#include "core/posix_serial_port.h"
+
+namespace owlet::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExamples = OWLET_EXAMPLES;
+
+class OwletSimProgram : public testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/owlet-sim-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    fs::remove_all(dir_);
+  }
+
+  // Starts owlet-sim in the folder with its output going to out.txt.
+  pid_t Start(const std::vector<std::string>& args) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(127);
+      int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(out, 2);
+      std::vector<char*> argv;
+      std::string binary = OWLET_SIM_BINARY;
+      argv.push_back(binary.data());
+      std::vector<std::string> copy = args;
+      for (auto& a : copy) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(binary.c_str(), argv.data());
+      _exit(127);
+    }
+    return pid;
+  }
+
+  int Wait(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  int Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
+
+  std::string Output() {
+    std::ifstream in(dir_ + "/out.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Waits (bounded) until the text shows up in the program's output.
+  bool AwaitOutput(const std::string& text) {
+    for (int i = 0; i < 500; ++i) {
+      if (Output().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  static void Send(SerialPort& port, char letter, uint32_t value) {
+    uint8_t packet[4] = {0x05, static_cast<uint8_t>(letter | 0x80), static_cast<uint8_t>(value),
+                         static_cast<uint8_t>(value >> 8)};
+    port.Write(packet, 4);
+  }
+
+  static std::vector<uint8_t> Ask(SerialPort& port, char letter, uint32_t value, int n) {
+    Send(port, letter, value);
+    std::vector<uint8_t> bytes(static_cast<size_t>(n));
+    bytes.resize(static_cast<size_t>(port.Read(bytes.data(), n)));
+    return bytes;
+  }
+
+  static uint32_t LongAt(const std::vector<uint8_t>& bytes, size_t address) {
+    return 4 * address + 4 <= bytes.size() ? LittleEndianLong(&bytes[4 * address]) : 0;
+  }
+
+  static std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  std::string dir_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(OwletSimProgram, ServesTheKernelOnComSixAcrossReopensAndRemovesTheLinkOnSigterm) {
+  pid_ = Start({kExamples + "/djnz_loop.spin"});
+  ASSERT_TRUE(AwaitOutput("listening on COM6"));
+  struct stat st{};
+  ASSERT_EQ(lstat(Path("COM6").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+  auto port = PosixSerialPort::Open(Path("COM6"));
+  ASSERT_NE(port, nullptr);
+  std::vector<uint8_t> cog = Ask(*port, 'd', 0, 2048);
+  ASSERT_EQ(cog.size(), 2048u);
+  EXPECT_EQ(LongAt(cog, 12), 0xA0FC240Au);  // mov count, #10
+  EXPECT_EQ(LongAt(cog, 0x1F2), 0xF0000000u);
+  port.reset();
+
+  for (int again = 0; again < 2; ++again) {
+    port = PosixSerialPort::Open(Path("COM6"));
+    ASSERT_NE(port, nullptr) << "reopen " << again;
+    EXPECT_EQ(Ask(*port, 'i', 0, 4), (std::vector<uint8_t>{0x18, 0, 0, 0}));
+    port.reset();
+  }
+
+  kill(pid_, SIGTERM);
+  EXPECT_EQ(Wait(pid_), 0);
+  pid_ = -1;
+  EXPECT_NE(lstat(Path("COM6").c_str(), &st), 0);
+}
+
+// Exclusive use is what the debugger asks for on every open; the port must
+// still open again after it closed. Root ignores exclusive use, so the
+// opener here is an unprivileged process.
+TEST_F(OwletSimProgram, ExclusiveUseEndsWhenTheDebuggerClosesThePort) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  pid_ = Start({kExamples + "/blink.spin"});
+  ASSERT_TRUE(AwaitOutput("listening on COM6"));
+  std::string slave = fs::read_symlink(Path("COM6")).string();
+  ASSERT_EQ(chmod(slave.c_str(), 0666), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    if (setuid(65534) != 0) _exit(3);
+    int fd = open(slave.c_str(), O_RDWR | O_NOCTTY);
+    if (fd < 0 || ioctl(fd, TIOCEXCL) != 0) _exit(4);
+    close(fd);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      fd = open(slave.c_str(), O_RDWR | O_NOCTTY);
+      if (fd >= 0) _exit(0);
+      usleep(10'000);
+    }
+    _exit(1);
+  }
+  EXPECT_EQ(Wait(child), 0);
+}
+
+TEST_F(OwletSimProgram, ReplacesItsOwnStaleLinkButNothingElse) {
+  ASSERT_EQ(symlink("/dev/pts/987654", Path("COM6").c_str()), 0);
+  pid_ = Start({kExamples + "/blink.spin"});
+  ASSERT_TRUE(AwaitOutput("listening on COM6"));
+  auto port = PosixSerialPort::Open(Path("COM6"));
+  EXPECT_NE(port, nullptr);
+
+  { std::ofstream(Path("COM7")) << "mine"; }
+  EXPECT_EQ(Run({"--port", "7", kExamples + "/blink.spin"}), 1);
+  EXPECT_NE(Output().find("COM7 already exists"), std::string::npos);
+  EXPECT_EQ(ReadFile(Path("COM7")).size(), 4u);
+}
+
+TEST_F(OwletSimProgram, SighupReloadsTheProgram) {
+  pid_ = Start({"--instant", kExamples + "/djnz_loop.spin"});
+  ASSERT_TRUE(AwaitOutput("listening on COM6"));
+  auto port = PosixSerialPort::Open(Path("COM6"));
+  ASSERT_NE(port, nullptr);
+  Send(*port, 'l', 0);
+  Send(*port, 'h', 0);
+  Send(*port, 'w', 12);
+  ASSERT_EQ(LongAt(Ask(*port, 'd', 0, 2048), 12), 0u);
+  kill(pid_, SIGHUP);
+  ASSERT_TRUE(AwaitOutput("program reloaded"));
+  EXPECT_EQ(LongAt(Ask(*port, 'd', 0, 2048), 12), 0xA0FC240Au);
+}
+
+TEST_F(OwletSimProgram, AChangedSourceIsReloaded) {
+  fs::copy_file(kExamples + "/djnz_loop.spin", Path("loop.spin"));
+  pid_ = Start({"--instant", Path("loop.spin")});
+  ASSERT_TRUE(AwaitOutput("listening on COM6"));
+  std::ifstream in(Path("loop.spin"));
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string source = text.str();
+  source.replace(source.find("#10"), 3, "#3");
+  { std::ofstream(Path("loop.spin")) << source; }
+  ASSERT_TRUE(AwaitOutput("program reloaded"));
+  auto port = PosixSerialPort::Open(Path("COM6"));
+  ASSERT_NE(port, nullptr);
+  EXPECT_EQ(LongAt(Ask(*port, 'd', 0, 2048), 12), 0xA0FC2403u);  // mov count, #3
+}
+
+TEST_F(OwletSimProgram, HeadlessRunWritesTheCogAndHubDumps) {
+  EXPECT_EQ(Run({"--par", "$7000", "--run", "1000", "--dump-cog", Path("cog.bin"), "--dump-hub",
+                 Path("hub.bin"), kExamples + "/djnz_loop.spin"}),
+            0);
+  std::vector<uint8_t> cog = ReadFile(Path("cog.bin"));
+  std::vector<uint8_t> hub = ReadFile(Path("hub.bin"));
+  ASSERT_EQ(cog.size(), 2048u);
+  ASSERT_EQ(hub.size(), 32768u);
+  EXPECT_EQ(LongAt(cog, 0x13), 55u);       // sum
+  EXPECT_EQ(LongAt(cog, 0x1F0), 0x7000u);  // PAR as the cog reads it
+  EXPECT_EQ(LongAt(hub, 0x7000 / 4), 55u);
+}
+
+TEST_F(OwletSimProgram, VcdHasTheLedTogglesAtTheirClockTimes) {
+  ASSERT_EQ(Run({"--run", "45000000", "--vcd", Path("blink.vcd"), kExamples + "/blink.spin"}), 0);
+  std::ifstream in(Path("blink.vcd"));
+  std::string line, id, time;
+  std::vector<std::string> changes;
+  while (std::getline(in, line)) {
+    if (line.find(" P16 $end") != std::string::npos) id = line.substr(std::string("$var wire 1 ").size(), 1);
+    if (line.rfind("#", 0) == 0) time = line.substr(1);
+    if (!id.empty() && line.size() == 2 && line.substr(1) == id) changes.push_back(time + ":" + line[0]);
+  }
+  // Set high by the first XOR (clock 12 at 80 MHz), then every 20,000,000
+  // clocks; the initial level is listed at time 0.
+  EXPECT_EQ(changes, (std::vector<std::string>{"0:0", "150:1", "250000162:0", "500000162:1"}));
+}
+
+TEST_F(OwletSimProgram, AssembleOnlyWritesTheImageThatImageRunsAlike) {
+  ASSERT_EQ(Run({"--assemble-only", "-o", Path("table.dat"), kExamples + "/table.spin"}), 0);
+  std::vector<uint8_t> image = ReadFile(Path("table.dat"));
+  ASSERT_EQ(image.size(), 0x6Cu);
+  EXPECT_EQ(LongAt(image, 0x17), 3u);  // the table
+  EXPECT_EQ(Run({"--image", Path("table.dat"), "--run", "2000", "--dump-cog", Path("cog.bin")}), 0);
+  EXPECT_EQ(LongAt(ReadFile(Path("cog.bin")), 0x1E), 26u);  // total
+}
+
+TEST_F(OwletSimProgram, AssemblerErrorsGoToStderrWithExitOne) {
+  { std::ofstream(Path("bad.spin")) << "DAT\n  org 0\n  frobnicate 1, 2\n"; }
+  EXPECT_EQ(Run({"--assemble-only", "-o", Path("bad.dat"), Path("bad.spin")}), 1);
+  EXPECT_NE(Output().find("bad.spin:3:"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Path("bad.dat")));
+}
+
+TEST_F(OwletSimProgram, BadArgumentsExitTwoWithAMessage) {
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"--frobnicate", "x.spin"},
+      {"--port", "six", "x.spin"},
+      {"--run"},
+      {"--assemble-only", "x.spin"},
+      {"--dump-cog", "c.bin", "x.spin"},
+      {"a.spin", "b.spin"},
+  };
+  for (const auto& args : bad) {
+    EXPECT_EQ(Run(args), 2) << (args.empty() ? "(none)" : args[0]);
+    EXPECT_NE(Output().find("owlet-sim: "), std::string::npos);
+  }
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_NE(Output().find("Usage: owlet-sim"), std::string::npos);
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_NE(Output().find("owlet-sim 0.77.0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace owlet::sim
