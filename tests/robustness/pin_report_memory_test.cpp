@@ -77,18 +77,10 @@ public:
   }
 };
 
-// The host of the windows, which keeps nothing per call.
-class QuietUiHost : public RecordingUiHost {
-public:
-  using RecordingUiHost::RecordingUiHost;
-  void SetStatusText(int field, const std::string& text) override { status[field] = text; }
-};
-
 TEST(PinReports, AMinuteOfTicksWithPinReportsHoldsNoMoreMemory) {
   TestProgram p;
-  QuietUiHost ui{p.clock};
   PinParts parts;
-  Context cx{p.st(), ui, p.clock, p.ports, p.menu, parts};
+  Context cx{p.st(), p.ui, p.clock, p.ports, p.menu, parts};
   parts.cx = &cx;
   OpenPinViewer(cx, parts.window);
   OpenPort(cx);
