@@ -81,9 +81,10 @@ TEST(DeviceRemoved, TicksOnARealPortReturnAtOnceAfterTheLineCloses) {
   for (int i = 0; i < kTicks; ++i) Tick(cx);
   const auto wall = std::chrono::steady_clock::now() - start;
   const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-  // Well under one read time-out for all the ticks together.
-  EXPECT_LT(wall, std::chrono::milliseconds(140));
-  EXPECT_LT(cpuMs, 140.0);
+  // A tick costs a few system calls: all of them together take less than
+  // 5 ms a tick, far less than any wait on the line.
+  EXPECT_LT(wall, std::chrono::milliseconds(5 * kTicks));
+  EXPECT_LT(cpuMs, 5.0 * kTicks);
   EXPECT_EQ(p.st().RunState, kRunning);
   ExpectStateInRange(p.st());
   ExpectStopReportsNoData(cx, ui);
