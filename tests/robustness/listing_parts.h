@@ -1,7 +1,6 @@
 #pragma once
-// The components as the program wires them, for the parts these tests need:
-// the real scanner and listing operations on one listing, the real pin
-// window. Everything else keeps the do-nothing defaults.
+// The listing as the program wires it: the real scanner and listing
+// operations on one listing. Everything else keeps the do-nothing defaults.
 
 #include "core/context.h"
 #include "core/parts.h"
