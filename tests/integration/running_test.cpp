@@ -108,9 +108,13 @@ TEST(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
   d.SetChecked(fill, false);
   d.SetChecked(done, false);
   d.SetChecked(kUserCodeStart, true);
+  d.ui.statusHistory[1].clear();
   d.Command(MenuId::Run);
   d.Ticks(10);
   ASSERT_EQ(d.st().RunState, kRunning);
+  // The breakpoint under the program counter was taken out before the run,
+  // so there was nothing to step off.
+  EXPECT_EQ(d.ui.statusHistory[1], (Strings{"Run.."}));
   ASSERT_EQ(d.Chip(kUserCodeStart), BREAK_INSTRUCTION);
 
   d.Command(MenuId::Stop);

@@ -72,6 +72,27 @@ TEST(Stepping, DjnzLoopsUntilTheCountIsOutThenFallsThrough) {
   EXPECT_EQ(d.st().CogImage[sum], 55u);
 }
 
+TEST(Stepping, StepOffAPlantedBreakpointOnABranch) {
+  DebuggerOnSim d("djnz_loop.spin");
+  d.UncheckAll();
+  const int32_t loop = d.Address("loop");
+  const int32_t djnz = loop + 1;
+  const int32_t count = d.Address("count");
+  d.SetChecked(djnz, true);
+
+  EXPECT_EQ(d.Break(MenuId::Run), djnz);
+  EXPECT_EQ(d.st().CogImage[count], 10u);
+  EXPECT_EQ(d.Break(MenuId::Step), loop);
+  EXPECT_EQ(d.st().CogImage[count], 9u);
+  // The step took the breakpoint out to let the DJNZ run; the next step
+  // puts it back while its row stays checked.
+  EXPECT_EQ(d.Chip(djnz), d.Assembled(djnz));
+  EXPECT_EQ(d.Break(MenuId::Step), djnz);
+  EXPECT_EQ(d.Chip(djnz), BREAK_INSTRUCTION);
+  EXPECT_EQ(d.Break(MenuId::Step), loop);
+  EXPECT_EQ(d.st().CogImage[count], 8u);
+}
+
 TEST(Stepping, CallGoesIntoTheSubroutineAndRetComesBackAfterIt) {
   DebuggerOnSim d("subroutine.spin");
   d.UncheckAll();
