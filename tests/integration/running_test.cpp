@@ -98,6 +98,34 @@ TEST(Running, WatchpointShowsEveryPassAndRunsOnToTheBreakpoint) {
   EXPECT_EQ(d.Chip(loop), BREAK_INSTRUCTION);
 }
 
+TEST(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
+  DebuggerOnSim d("subroutine.spin");
+  const int32_t sub = d.Address("double");
+  const int32_t done = d.Address("done");
+  d.Command(MenuId::ClearAllBreakpoints);
+  d.listing().SelectedRow = d.st().LineMap[sub];
+  d.Command(MenuId::ToggleWatchpoint);
+  d.listing().SelectedRow = d.st().LineMap[done];
+  d.Command(MenuId::ToggleBreakpoint);
+  d.ui.statusHistory[1].clear();
+
+  // Both calls pass the watchpoint in the subroutine; the run ends at the
+  // breakpoint.
+  EXPECT_EQ(d.Break(MenuId::Run), done);
+  EXPECT_EQ(d.ui.statusHistory[1], (Strings{"Run..", "Break", "Watch..", "Run..", "Break", "Watch..",
+                                            "Run..", "Break"}));
+  EXPECT_EQ(d.st().CogImage[d.Address("result")], 20u);
+  EXPECT_EQ(d.Chip(sub), BREAK_INSTRUCTION);
+  EXPECT_EQ(d.Chip(done), BREAK_INSTRUCTION);
+
+  // Cleared marks leave the chip at the next run.
+  d.Command(MenuId::ClearAllBreakpoints);
+  d.Command(MenuId::Run);
+  EXPECT_EQ(d.Chip(sub), d.Assembled(sub));
+  EXPECT_EQ(d.Chip(done), d.Assembled(done));
+  EXPECT_EQ(d.st().RunState, kRunning);
+}
+
 TEST(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
   DebuggerOnSim d("res_area.spin");
   const int32_t fill = d.Address("fill");
