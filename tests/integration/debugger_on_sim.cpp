@@ -106,14 +106,8 @@ DebuggerOnSim::DebuggerOnSim(const std::string& exampleName)
 
 void DebuggerOnSim::Command(MenuId item) { Dispatch(cx, Event::MenuCommand(item)); }
 
-int DebuggerOnSim::TicksUntilIdle(int maxTicks) {
-  int ticks = 0;
-  while (st().RunState != kIdle && ticks < maxTicks) {
-    clock.SleepMs(kTickMs);
-    Dispatch(cx, Event::Of(EventKind::TimerTick, WindowId::Main));
-    ++ticks;
-  }
-  return ticks;
+void DebuggerOnSim::TicksUntilIdle(int maxTicks) {
+  for (int ticks = 0; st().RunState != kIdle && ticks < maxTicks; ++ticks) Ticks(1);
 }
 
 void DebuggerOnSim::Ticks(int count) {

@@ -68,9 +68,8 @@ struct DebuggerOnSim {
   Listing& listing() { return parts.listing; }
 
   void Command(MenuId item);
-  // Timer ticks until nothing is awaited any more or maxTicks have passed;
-  // returns the ticks taken.
-  int TicksUntilIdle(int maxTicks);
+  // Timer ticks until nothing is awaited any more or maxTicks have passed.
+  void TicksUntilIdle(int maxTicks);
   void Ticks(int count);
   // Gives the command and waits for the break it leads to; then checks what
   // must hold after every break. Returns the new CurrentPc.
