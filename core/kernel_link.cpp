@@ -22,8 +22,9 @@ void SetPortCheck(Context& cx, bool on) {
 }
 
 // Reads n waiting bytes in pieces of at most the buffer's size, keeping the
-// first `keep` of them in out.
-void ReadKeeping(Context& cx, int n, uint8_t* out, int keep) {
+// first `keep` of them in out. Returns how many were read: fewer than n when
+// the device goes away meanwhile.
+int ReadKeeping(Context& cx, int n, uint8_t* out, int keep) {
   int done = 0;
   while (done < n) {
     const int piece = std::min(n - done, kSerialBufferBytes);
@@ -33,6 +34,7 @@ void ReadKeeping(Context& cx, int n, uint8_t* out, int keep) {
     std::copy_n(cx.st.SerialBuffer.data(), useful, out + done);
     done += got;
   }
+  return done;
 }
 
 }  // namespace
@@ -91,17 +93,19 @@ void CogDump(Context& cx) {
   SendCommand(cx, 'd', 0);
   cx.clock.SleepMs(kCogDumpWaitMs);
   const int n = BytesAvailable(cx);
-  if (n < kCogDumpAccepted) {
-    cx.ui.MessageBox("Error", "no data - assembly code with Debug Kernel\nloaded in Propeller chip?");
-    cx.ui.SetStatusText(1, "propeller does not respond");
-    return;
-  }
   // A dump that lacks the last bytes of its last long keeps those bytes of
   // the long the previous dump gave.
   uint8_t dump[kCogDumpBytes];
   const uint32_t last = cx.st.CogImage[kCogLongs - 1];
   for (int i = 0; i < 4; ++i) dump[kCogDumpBytes - 4 + i] = static_cast<uint8_t>(last >> (8 * i));
-  ReadKeeping(cx, n, dump, kCogDumpBytes);
+  // Only what could be read counts: a device that goes away while the dump
+  // is read leaves the rest of it unread.
+  const int got = n < kCogDumpAccepted ? n : ReadKeeping(cx, n, dump, kCogDumpBytes);
+  if (got < kCogDumpAccepted) {
+    cx.ui.MessageBox("Error", "no data - assembly code with Debug Kernel\nloaded in Propeller chip?");
+    cx.ui.SetStatusText(1, "propeller does not respond");
+    return;
+  }
   for (int i = 0; i < kCogLongs; ++i) cx.st.CogImage[i] = LittleEndianLong(dump + 4 * i);
 }
 
@@ -111,12 +115,12 @@ void HubDump(Context& cx, int32_t address) {
   SendCommand(cx, 'm', static_cast<uint32_t>(address));
   cx.clock.SleepMs(kHubDumpWaitMs);
   const int n = BytesAvailable(cx);
-  if (n < kHubPageBytes) {
-    cx.ui.MessageBox("Error", "no data " + DecText(n));
+  uint8_t page[kHubPageBytes];
+  const int got = n < kHubPageBytes ? n : ReadKeeping(cx, n, page, kHubPageBytes);
+  if (got < kHubPageBytes) {
+    cx.ui.MessageBox("Error", "no data " + DecText(got));
     return;
   }
-  uint8_t page[kHubPageBytes];
-  ReadKeeping(cx, n, page, kHubPageBytes);
   std::copy_n(page, kHubPageBytes, cx.st.HubPage.begin());
 }
 

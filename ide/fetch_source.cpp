@@ -10,14 +10,15 @@ namespace owlet {
 namespace {
 
 // The editor's text as it came, then one CR LF. A file that cannot be
-// created leaves SourcePath as it was, without a word: the user sees the old
-// source again.
+// created, or not written to its end (a full disk), leaves SourcePath as it
+// was, without a word: the user sees the old source again.
 void WriteFetchedSource(Context& cx, const std::string& text) {
   const std::string path = cx.st.ProgramDir + std::string(kFetchedSourceName);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file.is_open()) return;
   file << text << "\r\n";
   file.close();
+  if (!file) return;
   cx.st.SourcePath = path;
 }
 

@@ -98,6 +98,8 @@ void SaveHubPage(Context& cx, HubViewer& viewer) {
   if (!file) return;
   for (int n = 0; n < kLongDataLines; ++n) file << LongDataLine(cx.st.HubPage, n) << "\r\n";
   file.close();
+  // A file the disk would not take in full is no "done".
+  if (!file) return;
   viewer.AddressField = "done";
   cx.ui.ModelChanged(ModelId::HubViewer);
 }

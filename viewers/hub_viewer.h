@@ -58,7 +58,9 @@ void HubPreviousPage(Context& cx, HubViewer& viewer);
 void HubNextPage(Context& cx, HubViewer& viewer);
 
 // Writes the page held now to "longdata.txt" in the SpinPath folder and says
-// "done" in the address field; a file that cannot be made changes nothing.
+// "done" in the address field; a file that cannot be made changes nothing,
+// and one that cannot be written in full (a full disk) leaves the field as
+// it was.
 void SaveHubPage(Context& cx, HubViewer& viewer);
 
 }  // namespace owlet

@@ -1,0 +1,96 @@
+#pragma once
+// The debugger as the user drives it, against the virtual Propeller in the
+// same process: the real execution control, listing and kernel link, the
+// engine loaded with an example as owlet-sim loads it, every pause and every
+// timer tick on the virtual clock.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/context.h"
+#include "core/virtual_clock.h"
+#include "listing/listing_model.h"
+#include "sim/chip/kernel_engine.h"
+#include "sim/chip/sim_serial_port.h"
+#include "sim/pasm/pasm.h"
+#include "tests/support/recording_parts.h"
+#include "tests/support/recording_ui_host.h"
+
+namespace owlet::integration {
+
+// The listing hooks go to the real listing on `listing`; every call is still
+// recorded, and so are the viewers' and the pin window's.
+class ListingParts : public testing::RecordingParts {
+public:
+  Listing listing;
+  Context* cx = nullptr;  // set once the context exists
+
+  void ScanSource(const std::string& path) override;
+  void SetFirstColumnBackgrounds(uint32_t colour) override;
+  void HighlightPcRow(int32_t address) override;
+  void ClearPcRow(int32_t address) override;
+  void EnsureRowVisible(int32_t row) override;
+  void RefreshCodeColumn() override;
+  bool RowChecked(int32_t row) override;
+  uint32_t FirstColumnTextColour(int32_t row) override;
+  void SetAddress() override;
+  void ToggleBreakpoint() override;
+  void ToggleWatchpoint() override;
+  void ClearAllBreakpoints() override;
+  void ListingEvent() override;
+};
+
+// The COM number owlet-sim serves by default, and the debugger's default.
+constexpr int kSimComNr = 6;
+// The main window's timer.
+constexpr int kTickMs = 40;
+// Four seconds of the timer: far beyond any break the examples lead to.
+constexpr int kMaxBreakTicks = 100;
+
+struct DebuggerOnSim {
+  VirtualClock clock;
+  sim::KernelEngine engine;
+  sim::SimSerialPortOpener ports{engine, clock, kSimComNr};
+  std::unique_ptr<DebugState> state = std::make_unique<DebugState>();
+  testing::RecordingUiHost ui{clock};
+  MenuModel menu;
+  ListingParts parts;
+  Context cx{*state, ui, clock, ports, menu, parts};
+  pasm::Program program;
+  std::string path;
+
+  // Assembles examples/<name>, puts it into the chip, opens the port and
+  // runs the load sequence on it.
+  explicit DebuggerOnSim(const std::string& exampleName);
+
+  DebugState& st() { return *state; }
+  Listing& listing() { return parts.listing; }
+
+  void Command(MenuId item);
+  // Timer ticks until nothing is awaited any more or maxTicks have passed.
+  void TicksUntilIdle(int maxTicks);
+  void Ticks(int count);
+  // Gives the command and waits for the break it leads to; then checks what
+  // must hold after every break. Returns the new CurrentPc.
+  int32_t Break(MenuId item, int maxTicks = kMaxBreakTicks);
+
+  // The cog address of a label of the example.
+  int32_t Address(const std::string& label) const;
+  // The long the assembler put at a cog address.
+  uint32_t Assembled(int32_t address) const;
+  // What the chip itself holds there.
+  uint32_t Chip(int32_t address);
+
+  ListingRow& RowOf(int32_t address);
+  void SetChecked(int32_t address, bool checked);
+  void UncheckAll();
+
+  // After a break or a stop: the code column shows what the chip holds, and
+  // the instruction a breakpoint replaced where one is planted.
+  void ExpectCodeColumnShowsChip();
+  // Exactly one row has the program counter's colour: the row of CurrentPc.
+  void ExpectOnlyPcRowHighlighted();
+};
+
+}  // namespace owlet::integration

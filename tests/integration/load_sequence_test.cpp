@@ -1,0 +1,43 @@
+// The load sequence against the chip: after a program is in the cog, the
+// debugger holds the cog as the chip does, knows where the code lies in hub
+// RAM and stands at the first address of the user's code.
+
+#include <gtest/gtest.h>
+
+#include "tests/integration/debugger_on_sim.h"
+
+namespace owlet::integration {
+namespace {
+
+class LoadSequence : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LoadSequence, ReadsTheCogAndStandsAtTheUsersFirstAddress) {
+  DebuggerOnSim d(GetParam());
+  const DebugState& st = d.st();
+  for (int32_t a = 0; a < kUserCodeStart; ++a) {
+    EXPECT_NE(st.CogImage[a], 0u) << "kernel long " << a;
+    EXPECT_EQ(st.CogImage[a], d.Chip(a)) << "kernel long " << a;
+  }
+  for (int32_t a = kUserCodeStart; a < st.AddrCount; ++a) {
+    EXPECT_EQ(st.CogImage[a], d.Assembled(a)) << "address " << a;
+  }
+  EXPECT_EQ(st.CleanImage, st.CogImage);
+  // The examples' code follows the object header at hub address $18.
+  EXPECT_EQ(d.ui.status[0], "@$18 in MainRAM");
+  EXPECT_EQ(d.ui.status[1], "source updated");
+  EXPECT_EQ(st.CurrentPc, kUserCodeStart);
+  EXPECT_EQ(st.RunState, kIdle);
+  EXPECT_TRUE(d.ui.messageBoxes.empty());
+  d.ExpectCodeColumnShowsChip();
+  // Only the row of address 12 is coloured: no row says the codes are not
+  // the chip's, and no line carries a warning.
+  d.ExpectOnlyPcRowHighlighted();
+  for (const ListingRow& row : d.listing().Rows) EXPECT_EQ(row.Background[1], std::nullopt) << row.LineText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, LoadSequence,
+                         ::testing::Values("blink.spin", "djnz_loop.spin", "res_area.spin",
+                                           "subroutine.spin", "table.spin"));
+
+}  // namespace
+}  // namespace owlet::integration

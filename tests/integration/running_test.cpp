@@ -1,0 +1,205 @@
+// Running on the chip: to a breakpoint, on from one, past a watchpoint, and
+// stopped while the code runs.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/instruction_class.h"
+#include "tests/integration/debugger_on_sim.h"
+#include "text/number_text.h"
+
+namespace owlet::integration {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr uint32_t kLedPin = 1u << 16;
+
+// The table example: its two breakpoints are the MOVS that patches the
+// fetch and the loop at the end.
+struct TableProgram {
+  DebuggerOnSim d{"table.spin"};
+  int32_t patch = d.Address("next") + 2;
+  int32_t fetch = d.Address("fetch");
+  int32_t done = d.Address("done");
+  int32_t table = d.Address("table");
+  int32_t index = d.Address("index");
+  int32_t total = d.Address("total");
+
+  uint32_t Reg(int32_t address) const { return d.state->CogImage[static_cast<size_t>(address)]; }
+};
+
+TEST(Running, RunStopsAtTheFirstBreakpointAndShowsIt) {
+  TableProgram t;
+  DebuggerOnSim& d = t.d;
+  ASSERT_TRUE(d.RowOf(t.patch).Checked);
+  d.ui.statusHistory[1].clear();
+
+  EXPECT_EQ(d.Break(MenuId::Run), t.patch);
+  EXPECT_EQ(d.ui.statusHistory[1], (Strings{"Run..", "Break"}));
+  EXPECT_EQ(d.ui.status[0], "PC=$010  Z=0 C=0");
+  EXPECT_EQ(d.RowOf(t.patch).Background[0], kColourPcRow);
+  EXPECT_EQ(d.ui.visibleRequests.back(), d.st().LineMap[t.patch]);
+  // The chip holds the breakpoint; the listing shows the MOVS it replaced.
+  EXPECT_EQ(d.Chip(t.patch), BREAK_INSTRUCTION);
+  EXPECT_EQ(d.RowOf(t.patch).AddrText, "010 " + Hex(d.Assembled(t.patch), 8));
+  EXPECT_EQ(t.Reg(t.index), 0u);
+  EXPECT_EQ(t.Reg(d.Address("ptr")), static_cast<uint32_t>(t.table));
+}
+
+TEST(Running, RunFromAPlantedBreakpointStepsOffItFirst) {
+  TableProgram t;
+  DebuggerOnSim& d = t.d;
+  ASSERT_EQ(d.Break(MenuId::Run), t.patch);
+
+  const uint32_t entries[] = {3, 5, 7, 11};
+  uint32_t expectedTotal = 0;
+  for (uint32_t pass = 1; pass <= 3; ++pass) {
+    SCOPED_TRACE("pass " + std::to_string(pass));
+    expectedTotal += entries[pass - 1];
+    d.ui.statusHistory[1].clear();
+    d.ui.pumps.clear();
+    EXPECT_EQ(d.Break(MenuId::Run), t.patch);
+    EXPECT_EQ(d.ui.statusHistory[1], (Strings{"Step", "Run..", "Break"}));
+    EXPECT_EQ(d.ui.pumps, (std::vector<int>{10}));
+    EXPECT_EQ(t.Reg(t.index), pass);
+    EXPECT_EQ(t.Reg(t.total), expectedTotal);
+    EXPECT_EQ(d.Chip(t.patch), BREAK_INSTRUCTION);
+  }
+
+  EXPECT_EQ(d.Break(MenuId::Run), t.done);
+  EXPECT_EQ(t.Reg(t.total), 26u);
+  EXPECT_EQ(t.Reg(t.index), 4u);
+  EXPECT_EQ(d.ui.status[0], "PC=$016  Z=1 C=0");
+  // The fetch was patched to read the table's last entry; the code column
+  // shows the patched instruction.
+  EXPECT_EQ(SourceField(t.Reg(t.fetch)), t.table + 3);
+  EXPECT_EQ(d.RowOf(t.fetch).AddrText, Hex(static_cast<uint32_t>(t.fetch), 3) + " " + Hex(d.Chip(t.fetch), 8));
+}
+
+TEST(Running, WatchpointShowsEveryPassAndRunsOnToTheBreakpoint) {
+  DebuggerOnSim d("djnz_loop.spin");
+  const int32_t loop = d.Address("loop");
+  const int32_t after = d.Address("done") - 1;
+  ASSERT_TRUE(d.RowOf(loop).Checked);
+  ASSERT_EQ(d.RowOf(loop).TextColour[0], kColourWatchpoint);
+  ASSERT_TRUE(d.RowOf(after).Checked);
+  d.ui.statusHistory[1].clear();
+
+  EXPECT_EQ(d.Break(MenuId::Run), after);
+  Strings expected{"Run.."};
+  for (int pass = 0; pass < 10; ++pass) expected.insert(expected.end(), {"Break", "Watch..", "Run.."});
+  expected.push_back("Break");
+  EXPECT_EQ(d.ui.statusHistory[1], expected);
+  EXPECT_EQ(d.ui.status[0], "PC=$010  Z=0 C=0");
+  EXPECT_EQ(d.st().CogImage[d.Address("sum")], 55u);
+  EXPECT_EQ(d.st().CogImage[d.Address("count")], 0u);
+  EXPECT_EQ(d.Chip(loop), BREAK_INSTRUCTION);
+}
+
+TEST(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
+  DebuggerOnSim d("subroutine.spin");
+  const int32_t sub = d.Address("double");
+  const int32_t done = d.Address("done");
+  d.Command(MenuId::ClearAllBreakpoints);
+  d.listing().SelectedRow = d.st().LineMap[sub];
+  d.Command(MenuId::ToggleWatchpoint);
+  d.listing().SelectedRow = d.st().LineMap[done];
+  d.Command(MenuId::ToggleBreakpoint);
+  d.ui.statusHistory[1].clear();
+
+  // Both calls pass the watchpoint in the subroutine; the run ends at the
+  // breakpoint.
+  EXPECT_EQ(d.Break(MenuId::Run), done);
+  EXPECT_EQ(d.ui.statusHistory[1], (Strings{"Run..", "Break", "Watch..", "Run..", "Break", "Watch..",
+                                            "Run..", "Break"}));
+  EXPECT_EQ(d.st().CogImage[d.Address("result")], 20u);
+  EXPECT_EQ(d.Chip(sub), BREAK_INSTRUCTION);
+  EXPECT_EQ(d.Chip(done), BREAK_INSTRUCTION);
+
+  // Cleared marks leave the chip at the next run.
+  d.Command(MenuId::ClearAllBreakpoints);
+  d.Command(MenuId::Run);
+  EXPECT_EQ(d.Chip(sub), d.Assembled(sub));
+  EXPECT_EQ(d.Chip(done), d.Assembled(done));
+  EXPECT_EQ(d.st().RunState, kRunning);
+}
+
+TEST(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
+  DebuggerOnSim d("res_area.spin");
+  const int32_t fill = d.Address("fill");
+  const int32_t done = d.Address("done");
+  ASSERT_EQ(d.Break(MenuId::Run), fill);
+
+  // A breakpoint the code never comes back to stays planted while it runs.
+  d.SetChecked(fill, false);
+  d.SetChecked(done, false);
+  d.SetChecked(kUserCodeStart, true);
+  d.ui.statusHistory[1].clear();
+  d.Command(MenuId::Run);
+  d.Ticks(10);
+  ASSERT_EQ(d.st().RunState, kRunning);
+  // The breakpoint under the program counter was taken out before the run,
+  // so there was nothing to step off.
+  EXPECT_EQ(d.ui.statusHistory[1], (Strings{"Run.."}));
+  ASSERT_EQ(d.Chip(kUserCodeStart), BREAK_INSTRUCTION);
+
+  d.Command(MenuId::Stop);
+  EXPECT_EQ(d.ui.status[1], "Stopped");
+  EXPECT_EQ(d.st().RunState, kIdle);
+  EXPECT_EQ(d.st().CurrentPc, kUserCodeStart);
+  EXPECT_EQ(d.st().CleanImage, d.st().CogImage);
+  EXPECT_EQ(d.st().TempBreakSlots, (std::array<int32_t, 2>{0, 0}));
+  for (int32_t a = 0; a < kCogLongs; ++a) {
+    EXPECT_NE(d.Chip(a), BREAK_INSTRUCTION) << "address " << a;
+    // The special registers are live; the rest holds still.
+    if (a < kParRegister) {
+      EXPECT_EQ(d.st().CogImage[a], d.Chip(a)) << "address " << a;
+    }
+  }
+  d.ExpectCodeColumnShowsChip();
+  d.ExpectOnlyPcRowHighlighted();
+
+  // Nothing is read while nothing is awaited.
+  const size_t calls = d.parts.calls.size();
+  d.Ticks(10);
+  EXPECT_EQ(d.parts.calls.size(), calls);
+
+  // From the restart the code runs through its loop to the end.
+  d.SetChecked(kUserCodeStart, false);
+  d.SetChecked(done, true);
+  EXPECT_EQ(d.Break(MenuId::Run), done);
+  const int32_t buffer = d.Address("buffer");
+  for (int32_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(d.st().CogImage[static_cast<size_t>(buffer + i)], static_cast<uint32_t>(8 - i)) << i;
+  }
+}
+
+TEST(Running, PinReportsFollowTheLedWhileTheCodeRuns) {
+  DebuggerOnSim d("blink.spin");
+  d.UncheckAll();
+  const size_t mark = d.parts.calls.size();
+  d.Command(MenuId::Run);
+  d.Ticks(40);  // 1.6 s: the LED toggles every quarter second
+  ASSERT_EQ(d.st().RunState, kRunning);
+
+  std::set<bool> ledLevels;
+  int reports = 0;
+  for (size_t i = mark; i < d.parts.calls.size(); ++i) {
+    const std::string& call = d.parts.calls[i];
+    if (call.rfind("DrawPins ", 0) != 0) continue;
+    ++reports;
+    ledLevels.insert((ParseHex(call.substr(9)) & kLedPin) != 0);
+  }
+  // One report every 100 ms.
+  EXPECT_GE(reports, 14);
+  EXPECT_EQ(ledLevels, (std::set<bool>{false, true}));
+
+  d.Command(MenuId::Stop);
+  EXPECT_EQ(d.ui.status[1], "Stopped");
+  EXPECT_EQ(d.st().CogImage[kDiraRegister], 0u) << "the restarted code has not run yet";
+}
+
+}  // namespace
+}  // namespace owlet::integration
