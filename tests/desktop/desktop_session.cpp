@@ -1,6 +1,7 @@
 #include "tests/desktop/desktop_session.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ SimSession::SimSession(const std::string& example) {
   std::filesystem::current_path(dir_);
   sim_ = fork();
   if (sim_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test killed midway leaves no simulator behind
     execl(OWLET_SIM, OWLET_SIM, example.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +146,7 @@ TEST(Desktop, OwletProgramLoadsAnExampleWithinItsMemoryAndEndsOnClose) {
 
   const pid_t owlet = fork();
   if (owlet == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     execl(OWLET_PROGRAM, OWLET_PROGRAM, static_cast<char*>(nullptr));
     _exit(127);
   }
