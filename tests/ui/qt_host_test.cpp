@@ -413,6 +413,17 @@ TEST_F(QtHostTest, AutoModeFlipsItsCheck) {
   EXPECT_FALSE(host_->Action(MenuId::AutoMode)->isChecked());
 }
 
+TEST_F(QtHostTest, PumpEventsKeepsTheWindowsAliveAndDropsProgramEvents) {
+  QTimer::singleShot(0, [this] { host_->Action(MenuId::Run)->trigger(); });
+  const int64_t before = clock_.NowUs();
+  host_->PumpEvents(3);
+  EXPECT_EQ(clock_.NowUs() - before, 30'000);
+  EXPECT_TRUE(MenuEvents().empty());
+  EXPECT_EQ(st().RunState, kIdle);
+  host_->Action(MenuId::Run)->trigger();  // afterwards commands act again
+  EXPECT_EQ(MenuEvents(), std::vector<MenuId>{MenuId::Run});
+}
+
 TEST_F(QtHostTest, MissingManualIsReportedInAMessageBox) {
   std::ofstream("OWLET User's Manual.pdf");  // empty counts as missing
   std::string title, text;
