@@ -1,6 +1,9 @@
 ' Blinks an LED on P16 twice a second, timed with WAITCNT.
-' Run it (F5) and watch P16 in the pin viewer; set a breakpoint on the
-' XOR line to stop at every toggle.
+' Run it (F5) and watch P16 in the pin viewer; the breakpoint on the
+' XOR line stops at every toggle. Each wait starts from the counter's
+' present value, so Run after a break goes on at once (a target taken
+' before the break would have passed, and WAITCNT would wait until CNT
+' came round again, about 54 s at 80 MHz).
 CON
   _clkmode = xtal1 + pll16x
   _xinfreq = 5_000_000
@@ -12,9 +15,9 @@ entry         long    0,0,0,0,0,0           ' the debug kernel's twelve longs
               long    0,0,0,0,0,0
 
 start         mov     dira, ledmask         ' P16 becomes an output
+loop          xor     outa, ledmask         ' <BP> every toggle of the LED
               mov     time, cnt
               add     time, delay
-loop          xor     outa, ledmask         ' <BP> every toggle of the LED
               waitcnt time, delay           ' a Step here executes a NOP instead
               jmp     #loop
 

@@ -176,6 +176,18 @@ TEST(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
   }
 }
 
+TEST(Running, ABreakpointInATimedLoopStopsAtEveryToggle) {
+  DebuggerOnSim d("blink.spin");
+  const int32_t loop = d.Address("loop");
+  ASSERT_TRUE(d.RowOf(loop).Checked);  // the example's own breakpoint
+  EXPECT_EQ(d.Break(MenuId::Run), loop);
+  // Each Run goes on to the next toggle a quarter second later (7 ticks),
+  // not after a wait for CNT to come round.
+  for (int toggle = 0; toggle < 3; ++toggle) {
+    EXPECT_EQ(d.Break(MenuId::Run, 20), loop) << toggle;
+  }
+}
+
 TEST(Running, PinReportsFollowTheLedWhileTheCodeRuns) {
   DebuggerOnSim d("blink.spin");
   d.UncheckAll();

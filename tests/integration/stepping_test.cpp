@@ -22,8 +22,6 @@ TEST(Stepping, JumpGoesToItsTargetAndWaitcntIsSkipped) {
   // planted breakpoint executes the instruction it replaced.
   ASSERT_TRUE(d.RowOf(loop).Checked);
 
-  EXPECT_EQ(d.Break(MenuId::Step), kUserCodeStart + 1);
-  EXPECT_EQ(d.Break(MenuId::Step), kUserCodeStart + 2);
   EXPECT_EQ(d.Break(MenuId::Step), loop);
   ASSERT_EQ(d.Chip(loop), BREAK_INSTRUCTION);
 
@@ -32,10 +30,12 @@ TEST(Stepping, JumpGoesToItsTargetAndWaitcntIsSkipped) {
   EXPECT_NE(d.st().CogImage[kInaRegister] & kLedPin, 0u) << "the XOR turned the LED on";
   EXPECT_EQ(d.parts.calls.back(), "DrawPins " + Hex(d.st().CogImage[kInaRegister], 8));
 
+  EXPECT_EQ(d.Break(MenuId::Step), loop + 2);  // mov time, cnt
+  EXPECT_EQ(d.Break(MenuId::Step), loop + 3);  // add time, delay
   const uint32_t timeBefore = d.st().CogImage[time];
-  ASSERT_TRUE(IsWait(d.st().CogImage[loop + 1]));
+  ASSERT_TRUE(IsWait(d.st().CogImage[loop + 3]));
   d.ui.statusHistory[1].clear();
-  EXPECT_EQ(d.Break(MenuId::Step), loop + 2);
+  EXPECT_EQ(d.Break(MenuId::Step), loop + 4);
   EXPECT_EQ(d.ui.statusHistory[1], (std::vector<std::string>{"Step", "NOP Step", "Break"}));
   EXPECT_EQ(d.st().CogImage[time], timeBefore) << "WAITCNT did not run";
 
