@@ -84,7 +84,8 @@ TEST(Desktop, OpenAnExampleCheckARowRunToTheBreakStepAndStop) {
 
   const int xorRow = RowOf(listing, "xor     outa");
   ASSERT_GT(xorRow, 0);
-  const int32_t xorAddress = 15;
+  int32_t xorAddress = kUserCodeStart;
+  while (xorAddress < kCogLongs - 1 && st.LineMap[xorAddress] != xorRow) ++xorAddress;
   ASSERT_EQ(st.LineMap[xorAddress], xorRow);
   const QPoint box = CheckBoxOnScreen(owlet.host().ListingView(), xorRow);
   // The example marks this row in its source: the mouse takes the mark off
@@ -110,8 +111,8 @@ TEST(Desktop, OpenAnExampleCheckARowRunToTheBreakStepAndStop) {
   ASSERT_TRUE(XdoTool({Key("F8")}, kPump));
   ASSERT_TRUE(PumpUntil([&] { return st.CurrentPc == xorAddress + 1; }, 5000, kPump))
       << "pc " << st.CurrentPc << ", status: " << Status(owlet, 1);
-  const int waitRow = st.LineMap[xorAddress + 1];
-  EXPECT_EQ(listing.Rows[static_cast<size_t>(waitRow)].Background[0], kColourPcRow);
+  const int nextRow = st.LineMap[xorAddress + 1];
+  EXPECT_EQ(listing.Rows[static_cast<size_t>(nextRow)].Background[0], kColourPcRow);
   EXPECT_FALSE(listing.Rows[static_cast<size_t>(xorRow)].Background[0].has_value());
 
   ASSERT_TRUE(XdoTool({Key("F6")}, kPump));
