@@ -3,7 +3,8 @@
 # builds owlet and owlet-sim, makes a working folder with the examples, serves
 # one of them on COM6 there with owlet-sim and starts owlet in that folder.
 # Choose "Open SourceFile" in the File menu, pick the example, check a row
-# (F9) and run (F5). owlet-sim is stopped when owlet ends.
+# (F9) and run (F5); F1 opens the manual. owlet-sim is stopped when owlet
+# ends.
 #
 #   bash scripts/demo.sh [EXAMPLE]     EXAMPLE: a file of examples/, default blink.spin
 #
@@ -15,7 +16,7 @@ work=${OWLET_DEMO_DIR:-${TMPDIR:-/tmp}/owlet-demo}
 example=${1:-blink.spin}
 
 case "$example" in
-  -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
 esac
 if [ ! -f "$root/examples/$example" ]; then
   echo "demo: no example '$example' in $root/examples" >&2
@@ -28,10 +29,12 @@ fi
 
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target owlet owlet-sim
+cmake --build "$build" -j "$(nproc)" --target owlet owlet-sim owlet_manual
 
 mkdir -p "$work"
 cp "$root"/examples/*.spin "$work"/
+# F1 opens the manual from the working folder.
+cp "$build/OWLET User's Manual.pdf" "$work"/
 cd "$work"
 rm -f COM6
 
