@@ -2,6 +2,9 @@
 // program's own start-up and dispatcher behind them.
 
 #include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QStyle>
 #include <unistd.h>
 
 #include <QAction>
@@ -221,7 +224,12 @@ TEST_F(QtHostTest, ListingColumnsAndFont) {
   QAbstractItemModel* model = view()->model();
   EXPECT_EQ(Utf8(model->headerData(0, Qt::Horizontal).toString()), "BP Addr  Code");
   EXPECT_EQ(Utf8(model->headerData(1, Qt::Horizontal).toString()), "Source");
-  EXPECT_EQ(view()->columnWidth(0), 115);
+  // 115 pixels, or wider where the substitute font needs it for the whole
+  // address and code beside the check box.
+  const int box = view()->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view());
+  const int text = QFontMetrics(view()->font()).horizontalAdvance(QStringLiteral("000 00000000"));
+  EXPECT_GE(view()->columnWidth(0), 115);
+  EXPECT_GE(view()->columnWidth(0), box + text);
   EXPECT_EQ(view()->columnWidth(1), 640);
   EXPECT_TRUE(view()->showGrid());
   EXPECT_EQ(view()->selectionMode(), QAbstractItemView::SingleSelection);

@@ -1,6 +1,8 @@
 #include "ui/qt/listing_view.h"
 
 #include <QFontMetrics>
+#include <QStyle>
+#include <algorithm>
 #include <QHeaderView>
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
@@ -14,6 +16,7 @@ namespace {
 
 constexpr int kColumn0Width = 115;
 constexpr int kColumn1Width = 640;
+constexpr int kCellPadding = 16;  // the check box's spacing and the cell's margins
 
 // Grid lines in the button-face colour rather than the style's own.
 class ListingStyle : public QProxyStyle {
@@ -44,10 +47,20 @@ private:
 
 }  // namespace
 
+// Column 0 is 115 pixels, the width made for the "Parallax" font. Where that
+// font is missing, its substitute may be wider: the column then grows so the
+// address and the whole code stay readable beside the check box.
+int FirstColumnWidth(const QTableView* view, const QFont& font) {
+  const int box = view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view);
+  const int text = QFontMetrics(font).horizontalAdvance(QStringLiteral("000 00000000"));
+  return std::max(kColumn0Width, box + text + kCellPadding);
+}
+
 void ApplyListingFont(QTableView* view, const Font& font) {
   const QFont f = ListQFont(font);
   view->setFont(f);
   view->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
+  view->horizontalHeader()->resizeSection(0, FirstColumnWidth(view, f));
 }
 
 QTableView* CreateListingView(QWidget* parent, ListingTableModel* model) {
