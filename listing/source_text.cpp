@@ -18,35 +18,32 @@ char16_t UnitAt(const std::string& bytes, size_t at) {
                                static_cast<unsigned char>(bytes[at + 1]) << 8);
 }
 
-bool NextByteLine(SourceText& t, std::string& line) {
-  const size_t size = t.bytes.size();
-  if (t.pos >= size) return false;
-  const char* data = t.bytes.data();
-  size_t end = t.pos;
-  while (end < size && !IsTerminator(static_cast<unsigned char>(data[end]))) ++end;
-  line.assign(data + t.pos, end - t.pos);
-  if (end < size) end += (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') ? 2 : 1;
-  t.pos = end;
-  return true;
-}
-
-// An odd byte at the end of a UTF-16 file is no unit and is ignored.
-bool NextUnitLine(SourceText& t, std::string& line) {
-  const size_t size = t.bytes.size();
-  if (t.pos + 1 >= size) return false;
-  t.units.clear();
-  size_t at = t.pos;
-  while (at + 1 < size && !IsTerminator(UnitAt(t.bytes, at))) {
-    t.units.push_back(UnitAt(t.bytes, at));
-    at += 2;
+// The units behind the byte-order mark; an odd byte at the end is no unit and
+// is ignored. Plain ASCII, nearly all of a source, is taken as it is.
+std::string FromUtf16(const std::string& bytes) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t end = bytes.size() & ~size_t{1};
+  std::string out(end / 2, '\0');
+  size_t n = 0;
+  size_t at = 2;
+  while (at < end) {
+    if (in[at + 1] == 0 && in[at] < 0x80) {
+      out[n++] = static_cast<char>(in[at]);
+      at += 2;
+      continue;
+    }
+    // A run of other characters, surrogate pairs among them.
+    std::u16string units;
+    while (at < end && !(in[at + 1] == 0 && in[at] < 0x80)) {
+      units.push_back(static_cast<char16_t>(in[at] | in[at + 1] << 8));
+      at += 2;
+    }
+    const std::string converted = Utf16ToCp1252(units);
+    out.replace(n, converted.size(), converted);
+    n += converted.size();
   }
-  if (at + 1 < size) {
-    const bool crlf = UnitAt(t.bytes, at) == u'\r' && at + 3 < size && UnitAt(t.bytes, at + 2) == u'\n';
-    at += crlf ? 4 : 2;
-  }
-  t.pos = at;
-  line = Utf16ToCp1252(t.units);
-  return true;
+  out.resize(n);
+  return out;
 }
 
 }  // namespace
@@ -56,20 +53,32 @@ bool OpenSourceText(const std::string& path, SourceText& text) {
   if (std::filesystem::is_directory(path, ec)) return false;
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
-  text.bytes.clear();
   text.pos = 0;
+  // Read straight into the text; a file that grows meanwhile is read on in
+  // pieces to its end.
+  const auto expected = static_cast<size_t>(std::filesystem::file_size(path, ec));
+  text.bytes.resize(ec ? 0 : expected);
+  file.read(text.bytes.data(), static_cast<std::streamsize>(text.bytes.size()));
+  text.bytes.resize(static_cast<size_t>(file.gcount()));
   char chunk[kChunk];
   while (file.read(chunk, kChunk) || file.gcount() > 0) {
     text.bytes.append(chunk, static_cast<size_t>(file.gcount()));
   }
   if (file.bad()) return false;
-  text.utf16 = text.bytes.size() >= 2 && UnitAt(text.bytes, 0) == 0xFEFF;
-  if (text.utf16) text.pos = 2;
+  if (text.bytes.size() >= 2 && UnitAt(text.bytes, 0) == 0xFEFF) text.bytes = FromUtf16(text.bytes);
   return true;
 }
 
-bool NextSourceLine(SourceText& text, std::string& line) {
-  return text.utf16 ? NextUnitLine(text, line) : NextByteLine(text, line);
+bool NextSourceLine(SourceText& t, std::string& line) {
+  const size_t size = t.bytes.size();
+  if (t.pos >= size) return false;
+  const char* data = t.bytes.data();
+  size_t end = t.pos;
+  while (end < size && !IsTerminator(static_cast<unsigned char>(data[end]))) ++end;
+  line.assign(data + t.pos, end - t.pos);
+  if (end < size) end += (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') ? 2 : 1;
+  t.pos = end;
+  return true;
 }
 
 }  // namespace owlet

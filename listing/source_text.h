@@ -1,8 +1,9 @@
 #pragma once
 // A source file as a sequence of single-byte lines. The file is read whole
-// and then cut at CR, LF, CR LF and NUL; a UTF-16 file (little-endian, with
-// its byte-order mark) is cut the same way unit by unit and each line is
-// converted to the program's code page.
+// and then cut at CR, LF, CR LF and NUL. A UTF-16 file (little-endian, with
+// its byte-order mark) is converted to the program's code page first: every
+// terminator unit becomes the same byte and no other character becomes one,
+// so it is cut exactly as its units would be.
 
 #include <cstddef>
 #include <string>
@@ -10,10 +11,8 @@
 namespace owlet {
 
 struct SourceText {
-  std::string bytes;     // the whole file
-  size_t pos = 0;        // next byte to read
-  bool utf16 = false;
-  std::u16string units;  // the line being cut from a UTF-16 file
+  std::string bytes;  // the whole file, in the code page
+  size_t pos = 0;     // next byte to read
 };
 
 // Reads the file at path into text. False when it cannot be opened or read.

@@ -1,5 +1,7 @@
 #include "text/codepage.h"
 
+#include <array>
+
 namespace owlet {
 
 namespace {
@@ -39,7 +41,9 @@ uint8_t UnicodeToCp1252(char32_t c) {
   return '?';
 }
 
-uint8_t Cp1252Lower(uint8_t byte) {
+namespace {
+
+constexpr uint8_t LowerOf(int byte) {
   if (byte >= 'A' && byte <= 'Z') return static_cast<uint8_t>(byte + 32);
   if (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7) return static_cast<uint8_t>(byte + 32);
   switch (byte) {
@@ -47,9 +51,20 @@ uint8_t Cp1252Lower(uint8_t byte) {
     case 0x8C: return 0x9C;  // OE
     case 0x8E: return 0x9E;  // Z caron
     case 0x9F: return 0xFF;  // Y diaeresis
-    default: return byte;
+    default: return static_cast<uint8_t>(byte);
   }
 }
+
+// The scanner lower-cases every line it reads: a table keeps that cheap.
+constexpr std::array<uint8_t, 256> kLower = [] {
+  std::array<uint8_t, 256> table{};
+  for (int b = 0; b < 256; ++b) table[static_cast<size_t>(b)] = LowerOf(b);
+  return table;
+}();
+
+}  // namespace
+
+uint8_t Cp1252Lower(uint8_t byte) { return kLower[byte]; }
 
 std::string Utf16ToCp1252(std::u16string_view text) {
   std::string out;
