@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QUrl>
+#include <QWindow>
 
 #include "ui/menu_table.h"
 #include "ui/qt/file_filter.h"
@@ -332,8 +333,17 @@ void QtUiHost::SetTopmost(WindowId window, bool topmost) {
 void QtUiHost::SetGeometry(WindowId window, const Geometry& geometry) {
   QWidget* w = Window(window);
   if (!w) return;
-  w->move(geometry.Left, geometry.Top);
+  // Left and Top place the frame. Until the window manager has framed a
+  // window just shown, QWidget::move takes the frame to be empty and puts
+  // the client area there; the window handle asks for the frame's place.
+  // The size goes first, as a resize would send the old place again.
   w->resize(geometry.Width, geometry.Height);
+  QWindow* handle = w->windowHandle();
+  if (handle && w->isVisible()) {
+    handle->setFramePosition(QPoint(geometry.Left, geometry.Top));
+  } else {
+    w->move(geometry.Left, geometry.Top);
+  }
 }
 
 Geometry QtUiHost::GetGeometry(WindowId window) {

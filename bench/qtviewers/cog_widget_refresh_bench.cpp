@@ -1,0 +1,72 @@
+// How long the COG RAM viewer takes to show a refresh of its 512 rows: the
+// model's refresh and then the widget's, as after every break and every
+// Update, on Qt's offscreen platform. The goal is under 2 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTableView>
+#include <string>
+
+#include "tests/support/test_program.h"
+#include "ui/qt/viewers/cog_viewer_widget.h"
+#include "viewers/cog_viewer.h"
+
+namespace owlet {
+namespace {
+
+using testing::TestProgram;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "bench_qtviewers";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// One labelled line per address, as a program filling the cog has.
+Listing FullListing(TestProgram& p) {
+  Listing listing;
+  listing.Rows.push_back(ListingRow{"", "                org", false, {}, {}});
+  for (int a = 0; a < 496; ++a) {
+    listing.Rows.push_back(
+        ListingRow{"", "label" + std::to_string(a) + "          mov     t1, #" + std::to_string(a), false, {}, {}});
+    p.st().LineMap[static_cast<size_t>(a)] = a + 1;
+  }
+  return listing;
+}
+
+// paint: also repaint the list's visible rows at once, as the screen shows them.
+void RefreshModelAndWidget(benchmark::State& state, bool paint) {
+  App();
+  TestProgram p;
+  const Listing listing = FullListing(p);
+  CogViewer viewer;
+  OpenCogViewer(p.cx, viewer, listing);
+  CogViewerWidget widget(viewer, {});
+  widget.resize(290, 316);
+  widget.show();
+  QCoreApplication::processEvents();
+  viewer.SelectedRow = 40;
+  uint32_t round = 0;
+  for (auto _ : state) {
+    // Every other long changes each round, so half the Value cells turn green.
+    ++round;
+    for (uint32_t a = 0; a < kCogLongs; a += 2) p.st().CogImage[a] = 0x80000000u | (round * 2654435761u + a);
+    p.st().CogImage[100] = BREAK_INSTRUCTION;
+    RefreshCogViewer(p.cx, viewer, listing);
+    widget.ModelChanged();
+    if (paint) widget.List()->viewport()->repaint();
+  }
+}
+
+void BM_CogRefreshModelAndWidget(benchmark::State& state) { RefreshModelAndWidget(state, false); }
+BENCHMARK(BM_CogRefreshModelAndWidget)->Unit(benchmark::kMicrosecond);
+
+void BM_CogRefreshModelWidgetAndPaint(benchmark::State& state) { RefreshModelAndWidget(state, true); }
+BENCHMARK(BM_CogRefreshModelWidgetAndPaint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace owlet
