@@ -85,6 +85,16 @@ protected:
   Listing& listing() { return program_->listing(); }
   static void Settle() { QCoreApplication::processEvents(); }
 
+  // The events but the 40 ms timer's ticks, which come whenever a test
+  // takes long enough.
+  std::vector<Event> EventsButTicks() const {
+    std::vector<Event> out;
+    for (const Event& e : events_) {
+      if (e.kind != EventKind::TimerTick) out.push_back(e);
+    }
+    return out;
+  }
+
   std::vector<MenuId> MenuEvents() const {
     std::vector<MenuId> ids;
     for (const Event& e : events_) {
@@ -366,7 +376,7 @@ TEST_F(QtHostTest, F1InAToolWindowDoesNothing) {
   events_.clear();
   QTest::keyClick(tool, Qt::Key_F1);
   Settle();
-  EXPECT_TRUE(events_.empty());
+  EXPECT_TRUE(EventsButTicks().empty());
   EXPECT_EQ(host_->ActiveWindow(), WindowId::HubViewer);
 }
 
