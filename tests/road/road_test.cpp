@@ -108,9 +108,9 @@ protected:
     if (!MainKey(key.c_str())) return false;
     return Until([&] { return shown_.size() >= 2 && shown_.back() == "Break" && owlet_->program().st().RunState == 0; });
   }
-  // Selects a listing row with the mouse (on its source text, not its box).
+  // Selects a listing row with the mouse: on its address, right of its box.
   bool SelectRow(int row) {
-    return Xdo({Click(CellCentre(owlet_->host().ListingView(), row, 1))}) &&
+    return Xdo({Click(CellCentre(owlet_->host().ListingView(), row, 0))}) &&
            Until([&] { return owlet_->program().listing().SelectedRow == row; });
   }
   template <class W>
@@ -143,7 +143,7 @@ TEST_F(RoadTest, FetchBreakStepWatchStopThenTheViewersAndThePins) {
   Program& p = owlet_->program();
   DebugState& st = p.st();
   const auto& rows = p.listing().Rows;
-  EXPECT_EQ(Status(0), "Press F2 to connect");
+  EXPECT_EQ(Status(1), "Press F2 to connect");
 
   // F2: the IDE's text becomes asmsource.spin, the port opens and the load
   // reads the cog, scans the source and asks where the code sits.
@@ -155,7 +155,7 @@ TEST_F(RoadTest, FetchBreakStepWatchStopThenTheViewersAndThePins) {
   EXPECT_EQ(std::filesystem::path(st.SourcePath).filename(), "asmsource.spin");
   const std::vector<std::string> fetched = FileLines("asmsource.spin");
   EXPECT_NE(std::find(fetched.begin(), fetched.end(), "              call    #pause"), fetched.end());
-  EXPECT_EQ(main_->windowTitle().toStdString(), std::string("OWLET - ") + kIdeTitle);
+  EXPECT_EQ(main_->windowTitle().toStdString(), "OWLET - road.spin");  // the IDE title's second field
   EXPECT_EQ(st.CurrentPc, 12);
   const Line start = LineOf(p, "mov     dira, ledmask");
   const Line loop = LineOf(p, "xor     outa, ledmask");
@@ -172,9 +172,10 @@ TEST_F(RoadTest, FetchBreakStepWatchStopThenTheViewersAndThePins) {
   EXPECT_EQ(rows[static_cast<size_t>(start.row)].Background[0], kColourPcRow);
   EXPECT_EQ(rows[static_cast<size_t>(start.row)].AddrText, "00C " + Hex(st.CogImage[12], 8));
 
-  // The three viewers, from the Debug menu by their underlined letters.
-  for (const char* letter : {"v", "m", "p"}) {
-    ASSERT_TRUE(MainKey("alt+d") && Xdo({"sleep 0.3 " + Key(letter)}));
+  // The three viewers, from the Debug menu by their underlined letters;
+  // Stop shares the P with the Pin Viewer, so P goes there in two presses.
+  for (const char* letters : {"v", "m", "p p Return"}) {
+    ASSERT_TRUE(MainKey("alt+d") && Xdo({"sleep 0.3 " + Key(letters)}));
   }
   CogViewerWidget* cog = nullptr;
   HubViewerWidget* hub = nullptr;
@@ -184,7 +185,19 @@ TEST_F(RoadTest, FetchBreakStepWatchStopThenTheViewersAndThePins) {
     hub = Viewer<HubViewerWidget>(WindowId::HubViewer);
     pins = Viewer<PinWindowWidget>(WindowId::PinWindow);
     return cog && hub && pins && pins->isVisible();
-  }));
+  })) << "cog " << (cog != nullptr) << " hub " << (hub != nullptr) << " pins " << (pins != nullptr);
+  // The viewers stay on top: beside the main window they leave its listing
+  // free for the mouse.
+  const int right = main_->frameGeometry().right() + 10;
+  struct Place {
+    QWidget* window;
+    int y;
+  };
+  for (const Place& place : {Place{cog, 20}, Place{hub, 400}, Place{pins, 660}}) {
+    QWidget* window = place.window->window();
+    window->move(right, place.y);
+    ASSERT_TRUE(Until([&] { return !window->frameGeometry().intersects(main_->frameGeometry()); }));
+  }
   ASSERT_EQ(p.hubViewer().Rows.size(), 128u);
   EXPECT_EQ(p.hubViewer().Rows[18].substr(0, 16), "0048: L 00000000");  // nothing read yet
   EXPECT_EQ(P16(pins), QColor(255, 224, 224));                         // an input, low
