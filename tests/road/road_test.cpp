@@ -101,12 +101,17 @@ protected:
     const std::string id = std::to_string(main_->winId());
     return Xdo({"windowactivate --sync " + id + " sleep 0.2 " + Key(key)});
   }
-  // Presses key and waits for the break it leads to; shown_ starts with the
-  // status from before the key.
-  bool Breaks(const std::string& key) {
+  // Presses key and waits for a break at which also() holds; shown_ starts
+  // with the status from before the key. The break is told by also(), not by
+  // a change of the status: a quick break may replace the key's own status
+  // before a pump sees it.
+  bool Breaks(const std::string& key, const std::function<bool()>& also) {
     shown_ = {Status(1)};
     if (!MainKey(key.c_str())) return false;
-    return Until([&] { return shown_.size() >= 2 && shown_.back() == "Break" && owlet_->program().st().RunState == 0; });
+    return Until([&] { return owlet_->program().st().RunState == 0 && Status(1) == "Break" && also(); }, 8000);
+  }
+  bool BreaksAt(const std::string& key, int32_t address) {
+    return Breaks(key, [&] { return owlet_->program().st().CurrentPc == address; });
   }
   // Selects a listing row with the mouse: on its address, right of its box.
   bool SelectRow(int row) {
@@ -206,8 +211,7 @@ TEST_F(RoadTest, FetchBreakStepWatchStopThenTheViewersAndThePins) {
   ASSERT_TRUE(SelectRow(loop.row));
   ASSERT_TRUE(MainKey("F9"));
   ASSERT_TRUE(Until([&] { return rows[static_cast<size_t>(loop.row)].Checked; }));
-  ASSERT_TRUE(Breaks("F5")) << "status: " << Status(1);
-  EXPECT_EQ(shown_[1], "Run..");
+  ASSERT_TRUE(BreaksAt("F5", loop.address)) << "status: " << Status(1);
   EXPECT_EQ(st.CurrentPc, loop.address);
   EXPECT_EQ(Status(0).rfind("PC=$00D  Z=", 0), 0u) << Status(0);
   EXPECT_EQ(rows[static_cast<size_t>(loop.row)].Background[0], kColourPcRow);
@@ -230,7 +234,7 @@ TEST_F(RoadTest, FetchBreakStepWatchStopThenTheViewersAndThePins) {
   for (const StepCase& step : {StepCase{"F8", call.address}, StepCase{"F7", add.address},
                                StepCase{"F8", jump.address}, StepCase{"F8", loop.address}}) {
     const int32_t from = st.CurrentPc;
-    ASSERT_TRUE(Breaks(step.key)) << step.key << " at " << from << ": " << Status(1);
+    ASSERT_TRUE(BreaksAt(step.key, step.to)) << step.key << " at " << from << ": " << Status(1);
     EXPECT_EQ(st.CurrentPc, step.to) << step.key << " at " << from;
     EXPECT_EQ(rows[static_cast<size_t>(st.LineMap[st.CurrentPc])].Background[0], kColourPcRow);
     EXPECT_FALSE(rows[static_cast<size_t>(st.LineMap[from])].Background[0].has_value());
@@ -243,9 +247,10 @@ TEST_F(RoadTest, FetchBreakStepWatchStopThenTheViewersAndThePins) {
   ASSERT_TRUE(SelectRow(add.row));
   ASSERT_TRUE(MainKey("shift+F9"));
   ASSERT_TRUE(Until([&] { return rows[static_cast<size_t>(add.row)].TextColour[0] == kColourWatchpoint; }));
-  ASSERT_TRUE(Breaks("F5")) << "status: " << Status(1);
-  const auto watch = std::find(shown_.begin(), shown_.end(), "Watch..");
-  ASSERT_NE(watch, shown_.end()) << ::testing::PrintToString(shown_);
+  const auto shownAt = [&](const char* text) { return std::find(shown_.begin(), shown_.end(), text); };
+  ASSERT_TRUE(Breaks("F5", [&] { return shownAt("Watch..") != shown_.end(); }))
+      << ::testing::PrintToString(shown_);
+  const auto watch = shownAt("Watch..");
   const auto after = std::find(watch, shown_.end(), "Run..");
   ASSERT_NE(after, shown_.end()) << ::testing::PrintToString(shown_);
   EXPECT_EQ(shown_.back(), "Break");
