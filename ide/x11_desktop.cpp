@@ -6,7 +6,10 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "text/codepage.h"
@@ -186,6 +189,37 @@ uint64_t X11Desktop::GetForegroundWindow() {
     if (parent == root || parent == 0) return focus;
     focus = parent;
   }
+}
+
+std::optional<std::string> X11Desktop::ClipboardSelectionText() {
+  if (!Connected()) return std::nullopt;
+  Display* d = display_;
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  if (XGetSelectionOwner(d, clipboard) == None) return std::nullopt;
+  const Window requestor = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const Atom property = XInternAtom(d, "OWLET_CLIPBOARD", False);
+  std::optional<std::string> text;
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  for (const Atom target : {utf8, XA_STRING}) {
+    XConvertSelection(d, clipboard, target, property, requestor, CurrentTime);
+    XFlush(d);
+    XEvent event{};
+    bool answered = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!answered && std::chrono::steady_clock::now() < end) {
+      answered = XCheckTypedWindowEvent(d, requestor, SelectionNotify, &event) != 0;
+      pollfd fd{ConnectionNumber(d), POLLIN, 0};
+      if (!answered) poll(&fd, 1, 20);
+    }
+    if (!answered || event.xselection.property == None) continue;
+    if (auto bytes = TextProperty(d, requestor, property, target)) {
+      text = target == utf8 ? Utf8ToCp1252(*bytes) : Latin1ToCp1252(*bytes);
+      break;
+    }
+  }
+  XDestroyWindow(d, requestor);
+  XFlush(d);
+  return text;
 }
 
 void X11Desktop::KeyDown(uint8_t vk) { Key(vk, true); }

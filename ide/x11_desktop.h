@@ -8,6 +8,7 @@
 // Qt side derives from this class and supplies them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,14 @@ public:
   uint64_t GetForegroundWindow() override;
   void KeyDown(uint8_t vk) override;
   void KeyUp(uint8_t vk) override;
+
+  // The plain text of the CLIPBOARD selection as its owner gives it now,
+  // asked on this connection with the current time; nothing when there is no
+  // owner, no text or no answer within a second. The fetch must not rely on
+  // the toolkit here: it runs while the toolkit handles no events, and a
+  // toolkit that asks with the time of the last event it handled is refused
+  // by an owner that took the selection after it (ICCCM).
+  std::optional<std::string> ClipboardSelectionText();
 
 private:
   void Key(uint8_t vk, bool down);

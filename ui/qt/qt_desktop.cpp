@@ -10,7 +10,13 @@
 namespace owlet {
 
 std::string QtDesktop::ClipboardText() {
-  return Cp1252OfQString(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+  // Another program's text is asked for on the desktop's own connection (see
+  // ClipboardSelectionText); only the program's own copy is Qt's to give.
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard->ownsClipboard()) {
+    if (std::optional<std::string> text = ClipboardSelectionText()) return *text;
+  }
+  return Cp1252OfQString(clipboard->text(QClipboard::Clipboard));
 }
 
 uint64_t QtDesktop::OwletMainWindow() {

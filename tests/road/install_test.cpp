@@ -1,0 +1,72 @@
+// cmake --install puts the programs, the manual, the examples, the desktop
+// entry and the icon where a desktop finds them, and each installed program
+// answers --help, --version and a bad argument as a command-line program must.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/road/run_program.h"
+
+namespace owlet {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunProgram;
+
+class InstallTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    prefix_ = fs::temp_directory_path() / ("owlet-install-" + std::to_string(getpid()));
+    fs::remove_all(prefix_);
+    install_ = RunProgram(CMAKE_COMMAND, "--install '" OWLET_BUILD "' --prefix '" + prefix_.string() + "'");
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(prefix_, ec);
+  }
+  static fs::path prefix_;
+  static testing::ProgramRun install_;
+};
+
+fs::path InstallTest::prefix_;
+testing::ProgramRun InstallTest::install_;
+
+TEST_F(InstallTest, PutsEveryFileWhereTheDesktopLooks) {
+  ASSERT_EQ(install_.exitCode, 0) << install_.out;
+  for (const char* file : {"bin/owlet", "bin/owlet-sim", "bin/owlet-listing",
+                           "share/doc/owlet/OWLET User's Manual.pdf", "share/applications/owlet.desktop",
+                           "share/icons/hicolor/scalable/apps/owlet.svg"}) {
+    EXPECT_TRUE(fs::is_regular_file(prefix_ / file)) << file;
+  }
+  EXPECT_GT(fs::file_size(prefix_ / "share/doc/owlet/OWLET User's Manual.pdf"), 0u);
+  int examples = 0;
+  for (const auto& entry : fs::directory_iterator(OWLET_EXAMPLES)) {
+    ++examples;
+    EXPECT_TRUE(fs::is_regular_file(prefix_ / "share/owlet/examples" / entry.path().filename()))
+        << entry.path().filename();
+  }
+  EXPECT_GT(examples, 0);
+}
+
+struct Answer {
+  const char* arguments;
+  int exitCode;
+};
+
+TEST_F(InstallTest, EachProgramAnswersHelpVersionAndABadArgument) {
+  ASSERT_EQ(install_.exitCode, 0) << install_.out;
+  for (const char* name : {"owlet", "owlet-sim", "owlet-listing"}) {
+    const std::string program = (prefix_ / "bin" / name).string();
+    for (const Answer& answer : {Answer{"--help", 0}, Answer{"--version", 0}, Answer{"--no-such-option", 2}}) {
+      const testing::ProgramRun run = RunProgram(program, answer.arguments);
+      EXPECT_EQ(run.exitCode, answer.exitCode) << name << " " << answer.arguments << ":\n" << run.out;
+      EXPECT_FALSE(run.out.empty()) << name << " " << answer.arguments << " said nothing";
+    }
+    EXPECT_NE(RunProgram(program, "--version").out.find(OWLET_VERSION), std::string::npos) << name;
+  }
+}
+
+}  // namespace
+}  // namespace owlet
