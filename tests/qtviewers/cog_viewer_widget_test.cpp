@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -112,7 +113,14 @@ TEST(CogViewerWidget, StaticTextsAndTheListsColumns) {
   ASSERT_EQ(list->model()->columnCount(), 3);
   for (int c = 0; c < 3; ++c) {
     EXPECT_EQ(list->model()->headerData(c, Qt::Horizontal).toString(), columns[c].title);
-    EXPECT_EQ(list->horizontalHeader()->sectionSize(c), columns[c].width);
+    // Value grows where the substitute font needs more for its widest text.
+    if (c == 1) {
+      EXPECT_GE(list->horizontalHeader()->sectionSize(c), columns[c].width);
+      EXPECT_GT(list->horizontalHeader()->sectionSize(c),
+                QFontMetrics(list->font()).horizontalAdvance("$FFFFFFFF    -2147483648"));
+    } else {
+      EXPECT_EQ(list->horizontalHeader()->sectionSize(c), columns[c].width);
+    }
   }
 }
 
@@ -256,8 +264,13 @@ TEST(CogViewerWidget, TheListTakesTheListingFontAndTheOtherControlsTheDefault) {
   EXPECT_EQ(font.family(), "Parallax");
   EXPECT_EQ(font.pointSize(), 14);
   EXPECT_TRUE(QFontInfo(font).fixedPitch());
-  EXPECT_EQ(widget.ValueField()->font(), QApplication::font());
-  EXPECT_EQ(widget.BitRuler()->font(), QApplication::font());
+  // The ruler and the field keep the default face, in one size in which the
+  // ruler's 32 digits fit over the field.
+  EXPECT_EQ(widget.ValueField()->font().family(), QApplication::font().family());
+  EXPECT_EQ(widget.BitRuler()->font(), widget.ValueField()->font());
+  EXPECT_LE(widget.BitRuler()->font().pointSizeF(), QApplication::font().pointSizeF());
+  EXPECT_LE(QFontMetrics(widget.BitRuler()->font()).horizontalAdvance(widget.BitRuler()->text()),
+            widget.BitRuler()->width());
 }
 
 }  // namespace

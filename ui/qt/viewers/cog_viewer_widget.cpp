@@ -60,6 +60,11 @@ CogViewerWidget::CogViewerWidget(CogViewer& model, EventSink raise, QWidget* par
       value_(new QLineEdit(this)),
       update_(new QPushButton(QString::fromLatin1(kCogUpdateText), this)) {
   ruler_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The ruler's digits stand over the field's 32 binary digits: one font for
+  // both, in which all 32 fit.
+  const QFont digits = FontFitting(font(), ruler_->text(), model_.BitRuler.Width);
+  ruler_->setFont(digits);
+  value_->setFont(digits);
   value_->installEventFilter(this);
 
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ReportList(); });
@@ -115,6 +120,11 @@ void CogViewerWidget::ShowListFont() {
   if (list_->font() == font) return;
   list_->setFont(font);
   list_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + kRowPadding);
+  // The Value column is sized for the "Parallax" font; a wider substitute
+  // still shows the whole hexadecimal and decimal text.
+  constexpr int kValue = 1;
+  list_->horizontalHeader()->resizeSection(
+      kValue, ColumnWidthFor(font, QStringLiteral("$FFFFFFFF    -2147483648"), kCogColumns[kValue].Width));
 }
 
 void CogViewerWidget::Raise(ControlId control, ControlSub sub) {

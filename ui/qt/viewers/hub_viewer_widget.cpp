@@ -39,6 +39,7 @@ HubViewerWidget::HubViewerWidget(HubViewer& model, EventSink raise, QWidget* par
   list_->setUniformItemSizes(true);
   format_->setEditable(false);
   fromAddr_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  fromAddr_->setFont(FontFitting(fromAddr_->font(), fromAddr_->text(), model_.FromAddrLabel.Width));
   address_->installEventFilter(this);
 
   // The list's selection has no event of its own; the model only keeps it.

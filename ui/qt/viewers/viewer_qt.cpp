@@ -1,5 +1,8 @@
 #include "ui/qt/viewers/viewer_qt.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 #include "text/codepage.h"
 
 namespace owlet {
@@ -20,6 +23,21 @@ QFont ListQFont(const Font& font) {
   f.setStyleHint(QFont::Monospace);
   f.setFixedPitch(true);
   return f;
+}
+
+QFont FontFitting(QFont font, const QString& text, int width) {
+  constexpr qreal kSmallest = 5.0;
+  qreal size = font.pointSizeF();
+  while (size > kSmallest && QFontMetrics(font).horizontalAdvance(text) > width) {
+    size -= 0.5;
+    font.setPointSizeF(size);
+  }
+  return font;
+}
+
+int ColumnWidthFor(const QFont& font, const QString& text, int minimum) {
+  constexpr int kCellMargins = 12;
+  return std::max(minimum, QFontMetrics(font).horizontalAdvance(text) + kCellMargins);
 }
 
 }  // namespace owlet

@@ -23,4 +23,12 @@ QRect QRectOf(const ControlRect& rect);
 // a monospaced font, so the columns of digits stay aligned.
 QFont ListQFont(const Font& font);
 
+// font, made smaller where needed so that text fits in width pixels. The
+// controls are sized for the fonts of the desktop the debugger was first
+// made for; a larger default font would cut their texts short.
+QFont FontFitting(QFont font, const QString& text, int width);
+
+// The width a list column needs for text in font, or at least minimum.
+int ColumnWidthFor(const QFont& font, const QString& text, int minimum);
+
 }  // namespace owlet
