@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string_view>
 
 #include "sim/cli/program_source.h"
@@ -7,31 +8,26 @@ namespace owlet::sim::cli {
 
 namespace {
 
-bool ReadSource(const std::string& path, std::string& text, std::string& error) {
+// Reads and assembles the file; the errors are named by the file's own name.
+bool AssembleFile(const std::string& path, pasm::Program& assembled, std::string& error) {
   std::vector<uint8_t> bytes;
   if (!ReadBinaryFile(path, bytes)) {
     error = "cannot read " + path;
     return false;
   }
-  text.assign(bytes.begin(), bytes.end());
+  assembled = pasm::Assemble(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!assembled.ok()) {
+    error = pasm::FormatErrors(assembled, std::filesystem::path(path).filename().string());
+    return false;
+  }
   return true;
-}
-
-std::string BaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
 
 bool AssembleSource(const std::string& path, LoadedProgram& program, std::string& error) {
-  std::string text;
-  if (!ReadSource(path, text, error)) return false;
-  pasm::Program assembled = pasm::Assemble(text);
-  if (!assembled.ok()) {
-    error = pasm::FormatErrors(assembled, BaseName(path));
-    return false;
-  }
+  pasm::Program assembled;
+  if (!AssembleFile(path, assembled, error)) return false;
   program.image = assembled.image;
   program.firstOrgOffset = assembled.firstOrgOffset;
   program.clockHz = assembled.clockFrequency;
@@ -39,13 +35,8 @@ bool AssembleSource(const std::string& path, LoadedProgram& program, std::string
 }
 
 bool ListSource(const std::string& path, std::string& listing, std::string& error) {
-  std::string text;
-  if (!ReadSource(path, text, error)) return false;
-  pasm::Program assembled = pasm::Assemble(text);
-  if (!assembled.ok()) {
-    error = pasm::FormatErrors(assembled, BaseName(path));
-    return false;
-  }
+  pasm::Program assembled;
+  if (!AssembleFile(path, assembled, error)) return false;
   listing = pasm::FormatListing(assembled);
   return true;
 }
