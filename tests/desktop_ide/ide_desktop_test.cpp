@@ -125,6 +125,11 @@ protected:
 
   bool Activate(uint64_t window) { return XdoTool({"windowactivate --sync " + Id(window)}, kPump); }
 
+  // The user brings the minimised main window back, as from the task bar.
+  // No --sync: the tool windows that come back with it may take the focus,
+  // so the callers wait for what they expect instead.
+  bool RestoreMain() { return XdoTool({"windowactivate " + Id(MainId())}, kPump); }
+
   // F2 pressed in the main window, and the wait for the load that ends it.
   bool GetAsmCode() {
     if (!Activate(MainId()) || !XdoTool({Key("F2")}, kPump)) return false;
@@ -235,7 +240,7 @@ TEST_F(IdeDesktop, AutoModeFreesThePortWhileMinimisedAndReloadsTheEditOnRestore)
   EXPECT_FALSE(HasLine(FileBytes("fds-at-load"), device_));
   EXPECT_EQ(CodeAt(0x00C), kStartCode);  // nothing read while minimised
 
-  ASSERT_TRUE(Activate(MainId()));
+  ASSERT_TRUE(RestoreMain());
   ASSERT_TRUE(PumpUntil([&] { return CodeAt(0x00C) == kEditedCode; }, 10000, kPump))
       << "code " << CodeAt(0x00C) << ", status: " << Status(1);
   EXPECT_FALSE(main_->isMinimized());
@@ -268,7 +273,7 @@ TEST_F(IdeDesktop, WithoutAutoModeMinimiseAndRestoreKeepThePortAndFetchNothing) 
   EXPECT_TRUE(HoldsDevice(getpid(), kLink));
   EXPECT_TRUE(Checked(MenuId::ComOpenClose));
 
-  ASSERT_TRUE(Activate(MainId()));
+  ASSERT_TRUE(RestoreMain());
   ASSERT_TRUE(PumpUntil([&] { return !main_->isMinimized() && !cog->isMinimized(); }, 5000, kPump));
   EXPECT_TRUE(st().PortOpen());
   EXPECT_TRUE(Checked(MenuId::ComOpenClose));
