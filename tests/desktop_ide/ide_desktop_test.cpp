@@ -139,7 +139,7 @@ protected:
   // The user types the edit over the first instruction in the stand-in.
   bool EditStartLine() {
     return Activate(ide_->Window()) &&
-           XdoTool({Key("ctrl+Home"), "key --clearmodifiers --repeat " + std::to_string(kStartLineIndex) + " Down",
+           XdoTool({Key("ctrl+Home"), Key("--repeat " + std::to_string(kStartLineIndex) + " Down"),
                     Key("Home shift+End"), std::string("type '") + kEditedLine + "'"},
                    kPump);
   }
@@ -260,8 +260,9 @@ TEST_F(IdeDesktop, WithoutAutoModeMinimiseAndRestoreKeepThePortAndFetchNothing) 
   ASSERT_TRUE(Activate(MainId()));
   ASSERT_TRUE(XdoTool({Key("alt+d") + " sleep 0.3 " + Key("v")}, kPump));
   QWidget* cog = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (cog = owlet_->host().Window(WindowId::CogViewer)) && cog->isVisible(); },
-                        5000, kPump));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return (cog = owlet_->host().Window(WindowId::CogViewer)) != nullptr && cog->isVisible(); }, 5000,
+      kPump));
   ASSERT_TRUE(Activate(MainId()));
   ASSERT_TRUE(XdoTool({Key("alt+c") + " sleep 0.3 " + Key("a")}, kPump));
   ASSERT_TRUE(PumpUntil([&] { return !Checked(MenuId::AutoMode); }, 3000, kPump));

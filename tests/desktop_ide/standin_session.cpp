@@ -34,9 +34,11 @@ StandinSession::StandinSession(const std::string& title, const std::filesystem::
     _exit(127);
   }
   if (pid_ < 0) return;
-  // The window of this very process: another stand-in may be on the desktop.
-  const std::string found = XdoToolOutput("search --sync --all --onlyvisible --pid " + std::to_string(pid_) +
-                                          " --name '" + std::regex_replace(title, std::regex("[.]"), "\\.") + "'");
+  // The window of this very process, by its whole title (its dots taken
+  // literally): another stand-in may be on the desktop.
+  const std::string name = "^" + std::regex_replace(title, std::regex("[.]"), "\\.") + "$";
+  const std::string found =
+      XdoToolOutput("search --sync --all --onlyvisible --pid " + std::to_string(pid_) + " --name '" + name + "'");
   if (found.empty()) return;
   window_ = std::stoull(found);
   // Wide enough that no line of an example wraps, so the arrow keys move by
