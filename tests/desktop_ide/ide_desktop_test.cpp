@@ -85,10 +85,13 @@ protected:
     const fs::path dir = sim_->Folder();
     // The stand-in's F10: note the files this process holds at that moment,
     // have owlet-sim load the saved source, as the IDE loads the chip, and
-    // leave a mark that all this was done.
+    // leave a mark when the load is over. owlet-sim also loads again when it
+    // notices the saved file, up to 0.3 s later; only after that is the chip
+    // settled, as it is when a real IDE has finished.
     const std::string script = "readlink /proc/" + std::to_string(getpid()) + "/fd/* > '" +
                                (dir / "fds-at-load").string() + "'; kill -HUP " +
-                               std::to_string(sim_->Pid()) + "; touch '" + (dir / "loaded").string() + "'";
+                               std::to_string(sim_->Pid()) + "; sleep 0.6; touch '" +
+                               (dir / "loaded").string() + "'";
     ide_ = std::make_unique<testing::StandinSession>(kIdeTitle, dir / kExample, script);
     ASSERT_NE(ide_->Window(), 0u) << "the stand-in IDE did not show its window";
 
