@@ -27,6 +27,8 @@ public:
 
   bool Started() const { return started_; }
   const std::filesystem::path& Folder() const { return dir_; }
+  // The simulator's process, for the signal that makes it load the source again.
+  pid_t Pid() const { return sim_; }
 
 private:
   std::filesystem::path before_, dir_;
