@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <string>
 
+#include "bench/viewers/full_listing.h"
 #include "tests/support/test_program.h"
 #include "ui/qt/viewers/cog_viewer_widget.h"
 #include "viewers/cog_viewer.h"
@@ -26,17 +27,6 @@ QApplication& App() {
   return *app;
 }
 
-// One labelled line per address, as a program filling the cog has.
-Listing FullListing(TestProgram& p) {
-  Listing listing;
-  listing.Rows.push_back(ListingRow{"", "                org", false, {}, {}});
-  for (int a = 0; a < 496; ++a) {
-    listing.Rows.push_back(
-        ListingRow{"", "label" + std::to_string(a) + "          mov     t1, #" + std::to_string(a), false, {}, {}});
-    p.st().LineMap[static_cast<size_t>(a)] = a + 1;
-  }
-  return listing;
-}
 
 // paint: also repaint the list's visible rows at once, as the screen shows them.
 void RefreshModelAndWidget(benchmark::State& state, bool paint) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/viewers/full_listing.h"
 #include "tests/support/test_program.h"
 #include "viewers/cog_viewer.h"
 #include "viewers/hub_viewer.h"
@@ -14,17 +15,6 @@ namespace {
 
 using testing::TestProgram;
 
-// A listing of one labelled line per address, as a program filling the cog has.
-Listing FullListing(TestProgram& p) {
-  Listing listing;
-  listing.Rows.push_back(ListingRow{"", "                org", false, {}, {}});
-  for (int a = 0; a < 496; ++a) {
-    listing.Rows.push_back(
-        ListingRow{"", "label" + std::to_string(a) + "          mov     t1, #" + std::to_string(a), false, {}, {}});
-    p.st().LineMap[static_cast<size_t>(a)] = a + 1;
-  }
-  return listing;
-}
 
 void BM_RefreshCogViewer(benchmark::State& state) {
   TestProgram p;
