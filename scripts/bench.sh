@@ -3,7 +3,7 @@
 # Extra arguments go to each benchmark, e.g. --benchmark_repetitions=5.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${OWLET_BUILD_DIR:-$root/build}
+build=${OWLET_BENCH_BUILD_DIR:-$root/build-bench}  # a Release of its own
 
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOWLET_BUILD_BENCH=ON
