@@ -42,10 +42,7 @@ void RefreshModelAndWidget(benchmark::State& state, bool paint) {
   viewer.SelectedRow = 40;
   uint32_t round = 0;
   for (auto _ : state) {
-    // Every other long changes each round, so half the Value cells turn green.
-    ++round;
-    for (uint32_t a = 0; a < kCogLongs; a += 2) p.st().CogImage[a] = 0x80000000u | (round * 2654435761u + a);
-    p.st().CogImage[100] = BREAK_INSTRUCTION;
+    ChangeHalfTheCog(p, ++round);
     RefreshCogViewer(p.cx, viewer, listing);
     widget.ModelChanged();
     if (paint) widget.List()->viewport()->repaint();

@@ -24,10 +24,7 @@ void BM_RefreshCogViewer(benchmark::State& state) {
   viewer.SelectedRow = 40;
   uint32_t round = 0;
   for (auto _ : state) {
-    // Every other long changes each round, so half the cells turn green.
-    ++round;
-    for (uint32_t a = 0; a < kCogLongs; a += 2) p.st().CogImage[a] = 0x80000000u | (round * 2654435761u + a);
-    p.st().CogImage[100] = BREAK_INSTRUCTION;
+    ChangeHalfTheCog(p, ++round);
     RefreshCogViewer(p.cx, viewer, listing);
     benchmark::DoNotOptimize(viewer.Rows.data());
   }

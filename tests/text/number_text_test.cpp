@@ -87,8 +87,9 @@ TEST(ParseNumber, KeepsTheLow32BitsForCallers) {
   EXPECT_EQ(static_cast<uint32_t>(ParseNumber("-1")), 0xFFFFFFFFu);
   EXPECT_EQ(static_cast<uint32_t>(ParseNumber("-5")), 0xFFFFFFFBu);
   EXPECT_EQ(static_cast<uint32_t>(ParseNumber("4294967303")), 7u);
-  // A run of digits far beyond 64 bits wraps instead of overflowing.
-  EXPECT_NO_FATAL_FAILURE(ParseNumber(std::string(100, '9')));
+  // Digits beyond 64 bits wrap instead of overflowing: 2^64 + 1 reads as 1.
+  EXPECT_EQ(ParseNumber("18446744073709551617"), 1);
+  EXPECT_EQ(ParseNumber("-18446744073709551617"), -1);
 }
 
 }  // namespace
