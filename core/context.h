@@ -7,8 +7,8 @@
 #include "core/debug_state.h"
 #include "core/parts.h"
 #include "core/serial_port.h"
-#include "ui/menu.h"
-#include "ui/ui_host.h"
+#include "core/menu.h"
+#include "core/ui_host.h"
 
 namespace owlet {
 

@@ -2,8 +2,8 @@
 // Program events: what the window system reports, in the form the
 // dispatcher hands them on. Each is handled to its end before the next.
 
-#include "ui/menu.h"
-#include "ui/ui_host.h"
+#include "core/menu.h"
+#include "core/ui_host.h"
 
 namespace owlet {
 

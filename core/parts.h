@@ -2,7 +2,7 @@
 // The operations of the program's other components that the core calls: the
 // listing, the viewers, the settings file, the IDE bridge and the main
 // window. Each does nothing until its component is present; the program
-// (ui/program) overrides them with the real ones, tests with recorders.
+// (app/program) overrides them with the real ones, tests with recorders.
 
 #include <cstdint>
 #include <string>

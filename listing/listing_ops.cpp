@@ -59,11 +59,4 @@ uint32_t FirstColumnTextColour(const Listing& listing, int32_t row) {
   return r != nullptr ? r->TextColour[0].value_or(0) : 0;
 }
 
-std::string RowText(const Listing& listing, int32_t row, int column) {
-  const ListingRow* r = RowAt(listing, row);
-  if (r == nullptr) return {};
-  if (column == 0) return r->AddrText;
-  return column == 1 ? r->LineText : std::string();
-}
-
 }  // namespace owlet

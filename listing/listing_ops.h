@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/context.h"
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 
 namespace owlet {
 
@@ -31,6 +31,5 @@ void SetFirstColumnBackgrounds(Context& cx, Listing& listing, uint32_t colour);
 
 bool RowChecked(const Listing& listing, int32_t row);
 uint32_t FirstColumnTextColour(const Listing& listing, int32_t row);  // 0 for none
-std::string RowText(const Listing& listing, int32_t row, int column);  // "" for a missing row
 
 }  // namespace owlet

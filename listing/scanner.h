@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/context.h"
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 
 namespace owlet {
 

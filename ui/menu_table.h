@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "ui/menu.h"
+#include "core/menu.h"
 
 namespace owlet {
 

@@ -4,7 +4,7 @@
 
 #include "core/kernel_link.h"
 #include "text/number_text.h"
-#include "listing/listing_ops.h"
+#include "core/listing_model.h"
 
 namespace owlet {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/context.h"
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 #include "viewers/control_rect.h"
 
 namespace owlet {

@@ -19,7 +19,7 @@
 
 #include "tests/desktop/desktop_session.h"
 #include "tests/ui/qt_app.h"
-#include "ui/qt/desktop_program.h"
+#include "app/desktop_program.h"
 
 namespace owlet {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "core/context.h"
 #include "core/virtual_clock.h"
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 #include "sim/chip/kernel_engine.h"
 #include "sim/chip/sim_serial_port.h"
 #include "sim/pasm/pasm.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 #include "listing/scanner.h"
 #include "tests/support/test_program.h"
 

@@ -23,7 +23,7 @@
 #include "tests/road/ide_process.h"
 #include "tests/ui/qt_app.h"
 #include "text/number_text.h"
-#include "ui/qt/desktop_program.h"
+#include "app/desktop_program.h"
 #include "ui/qt/viewers/cog_viewer_widget.h"
 #include "ui/qt/viewers/hub_viewer_widget.h"
 #include "ui/qt/viewers/pin_window_widget.h"

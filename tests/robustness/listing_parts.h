@@ -4,7 +4,7 @@
 
 #include "core/context.h"
 #include "core/parts.h"
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 #include "listing/listing_ops.h"
 #include "listing/scanner.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "ui/ui_host.h"
+#include "core/ui_host.h"
 
 namespace owlet::testing {
 

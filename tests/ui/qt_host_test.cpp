@@ -25,7 +25,7 @@
 #include "core/virtual_clock.h"
 #include "tests/support/scripted_serial.h"
 #include "tests/ui/qt_app.h"
-#include "ui/program.h"
+#include "app/program.h"
 #include "ui/qt/qt_ui_host.h"
 
 namespace owlet {

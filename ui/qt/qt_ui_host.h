@@ -14,13 +14,13 @@
 
 #include "core/clock.h"
 #include "core/events.h"
-#include "listing/listing_model.h"
-#include "ui/menu.h"
+#include "core/listing_model.h"
+#include "core/menu.h"
 #include "viewers/cog_viewer.h"
 #include "viewers/hub_viewer.h"
 #include "viewers/pin_window.h"
 #include "ui/qt/event_queue.h"
-#include "ui/ui_host.h"
+#include "core/ui_host.h"
 
 class QAction;
 class QLabel;

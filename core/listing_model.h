@@ -34,4 +34,12 @@ inline const ListingRow* RowAt(const Listing& listing, int32_t r) {
   return RowAt(const_cast<Listing&>(listing), r);
 }
 
+// The text of a row's column 0 or 1; "" for a missing row or column.
+inline std::string RowText(const Listing& listing, int32_t row, int column) {
+  const ListingRow* r = RowAt(listing, row);
+  if (r == nullptr) return {};
+  if (column == 0) return r->AddrText;
+  return column == 1 ? r->LineText : std::string();
+}
+
 }  // namespace owlet

@@ -1,4 +1,4 @@
-#include "ui/program.h"
+#include "app/program.h"
 
 #include "ide/ide_bridge.h"
 #include "ide/open_source_file.h"

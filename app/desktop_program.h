@@ -7,7 +7,7 @@
 
 #include "core/posix_clock.h"
 #include "core/posix_serial_port.h"
-#include "ui/program.h"
+#include "app/program.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_ui_host.h"
 

@@ -8,7 +8,7 @@
 #include "core/context.h"
 #include "core/parts.h"
 #include "ide/desktop.h"
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 #include "viewers/cog_viewer.h"
 #include "viewers/hub_viewer.h"
 #include "viewers/pin_window.h"
