@@ -30,6 +30,8 @@ enum class ControlId {
   HubNext,        // ">"
 };
 
+constexpr int kControlIds = static_cast<int>(ControlId::HubNext) + 1;
+
 enum class ControlSub {
   Other,
   GotFocus,  // the control has just got the keyboard focus

@@ -135,7 +135,7 @@ void InfoRequest(Context& cx) {
     cx.st.InfoWord = LittleEndianLong(reply);
     cx.ui.SetStatusText(0, "@$" + HexLong(cx.st.InfoWord) + " in MainRAM");
   }
-  cx.parts.HighlightPcRow(kUserCodeStart);
+  cx.parts.listing.HighlightPcRow(kUserCodeStart);
   cx.st.CurrentPc = kUserCodeStart;
 }
 

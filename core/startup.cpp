@@ -1,5 +1,6 @@
 #include "core/kernel_link.h"
 #include "core/program_flow.h"
+#include "core/settings_path.h"
 
 namespace owlet {
 
@@ -25,24 +26,24 @@ void RestoreWindows(Context& cx) {
   DebugState& st = cx.st;
   if (st.WinWidth > 0) {
     cx.ui.SetGeometry(WindowId::Main, {st.WinLeft, st.WinTop, st.WinWidth, st.WinHeight});
-    cx.parts.FitListing();
+    cx.parts.mainWindow.FitListing();
   }
   if ((st.WinMode & kHubViewerBit) != 0) {
-    cx.parts.OpenHubViewer();
+    cx.parts.viewers.Open(WindowId::HubViewer);
     if (st.HubWidth > 0) {
       cx.ui.SetGeometry(WindowId::HubViewer, {st.HubLeft, st.HubTop, st.HubWidth, st.HubHeight});
     }
-    cx.parts.LayoutHubViewer();
+    cx.parts.viewers.LayOut(WindowId::HubViewer);
   }
   if ((st.WinMode & kCogViewerBit) != 0) {
-    cx.parts.OpenCogViewer();
+    cx.parts.viewers.Open(WindowId::CogViewer);
     if (st.CogWidth > 0) {
       cx.ui.SetGeometry(WindowId::CogViewer, {st.CogLeft, st.CogTop, st.CogWidth, st.CogHeight});
     }
-    cx.parts.LayoutCogViewer();
+    cx.parts.viewers.LayOut(WindowId::CogViewer);
   }
   if ((st.WinMode & kPinViewerBit) != 0) {
-    cx.parts.OpenPinViewer();
+    cx.parts.viewers.Open(WindowId::PinWindow);
     if (st.PinLeft > 0) {
       // The pin window has a fixed size; only its place is saved.
       Geometry g = cx.ui.GetGeometry(WindowId::PinWindow);
@@ -59,9 +60,9 @@ void Startup(Context& cx) {
   // A fresh record: zeroed tables, the start values of every field, the
   // "Parallax" font at size 10 and the fixed register names.
   cx.st = DebugState{};
-  cx.parts.ReadSettings(cx.st.ProgramDir + "OWLET.ini");
-  cx.parts.BuildMainWindow();
-  cx.parts.FinishMenus();
+  cx.parts.settings.ReadSettings(SettingsPath(cx.st));
+  cx.parts.mainWindow.BuildMainWindow();
+  cx.parts.mainWindow.FinishMenus();
   SetStartChecks(cx);
   RestoreWindows(cx);
   cx.ui.SetStatusText(1, "Press F2 to connect");

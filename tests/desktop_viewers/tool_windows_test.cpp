@@ -193,7 +193,7 @@ TEST_F(ToolWindows, ReChoosingTheCogViewerGivesAFreshUncolouredWindowAtItsCreati
   ASSERT_NE(cog, nullptr);
   cog->List()->selectRow(20);
   owlet_.st().CogImage[20] = 0x1234;
-  owlet_.program().RefreshCogViewer();
+  owlet_.program().viewers().RefreshCogViewer();
   Settle();
   const QModelIndex value = cog->List()->model()->index(20, 1);
   ASSERT_EQ(value.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(195, 250, 195));
