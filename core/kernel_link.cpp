@@ -18,7 +18,6 @@ constexpr int kInfoWaitMs = 50;
 
 void SetPortCheck(Context& cx, bool on) {
   cx.menu.SetChecked(MenuId::ComOpenClose, on);
-  cx.ui.ModelChanged(ModelId::Menu);
 }
 
 // Reads n waiting bytes in pieces of at most the buffer's size, keeping the
@@ -124,8 +123,8 @@ void HubDump(Context& cx, int32_t address) {
   std::copy_n(page, kHubPageBytes, cx.st.HubPage.begin());
 }
 
-void InfoRequest(Context& cx) {
-  if (!cx.st.PortOpen()) return;
+bool InfoRequest(Context& cx) {
+  if (!cx.st.PortOpen()) return false;
   DiscardInput(cx);
   SendCommand(cx, 'i', 0);
   cx.clock.SleepMs(kInfoWaitMs);
@@ -135,8 +134,7 @@ void InfoRequest(Context& cx) {
     cx.st.InfoWord = LittleEndianLong(reply);
     cx.ui.SetStatusText(0, "@$" + HexLong(cx.st.InfoWord) + " in MainRAM");
   }
-  cx.parts.listing.HighlightPcRow(kUserCodeStart);
-  cx.st.CurrentPc = kUserCodeStart;
+  return true;
 }
 
 void ComPort(Context& cx) {

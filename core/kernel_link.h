@@ -42,9 +42,9 @@ void CogDump(Context& cx);
 // Reads the 512 bytes of hub RAM from address into HubPage (150 ms wait).
 void HubDump(Context& cx, int32_t address);
 
-// Asks for the info long and shows it as the hub address of the code; the
-// program counter becomes 12 (50 ms wait; nothing with the port closed).
-void InfoRequest(Context& cx);
+// Asks for the info long and shows it as the hub address of the code (50 ms
+// wait). False, with nothing sent, when the port is closed.
+bool InfoRequest(Context& cx);
 
 // Menu commands.
 void ComPort(Context& cx);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/change_signal.h"
+
 namespace owlet {
 
 struct ListingRow {
@@ -23,6 +25,7 @@ struct ListingRow {
 struct Listing {
   std::vector<ListingRow> Rows;
   int SelectedRow = -1;  // -1: none
+  ChangeSignal Changed;
 };
 
 // Row r of the listing, or nullptr when there is no such row.

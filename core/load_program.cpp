@@ -11,7 +11,12 @@ void LoadProgram(Context& cx) {
   cx.parts.listing.ScanSource(cx.st.SourcePath, cx.parts.ide.WindowTitle(cx.st.IdeWindow));
   // A zero at the kernel's entry means no cog data was ever read.
   if (cx.st.CogImage[0] == 0) cx.parts.listing.SetFirstColumnBackgrounds(kColourLightRed);
-  InfoRequest(cx);
+  // The kernel starts the code at its first address, whether or not the
+  // info long came.
+  if (InfoRequest(cx)) {
+    cx.parts.listing.HighlightPcRow(kUserCodeStart);
+    cx.st.CurrentPc = kUserCodeStart;
+  }
 }
 
 }  // namespace owlet

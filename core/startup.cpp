@@ -17,7 +17,6 @@ void SetStartChecks(Context& cx) {
   cx.menu.SetChecked(MenuId::FontSize10, true);
   // An arithmetic shift: a negative WinMode keeps the viewers on top.
   cx.menu.SetChecked(MenuId::ViewersOnTop, (cx.st.WinMode >> kViewersOnTopShift) != 0);
-  cx.ui.ModelChanged(ModelId::Menu);
 }
 
 // The windows as the saved settings left them. A width of 0 means no

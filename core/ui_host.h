@@ -2,8 +2,8 @@
 // The window system as the program sees it. ui/qt implements it with Qt; the
 // tests have a recording implementation that also answers dialogs. The
 // program's own data (listing rows, viewer rows, drawings, menu labels and
-// check marks) lives in its models; the host shows them and is told when one
-// has changed.
+// check marks) lives in its models; the host shows them and watches each
+// model, which announces its own changes.
 
 #include <optional>
 #include <string>
@@ -74,9 +74,6 @@ public:
   // Places the listing in the main window's client area.
   virtual void PlaceListing(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
   virtual void EnsureRowVisible(int row) = 0;
-
-  // A model changed: show it again.
-  virtual void ModelChanged(ModelId model) = 0;
 
   // The repeating timer on the main window.
   virtual void StartTimer(int ms) = 0;

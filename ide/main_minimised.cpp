@@ -9,7 +9,6 @@ void MainMinimised(Context& cx, Desktop& /*desktop*/) {
   // while OWLET is out of the way.
   if (cx.menu.Checked(MenuId::AutoMode) && cx.st.PortOpen()) {
     cx.menu.SetChecked(MenuId::ComOpenClose, false);
-    cx.ui.ModelChanged(ModelId::Menu);
     ClosePort(cx);
   }
   MinimiseToolWindows(cx);

@@ -10,7 +10,7 @@ void ListingComponent::ScanSource(const std::string& path, const std::string& id
   owlet::ScanSource(cx_, rows_, path, ideTitle);
 }
 void ListingComponent::SetFirstColumnBackgrounds(uint32_t colour) {
-  owlet::SetFirstColumnBackgrounds(cx_, rows_, colour);
+  owlet::SetFirstColumnBackgrounds(rows_, colour);
 }
 void ListingComponent::HighlightPcRow(int32_t address) { owlet::HighlightPcRow(cx_, rows_, address); }
 void ListingComponent::ClearPcRow(int32_t address) { owlet::ClearPcRow(cx_, rows_, address); }
@@ -24,8 +24,8 @@ uint32_t ListingComponent::FirstColumnTextColour(int32_t row) {
 void ListingComponent::AddCommands(CommandTable& table) {
   Listing& rows = rows_;
   table.Set(MenuId::SetAddress, [&rows](Context& cx) { SetAddress(cx, rows); });
-  table.Set(MenuId::ToggleBreakpoint, [&rows](Context& cx) { ToggleBreakpoint(cx, rows); });
-  table.Set(MenuId::ToggleWatchpoint, [&rows](Context& cx) { ToggleWatchpoint(cx, rows); });
+  table.Set(MenuId::ToggleBreakpoint, [&rows](Context&) { ToggleBreakpoint(rows); });
+  table.Set(MenuId::ToggleWatchpoint, [&rows](Context&) { ToggleWatchpoint(rows); });
   table.Set(MenuId::ClearAllBreakpoints, [&rows](Context& cx) { ClearAllBreakpoints(cx, rows); });
   table.Set(ControlId::Listing, [&rows](Context& cx) { CheckModifiedInstructions(cx, rows); });
 }

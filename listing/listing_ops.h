@@ -27,7 +27,7 @@ void EnsureRowVisible(Context& cx, Listing& listing, int32_t row);
 // Rewrites the first-column text of every address row from CogImage.
 void RefreshCodeColumn(Context& cx, Listing& listing);
 
-void SetFirstColumnBackgrounds(Context& cx, Listing& listing, uint32_t colour);
+void SetFirstColumnBackgrounds(Listing& listing, uint32_t colour);
 
 bool RowChecked(const Listing& listing, int32_t row);
 uint32_t FirstColumnTextColour(const Listing& listing, int32_t row);  // 0 for none

@@ -220,7 +220,7 @@ void ScanSource(Context& cx, Listing& listing, const std::string& path, const st
     // The viewer's labels come from the rows just made.
     cx.parts.viewers.RefreshCogViewer();
   }
-  cx.ui.ModelChanged(ModelId::Listing);
+  listing.Changed.Announce();
 }
 
 }  // namespace owlet

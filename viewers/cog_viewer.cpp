@@ -82,7 +82,7 @@ void RefreshCogViewer(Context& cx, CogViewer& viewer, const Listing& listing) {
     st.PreviousImage[i] = v;
   }
   if (HasSelection(viewer)) ShowSelectedBits(cx, viewer);
-  cx.ui.ModelChanged(ModelId::CogViewer);
+  viewer.Changed.Announce();
 }
 
 void LayoutCogViewer(Context& cx, CogViewer& viewer) {
@@ -91,19 +91,19 @@ void LayoutCogViewer(Context& cx, CogViewer& viewer) {
   viewer.UpdateButton.Y = g.Height - 28;
   viewer.BitRuler.Y = g.Height - 39;
   viewer.ValueBox.Y = g.Height - 23;
-  cx.ui.ModelChanged(ModelId::CogViewer);
+  viewer.Changed.Announce();
 }
 
 void CogListEvent(Context& cx, CogViewer& viewer) {
   if (!HasSelection(viewer)) return;
   ShowSelectedBits(cx, viewer);
-  cx.ui.ModelChanged(ModelId::CogViewer);
+  viewer.Changed.Announce();
 }
 
-void CogValueFocus(Context& cx, CogViewer& viewer) {
+void CogValueFocus(CogViewer& viewer) {
   if (viewer.ValueField.starts_with("=")) return;
   viewer.ValueField = "=";
-  cx.ui.ModelChanged(ModelId::CogViewer);
+  viewer.Changed.Announce();
 }
 
 void CogUpdate(Context& cx, CogViewer& viewer, const Listing& listing) {

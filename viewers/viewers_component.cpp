@@ -34,7 +34,7 @@ void ViewersComponent::AddCommands(CommandTable& table) {
   table.Set(MenuId::About, [this](Context& cx) { ShowAbout(cx, pin); });
   table.Set(ControlId::CogList, [this](Context& cx) { CogListEvent(cx, cog); });
   table.Set(ControlId::CogUpdate, [this](Context& cx) { CogUpdate(cx, cog, listing_); });
-  table.Set(ControlId::CogValueField, [this](Context& cx) { CogValueFocus(cx, cog); });
+  table.Set(ControlId::CogValueField, [this](Context&) { CogValueFocus(cog); });
   table.Set(ControlId::HubUpdate, [this](Context& cx) { HubUpdate(cx, hub); });
   table.Set(ControlId::HubFormat, [this](Context& cx) { HubFormatEvent(cx, hub); });
   table.Set(ControlId::HubAddress, [this](Context& cx) { HubAddressEvent(cx, hub); });

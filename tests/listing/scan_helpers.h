@@ -62,6 +62,7 @@ inline std::vector<std::string> Texts(const Listing& listing) {
 struct Scanner {
   TestProgram p;
   Listing listing;
+  Scanner() { p.ui.Watch(listing.Changed, ModelId::Listing); }
 
   // The IDE window's title as the load passes it in.
   void Scan(const std::string& path) {

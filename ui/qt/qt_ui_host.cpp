@@ -76,6 +76,13 @@ void QtUiHost::Attach(const Models& models) {
   hubModel_ = &models.hub;
   pinModel_ = &models.pin;
   if (listingModel_) listingModel_->Attach(listing_);
+  const std::pair<ChangeSignal*, ModelId> watched[] = {
+      {&models.menu.Changed, ModelId::Menu},        {&models.listing.Changed, ModelId::Listing},
+      {&models.cog.Changed, ModelId::CogViewer},    {&models.hub.Changed, ModelId::HubViewer},
+      {&models.pin.PinImageChanged, ModelId::PinImage},
+      {&models.pin.AboutPanelChanged, ModelId::AboutPanel},
+  };
+  for (const auto& [signal, model] : watched) signal->Watch([this, id = model] { ModelChanged(id); });
 }
 
 void QtUiHost::SetDispatcher(std::function<void(const Event&)> dispatch) {
@@ -154,6 +161,7 @@ void QtUiHost::BuildMainWindow() {
   QObject::connect(listingModel_, &QAbstractItemModel::modelReset, [this] { SyncListingSelection(); });
 
   WatchWindow(main_.get());
+  SyncMenu();
 }
 
 void QtUiHost::ShowMainWindow() {

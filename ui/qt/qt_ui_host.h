@@ -86,7 +86,8 @@ public:
   void SetListingFont(const Font& font) override;
   void PlaceListing(int x, int y, int width, int height) override;
   void EnsureRowVisible(int row) override;
-  void ModelChanged(ModelId model) override;
+  // Shows a model again; each attached model calls it on its changes.
+  void ModelChanged(ModelId model);
   void StartTimer(int ms) override;
   void StopTimer() override;
   void PumpEvents(int count) override;
