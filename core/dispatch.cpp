@@ -3,13 +3,11 @@
 #include "core/command_table.h"
 #include "core/execution.h"
 #include "core/program_flow.h"
+#include "core/virtual_keys.h"
 
 namespace owlet {
 
 namespace {
-
-constexpr int kFirstToolWindowKey = 113;  // F2
-constexpr int kLastToolWindowKey = 123;   // F12
 
 bool IsToolWindow(std::optional<WindowId> window) {
   return window.has_value() && *window != WindowId::Main;
@@ -41,7 +39,7 @@ void LayOutActiveWindow(Context& cx) {
 // Shortcuts belong to the main window: a function key in a tool window only
 // brings the main window forward, so a second press acts.
 void KeyInToolWindow(Context& cx, int key) {
-  if (key < kFirstToolWindowKey || key > kLastToolWindowKey) return;
+  if (key < kVkF2 || key > kVkF12) return;
   if (IsToolWindow(cx.ui.ActiveWindow())) cx.ui.Activate(WindowId::Main);
 }
 

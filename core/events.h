@@ -42,7 +42,7 @@ struct Event {
   WindowId window = WindowId::Main;
   int item = 0;
   ControlSub sub = ControlSub::Other;
-  int key = 0;  // virtual key code for KeyDown (F2 = 113 ... F12 = 123)
+  int key = 0;  // virtual key code for KeyDown (core/virtual_keys.h)
 
   static Event MenuCommand(MenuId id) { return {EventKind::Menu, WindowId::Main, static_cast<int>(id)}; }
   static Event ControlEvent(WindowId w, ControlId c, ControlSub s = ControlSub::Other) {

@@ -70,8 +70,7 @@ void StepBranch(Context& cx, int32_t pc, uint32_t c) {
 }
 
 void ExecuteInPlace(Context& cx, uint32_t instruction, int32_t pc) {
-  SendCommand(cx, 'l', instruction & 0xFFFF);
-  SendCommand(cx, 'h', (instruction >> 16) & 0xFFFF);
+  SendLong(cx, instruction);
   Send(cx, 'e', pc);
 }
 

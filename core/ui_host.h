@@ -9,20 +9,9 @@
 #include <string>
 
 #include "core/debug_state.h"
+#include "core/windows.h"
 
 namespace owlet {
-
-enum class WindowId { Main, CogViewer, HubViewer, PinWindow };
-
-// Left and Top: the outer top-left corner on the screen. Width: the client
-// width. Height: the client height, plus one menu-bar line for the main window.
-struct Geometry {
-  int Left = 0;
-  int Top = 0;
-  int Width = 0;
-  int Height = 0;
-  bool operator==(const Geometry&) const = default;
-};
 
 // The models a host shows.
 enum class ModelId { Listing, Menu, CogViewer, HubViewer, PinImage, AboutPanel };

@@ -39,8 +39,8 @@ void FontSize(Context& cx, int points) {
 void ViewersOnTop(Context& cx) {
   const bool on = !cx.menu.Checked(MenuId::ViewersOnTop);
   cx.menu.SetChecked(MenuId::ViewersOnTop, on);
-  for (WindowId w : {WindowId::HubViewer, WindowId::CogViewer, WindowId::PinWindow}) {
-    if (cx.ui.IsOpen(w)) cx.ui.SetTopmost(w, on);
+  for (const ToolWindow& t : kToolWindows) {
+    if (cx.ui.IsOpen(t.id)) cx.ui.SetTopmost(t.id, on);
   }
 }
 

@@ -110,10 +110,13 @@ void CogUpdate(Context& cx, CogViewer& viewer, const Listing& listing) {
   const std::string& text = viewer.ValueField;
   if (text.starts_with("=")) {
     const uint32_t v = EnteredValue(text);
-    SendCommand(cx, 'l', v & 0xFFFF);
-    SendCommand(cx, 'h', (v >> 16) & 0xFFFF);
-    // l and h only assemble the long in the kernel; w writes it.
-    if (HasSelection(viewer)) SendCommand(cx, 'w', static_cast<uint32_t>(viewer.SelectedRow));
+    // Without a selection the long is put together in the kernel but
+    // written nowhere.
+    if (HasSelection(viewer)) {
+      WriteCogLong(cx, v, viewer.SelectedRow);
+    } else {
+      SendLong(cx, v);
+    }
   }
   CogDump(cx);
   viewer.ValueField.clear();

@@ -3,15 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include "sim/chip/cog.h"
+#include "tests/sim/encode.h"
 
 namespace owlet::sim {
 namespace {
 
-uint32_t Encode(uint32_t instr, uint32_t zcri, uint32_t d, uint32_t s) {
-  return (instr << 26) | (zcri << 22) | (0xFu << 18) | (d << 9) | s;
-}
-
-constexpr uint32_t kWr = 2, kImm = 1, kWz = 8, kWc = 4;
+using test::Encode;
+using test::kImm;
+using test::kWc;
+using test::kWr;
+using test::kWz;
 
 void RunLoop(benchmark::State& state, Cog& cog) {
   constexpr uint64_t kBurst = 4'000'000;

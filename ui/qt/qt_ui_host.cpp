@@ -34,17 +34,6 @@ namespace {
 constexpr int kStatusField0Width = 125;
 constexpr int kStatusField1Width = 500;
 
-// Where each tool window is created.
-Geometry CreationGeometry(WindowId window) {
-  switch (window) {
-    case WindowId::CogViewer: return {613, 133, 290, 316};
-    case WindowId::HubViewer: return {284, 247, 289, 205};
-    case WindowId::PinWindow: return {635, 270, 282, 226};
-    case WindowId::Main: break;
-  }
-  return {228, 81, 661, 516};
-}
-
 int QtKey(int virtualKey) {
   if (virtualKey == kVkPause) return Qt::Key_Pause;
   return Qt::Key_F1 + (virtualKey - kVkF1);
