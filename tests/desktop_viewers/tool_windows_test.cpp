@@ -18,7 +18,7 @@
 #include "core/posix_serial_port.h"
 #include "core/virtual_clock.h"
 #include "tests/desktop_viewers/hosted_program.h"
-#include "tests/ui/qt_app.h"
+#include "tests/support/qt_app.h"
 #include "ui/qt/viewers/cog_viewer_widget.h"
 #include "ui/qt/viewers/hub_viewer_widget.h"
 #include "ui/qt/viewers/pin_window_widget.h"
