@@ -13,6 +13,10 @@
 
 namespace owlet {
 
+// The host shows the program's models and hands its events to the
+// dispatcher, until QuitFlag is set.
+void ConnectHost(QtUiHost& host, Program& program);
+
 class DesktopProgram {
 public:
   // Needs the QApplication.
