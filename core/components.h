@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/ui_host.h"
+#include "core/windows.h"
 
 namespace owlet {
 
