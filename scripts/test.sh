@@ -11,15 +11,9 @@ bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
 
-if [ -z "${DISPLAY:-}" ]; then
-  # shellcheck source=scripts/xvfb.sh
-  source "$root/scripts/xvfb.sh"
-  # An interrupted run stops its display too.
-  trap owlet_stop_xvfb EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
-  owlet_start_xvfb
-fi
+# shellcheck source=scripts/xvfb.sh
+source "$root/scripts/xvfb.sh"
+owlet_desktop_for_run
 
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 600

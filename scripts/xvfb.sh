@@ -121,6 +121,16 @@ owlet_start_xvfb() {
   esac
 }
 
+# For the whole run of a script: when no display is given, starts the private
+# one and stops it when the script ends, however it ends.
+owlet_desktop_for_run() {
+  [ -z "${DISPLAY:-}" ] || return 0
+  trap owlet_stop_xvfb EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  owlet_start_xvfb
+}
+
 # Stops openbox and Xvfb, waits until they have ended (so the display is
 # free again) and removes the logs.
 owlet_stop_xvfb() {
