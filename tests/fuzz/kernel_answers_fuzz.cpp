@@ -1,8 +1,8 @@
 // What the debugger does with whatever arrives from the serial line: the
 // program runs, steps, stops, dumps and polls on a scripted line that
 // answers each of its requests with bytes of the input, at a time the input
-// chooses. Whatever comes, every cog address in the state stays inside the
-// cog and the run state stays one of its three values.
+// chooses. Whatever comes, the state stays in range
+// (tests/support/state_rules.h).
 //
 // Input:
 //   2 bytes  the listing's marks: bit r of the first checks row r, of the
@@ -27,9 +27,9 @@
 #include "core/load_program.h"
 #include "core/program_flow.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/support/state_rules.h"
 #include "tests/support/test_program.h"
 
-using owlet::fuzz::Require;
 using namespace owlet;
 
 namespace {
@@ -80,15 +80,6 @@ void MarkRows(testing::TestProgram& p, uint8_t checked, uint8_t watch) {
   }
 }
 
-void CheckState(const DebugState& st) {
-  Require(st.CurrentPc >= 0 && st.CurrentPc < kCogLongs, "the program counter lies in the cog");
-  for (int32_t slot : st.TempBreakSlots) {
-    Require(slot >= 0 && slot < kCogLongs, "a temporary breakpoint lies in the cog");
-  }
-  Require(st.RunState == kIdle || st.RunState == kRunning || st.RunState == kStepThenRun,
-          "the run state is one of its values");
-}
-
 void Menu(testing::TestProgram& p, MenuId id) { Dispatch(p.cx, Event::MenuCommand(id)); }
 
 void Act(testing::TestProgram& p, Input& in, uint8_t action) {
@@ -123,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OpenPort(p.cx);
   while (!in.AtEnd()) {
     Act(p, in, in.Byte());
-    CheckState(p.st());
+    owlet::fuzz::RequireNothingBroken(testing::StateOutOfRange(p.st()));
   }
   return 0;
 }
