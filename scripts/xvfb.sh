@@ -12,9 +12,14 @@ OWLET_XVFB_FIRST=${OWLET_XVFB_FIRST:-90}
 OWLET_XVFB_LAST=${OWLET_XVFB_LAST:-189}
 OWLET_XVFB_TIMEOUT=${OWLET_XVFB_TIMEOUT:-30}  # seconds for each step
 
-# Whether display n looks taken: a lock file or a socket of a server.
+# Whether display n is plainly taken: its lock file names a live process.
+# A lock left by a server that died does not count (Xvfb replaces it), and
+# whatever this misses, the start of Xvfb finds.
 owlet_display_in_use() {
-  [ -e "/tmp/.X$1-lock" ] || [ -e "/tmp/.X11-unix/X$1" ]
+  local pid
+  [ -e "/tmp/.X$1-lock" ] || return 1
+  pid=$({ tr -d ' ' <"/tmp/.X$1-lock"; } 2>/dev/null) || return 1
+  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null
 }
 
 # Runs "$@" every 0.1 s until it succeeds (0), the process $1 has ended (1)
