@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/posix_clock.h"
+#include "core/version.h"
 #include "sim/chip/kernel_engine.h"
 #include "sim/chip/pty_link.h"
 #include "sim/chip/serve_loop.h"
@@ -150,7 +151,7 @@ int Main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::cout << "owlet-sim " << OWLET_VERSION << '\n';
+    std::cout << VersionText("owlet-sim");
     return 0;
   }
   if (options.assembleOnly) return AssembleOnly(options);
