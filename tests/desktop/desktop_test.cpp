@@ -177,5 +177,35 @@ TEST(Desktop, OwletProgramLoadsAnExampleWithinItsMemoryAndEndsOnClose) {
   EXPECT_FALSE(std::filesystem::exists("OWLET.ini"));
 }
 
+// `owlet FILE`, as the desktop entry starts it: the source is opened at
+// start, so the title names it without a key pressed; the path is the
+// current folder's, turned into a full one.
+TEST(Desktop, OwletFileOpensTheSourceAtStart) {
+  const std::string missing = testing::DesktopMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  SimSession sim("blink.spin");
+  ASSERT_TRUE(sim.Started()) << "owlet-sim did not link COM6";
+
+  const pid_t owlet = fork();
+  if (owlet == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    execl(OWLET_PROGRAM, OWLET_PROGRAM, "blink.spin", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const std::vector<std::string> shown = testing::WindowsNamed("^OWLET - blink.spin$", 20000);
+  EXPECT_EQ(shown.size(), 1u) << "no window titled by the scan of blink.spin";
+  if (!shown.empty()) {
+    EXPECT_TRUE(XdoTool({"windowactivate --sync " + shown[0] + " sleep 0.5 " + Key("alt+F4")}, [] {}));
+  }
+  int status = -1;
+  for (int i = 0; i < 200 && waitpid(owlet, &status, WNOHANG) == 0; ++i) usleep(50 * 1000);
+  if (!WIFEXITED(status)) {
+    kill(owlet, SIGKILL);
+    waitpid(owlet, &status, 0);
+    FAIL() << "owlet did not end on close";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 }  // namespace
 }  // namespace owlet
