@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QMessageBox>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -212,6 +213,18 @@ TEST_F(QtHostTest, MainWindowTitleGeometryAndStatusBar) {
   QLabel* field1 = host_->StatusField(1);
   EXPECT_EQ(field0->width(), 125);
   EXPECT_EQ(field1->width(), 500);
+  // Field 0 from the client area's left edge, field 1 from 125 to 625.
+  EXPECT_EQ(field0->mapTo(main(), QPoint(0, 0)).x(), 0);
+  EXPECT_EQ(field1->mapTo(main(), QPoint(0, 0)).x(), 125);
+  EXPECT_EQ(field1->y(), field0->y());
+  EXPECT_TRUE(field0->isVisible() && field1->isVisible());
+  // Both inside the status bar, which lies below the listing.
+  const QRect bar = main()->statusBar()->geometry();
+  for (QLabel* field : {field0, field1}) {
+    EXPECT_GE(field->y(), 0);
+    EXPECT_LE(field->y() + field->height(), bar.height());
+  }
+  EXPECT_GE(bar.y(), view()->mapTo(main(), QPoint(0, view()->height())).y());
   EXPECT_EQ(Utf8(field0->text()), "");
   EXPECT_EQ(field0->frameShadow(), QFrame::Raised);
   EXPECT_EQ(Utf8(field1->text()), "Press F2 to connect");

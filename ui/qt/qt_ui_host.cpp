@@ -21,6 +21,7 @@
 #include "ui/qt/file_filter.h"
 #include "ui/qt/listing_table_model.h"
 #include "ui/qt/listing_view.h"
+#include "ui/qt/status_fields.h"
 #include "ui/qt/viewers/viewer_qt.h"
 #include "ui/qt/viewers/cog_viewer_widget.h"
 #include "ui/qt/viewers/hub_viewer_widget.h"
@@ -30,9 +31,6 @@
 namespace owlet {
 
 namespace {
-
-constexpr int kStatusField0Width = 125;
-constexpr int kStatusField1Width = 500;
 
 int QtKey(int virtualKey) {
   if (virtualKey == kVkPause) return Qt::Key_Pause;
@@ -126,13 +124,11 @@ void QtUiHost::BuildMainWindow() {
     }
   }
 
-  for (int field = 0; field < 2; ++field) {
-    auto* label = new QLabel;
-    label->setFixedWidth(field == 0 ? kStatusField0Width : kStatusField1Width);
-    label->setFrameStyle(QFrame::Panel | (field == 0 ? QFrame::Raised : QFrame::Sunken));
-    main_->statusBar()->addWidget(label);
-    status_[static_cast<size_t>(field)] = label;
-  }
+  auto* status = new StatusFields;
+  main_->setStatusBar(status);
+  for (int field = 0; field < 2; ++field) status_[static_cast<size_t>(field)] = status->Field(field);
+  // Field 0 is drawn raised until text is first written into it.
+  status_[0]->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
   auto* client = new QWidget;
   main_->setCentralWidget(client);
