@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QMessageBox>
 #include <QStyleOptionViewItem>
@@ -231,6 +233,29 @@ TEST_F(QtHostTest, MainWindowTitleGeometryAndStatusBar) {
   host_->SetStatusText(0, "@$1F0");
   EXPECT_EQ(Utf8(field0->text()), "@$1F0");
   EXPECT_EQ(field0->frameShadow(), QFrame::Sunken);
+}
+
+// The Source column is wider than the list: a click on a source line, or
+// the keyboard moving there, must not take the list sideways.
+TEST_F(QtHostTest, ClickingASourceCellKeepsTheBreakpointColumnInView) {
+  FillListing();
+  ASSERT_GT(view()->columnWidth(0) + view()->columnWidth(1), view()->viewport()->width());
+  for (int row : {0, 1, 2}) {
+    const QRect cell = view()->visualRect(view()->model()->index(row, 1));
+    const QPoint at(std::min(cell.center().x(), view()->viewport()->width() - 10), cell.center().y());
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    // The view scrolls to a clicked cell once no double click can follow.
+    QTest::qWait(QApplication::doubleClickInterval() + 300);
+    EXPECT_EQ(view()->horizontalScrollBar()->value(), 0) << "row " << row;
+    EXPECT_EQ(view()->columnViewportPosition(0), 0) << "row " << row;
+  }
+  QTest::keyClick(view(), Qt::Key_Down);
+  Settle();
+  EXPECT_EQ(view()->horizontalScrollBar()->value(), 0);
+  // Column 0 is where the list scrolls back to.
+  view()->horizontalScrollBar()->setValue(view()->horizontalScrollBar()->maximum());
+  view()->scrollTo(view()->model()->index(1, 0));
+  EXPECT_EQ(view()->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(QtHostTest, ListingFitsTheWindowOnEveryResize) {
