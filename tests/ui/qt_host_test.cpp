@@ -13,6 +13,13 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QListView>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QCompleter>
+#include <QAbstractItemView>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QMessageBox>
@@ -22,6 +29,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "core/program_flow.h"
@@ -256,6 +264,95 @@ TEST_F(QtHostTest, ClickingASourceCellKeepsTheBreakpointColumnInView) {
   view()->horizontalScrollBar()->setValue(view()->horizontalScrollBar()->maximum());
   view()->scrollTo(view()->model()->index(1, 0));
   EXPECT_EQ(view()->horizontalScrollBar()->value(), 0);
+}
+
+// Open SourceFile's dialog in a folder with a subfolder and the COM link:
+// a full path typed into the name field opens with one Return, whether the
+// completion list is up, and whether or not a row of the dialog's list is
+// still selected (the name completion selects a folder whose name the typed
+// path passes through, and leaves it selected when the name field has lost
+// the focus to the completion list meanwhile).
+class OpenDialogTest : public QtHostTest {
+protected:
+  void SetUp() override {
+    QtHostTest::SetUp();
+    folder_ = dir_ / "spin";
+    std::filesystem::create_directories(folder_ / "sub");
+    std::ofstream(folder_ / "blink.spin") << "DAT\n";
+    std::ofstream(folder_ / "blank.spin") << "DAT\n";
+    std::filesystem::create_symlink("/dev/pts/999", folder_ / "COM6");
+  }
+
+  // Opens the dialog in folder_, runs act on it, and returns what it gave.
+  std::string Open(const std::function<void(QFileDialog*, QLineEdit*)>& act) {
+    QTimer::singleShot(100, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      auto* name = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+      if (!name) return;
+      act(dialog, name);
+      QTest::qWait(100);
+      if (QApplication::activeModalWidget() == dialog) dialog->reject();
+    });
+    return host_->OpenFileDialog("Load Spin File", folder_.string() + "/", "Propeller(.spin)|*.spin|All Files|*.*");
+  }
+
+  // Selects the row of name in the dialog's list, once the folder is read.
+  static bool SelectRow(QFileDialog* dialog, const QString& name) {
+    auto* list = dialog->findChild<QListView*>("listView");
+    for (int tries = 0; list && tries < 100; ++tries) {
+      const QModelIndexList found = list->model()->match(list->model()->index(0, 0, list->rootIndex()),
+                                                         Qt::DisplayRole, name, 1, Qt::MatchExactly);
+      if (!found.isEmpty()) {
+        list->selectionModel()->select(found.first(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        return true;
+      }
+      QTest::qWait(20);
+    }
+    return false;
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(OpenDialogTest, TypedFullPathOpensWithOneReturnAfterTheCompletionList) {
+  const std::string typed = (folder_ / "blink.spin").string();
+  bool popup = false;
+  const std::string chosen = Open([&](QFileDialog*, QLineEdit* name) {
+    name->setFocus();
+    for (const QChar c : QString::fromStdString(typed)) {
+      QTest::keyClick(name, c.toLatin1());
+      QTest::qWait(10);
+      popup = popup || name->completer()->popup()->isVisible();
+    }
+    QWidget* keys = name;
+    if (name->completer()->popup()->isVisible()) keys = name->completer()->popup();
+    QTest::keyClick(keys, Qt::Key_Return);
+  });
+  EXPECT_TRUE(popup) << "the completion list never came up";
+  EXPECT_EQ(chosen, typed);
+}
+
+TEST_F(OpenDialogTest, TypedFullPathOpensWhileAFolderRowIsSelected) {
+  const std::string typed = (folder_ / "blink.spin").string();
+  bool enabled = false;
+  const std::string chosen = Open([&](QFileDialog* dialog, QLineEdit* name) {
+    if (!SelectRow(dialog, "sub")) return;
+    name->setText(QString::fromStdString(typed));
+    QTest::qWait(50);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+    enabled = buttons->button(QDialogButtonBox::Open)->isEnabled();
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  EXPECT_TRUE(enabled) << "Open is grey";
+  EXPECT_EQ(chosen, typed);
+}
+
+TEST_F(OpenDialogTest, ATypedNameOfAMissingFileIsTakenAsItIs) {
+  const std::string chosen = Open([&](QFileDialog*, QLineEdit* name) {
+    name->setText("new.spin");
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  EXPECT_EQ(chosen, (folder_ / "new.spin").string());
 }
 
 TEST_F(QtHostTest, ListingFitsTheWindowOnEveryResize) {
