@@ -5,9 +5,9 @@
 # owlet-sim. Then owlet starts in that folder with the first example open,
 # on COM6, the port owlet uses unless told otherwise: check a row (F9), run
 # (F5), step (F8), stop (F6); F1 opens the manual. To debug another example,
-# choose its port (COM > Com Port) and open it (File > Open SourceFile): the
-# demo prints which example runs on which port. The simulators stop when
-# owlet ends.
+# choose its port (COM > Com Port), close the port in use (COM > Com
+# Open/Close) and open the example (File > Open SourceFile): the demo prints
+# which example runs on which port. The simulators stop when owlet ends.
 #
 #   bash scripts/demo.sh [EXAMPLE]        EXAMPLE: a file of examples/, default blink.spin
 #   bash scripts/demo.sh --serve [EXAMPLE]
@@ -26,7 +26,7 @@ serve_only=false
 example=blink.spin
 for arg in "$@"; do
   case "$arg" in
-    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     --serve) serve_only=true ;;
     -*) echo "demo: unknown option '$arg' (see --help)" >&2; exit 2 ;;
     *) example=$arg ;;
@@ -106,8 +106,9 @@ fi
 
 echo "demo: the examples are in $work, each served on its own port:"
 printf '  %s\n' "${ports[@]}"
-echo "demo: owlet opens $example on COM6; for another example choose its port"
-echo "      (COM > Com Port), then open it (File > Open SourceFile)."
+echo "demo: owlet opens $example on COM6. For another example choose its port"
+echo "      (COM > Com Port), close the port in use (COM > Com Open/Close), then"
+echo "      open the example (File > Open SourceFile)."
 
 if $serve_only; then
   echo "demo: serving until stopped"
