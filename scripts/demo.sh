@@ -26,7 +26,7 @@ serve_only=false
 example=blink.spin
 for arg in "$@"; do
   case "$arg" in
-    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     --serve) serve_only=true ;;
     -*) echo "demo: unknown option '$arg' (see --help)" >&2; exit 2 ;;
     *) example=$arg ;;
