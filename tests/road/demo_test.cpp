@@ -1,7 +1,8 @@
 // The README's run command's road without its install and build: the demo
 // script serves the examples, owlet starts as the script starts it, with the
 // first example named on its command line, and is ready without a key; the
-// other examples run on their own ports; F1 shows the manual.
+// other examples run on their own ports; F1 shows the manual and Help >
+// Website the web page.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "app/desktop_program.h"
@@ -105,7 +107,7 @@ protected:
   std::unique_ptr<DesktopProgram> owlet_;
 };
 
-TEST_F(DemoTest, OpensTheFirstExampleServesTheOthersAndF1ShowsTheManual) {
+TEST_F(DemoTest, OpensTheFirstExampleServesTheOthersAndHelpShowsTheManualAndTheWebsite) {
   const std::string missing = testing::DesktopMissing();
   if (!missing.empty()) GTEST_SKIP() << missing;
   DemoServer demo;
@@ -159,6 +161,20 @@ TEST_F(DemoTest, OpensTheFirstExampleServesTheOthersAndF1ShowsTheManual) {
   // The viewer is the desktop's program, not owlet's child: it is ended by
   // its window's process.
   for (const std::string& window : viewer) {
+    const std::string pid = testing::XdoToolOutput("getwindowpid " + window);
+    if (!pid.empty()) kill(std::stoi(pid), SIGTERM);
+  }
+
+  // Help > Website: the web page in the desktop's browser.
+  owlet_->host().Post(Event::MenuCommand(MenuId::Website));
+  std::vector<std::string> browser;
+  PumpUntil([&] {
+    std::istringstream found(testing::XdoToolOutput("search --onlyvisible --class dillo"));
+    for (std::string id; found >> id;) browser.push_back(id);
+    return !browser.empty();
+  }, 30000, kPump);
+  EXPECT_FALSE(browser.empty()) << "no browser window after Help > Website";
+  for (const std::string& window : browser) {
     const std::string pid = testing::XdoToolOutput("getwindowpid " + window);
     if (!pid.empty()) kill(std::stoi(pid), SIGTERM);
   }
