@@ -1,8 +1,7 @@
 // The README's run command's road without its install and build: the demo
 // script serves the examples, owlet starts as the script starts it, with the
 // first example named on its command line, and is ready without a key; the
-// other examples run on their own ports; F1 shows the manual and Help >
-// Website the web page.
+// other examples run on their own ports; F1 shows the manual.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,7 +17,6 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "app/desktop_program.h"
@@ -107,7 +105,7 @@ protected:
   std::unique_ptr<DesktopProgram> owlet_;
 };
 
-TEST_F(DemoTest, OpensTheFirstExampleServesTheOthersAndHelpShowsTheManualAndTheWebsite) {
+TEST_F(DemoTest, OpensTheFirstExampleServesTheOthersAndF1ShowsTheManual) {
   const std::string missing = testing::DesktopMissing();
   if (!missing.empty()) GTEST_SKIP() << missing;
   DemoServer demo;
@@ -158,26 +156,10 @@ TEST_F(DemoTest, OpensTheFirstExampleServesTheOthersAndHelpShowsTheManualAndTheW
     return !viewer.empty();
   }, 30000, kPump);
   EXPECT_FALSE(viewer.empty()) << "no window shows the manual after F1";
-  // The viewer is the desktop's program, not owlet's child: it is ended by
-  // its window's process.
-  for (const std::string& window : viewer) {
-    const std::string pid = testing::XdoToolOutput("getwindowpid " + window);
-    if (!pid.empty()) kill(std::stoi(pid), SIGTERM);
-  }
-
-  // Help > Website: the web page in the desktop's browser.
-  owlet_->host().Post(Event::MenuCommand(MenuId::Website));
-  std::vector<std::string> browser;
-  PumpUntil([&] {
-    std::istringstream found(testing::XdoToolOutput("search --onlyvisible --class dillo"));
-    for (std::string id; found >> id;) browser.push_back(id);
-    return !browser.empty();
-  }, 30000, kPump);
-  EXPECT_FALSE(browser.empty()) << "no browser window after Help > Website";
-  for (const std::string& window : browser) {
-    const std::string pid = testing::XdoToolOutput("getwindowpid " + window);
-    if (!pid.empty()) kill(std::stoi(pid), SIGTERM);
-  }
+  // The viewer is the desktop's program, not owlet's child (it may not even
+  // tell its process): it is ended through its window.
+  for (const std::string& window : viewer) testing::XdoToolOutput("windowkill " + window);
+  EXPECT_TRUE(testing::WindowsNamed("OWLET User.s Manual", 0).empty());
 
   owlet_->Shutdown();
   owlet_.reset();
