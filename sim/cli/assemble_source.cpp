@@ -1,7 +1,9 @@
+#include "sim/cli/assemble_source.h"
+
 #include <filesystem>
 #include <string_view>
 
-#include "sim/cli/program_source.h"
+#include "sim/cli/binary_file.h"
 #include "sim/pasm/pasm.h"
 
 namespace owlet::sim::cli {

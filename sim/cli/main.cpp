@@ -11,9 +11,10 @@
 #include "core/posix_clock.h"
 #include "sim/chip/kernel_engine.h"
 #include "sim/chip/pty_link.h"
-#include "sim/chip/serve_loop.h"
+#include "sim/chip/pty_server.h"
 #include "sim/cli/options.h"
-#include "sim/cli/program_source.h"
+#include "sim/cli/assemble_source.h"
+#include "sim/cli/binary_file.h"
 #include "sim/cli/vcd_writer.h"
 
 namespace owlet::sim::cli {
@@ -36,8 +37,8 @@ void InstallSignals() {
 }
 
 bool LoadProgram(const Options& options, LoadedProgram& program, std::string& error) {
-  if (!options.imageFile.empty()) return LoadImage(options.imageFile, program, error);
-  return AssembleSource(options.source, program, error);
+  if (!options.imageFile.empty()) return LoadRawImage(options.imageFile, program, error);
+  return AssembleSource(options.program, program, error);
 }
 
 int64_t ModificationTime(const std::string& path) {
@@ -49,7 +50,7 @@ int64_t ModificationTime(const std::string& path) {
 int AssembleOnly(const Options& options) {
   LoadedProgram program;
   std::string error;
-  if (!AssembleSource(options.source, program, error)) {
+  if (!AssembleSource(options.program, program, error)) {
     std::cerr << error;
     if (!error.empty() && error.back() != '\n') std::cerr << '\n';
     return 1;
@@ -63,7 +64,7 @@ int AssembleOnly(const Options& options) {
 
 int List(const Options& options) {
   std::string listing, error;
-  if (!ListSource(options.source, listing, error)) {
+  if (!ListSource(options.program, listing, error)) {
     std::cerr << error;
     if (!error.empty() && error.back() != '\n') std::cerr << '\n';
     return 1;
@@ -116,7 +117,7 @@ int Serve(const Options& options, KernelEngine& engine, VcdWriter& vcd) {
             << std::endl;
   PosixClock clock;
   PtyServer server(link, engine, clock);
-  std::string watched = options.imageFile.empty() ? options.source : options.imageFile;
+  const std::string& watched = options.File();
   int64_t stamp = ModificationTime(watched);
   int64_t nextCheckUs = clock.NowUs();
   while (!gQuit) {
@@ -148,7 +149,7 @@ int Main(int argc, char** argv) {
   }
   const Options& options = *parsed;
   if (options.help) {
-    std::cout << kUsage;
+    std::cout << Usage();
     return 0;
   }
   if (options.version) {

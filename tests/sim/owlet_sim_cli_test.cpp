@@ -266,6 +266,14 @@ TEST_F(OwletSimProgram, BadArgumentsExitTwoWithAMessage) {
       {"--assemble-only", "x.spin"},
       {"--dump-cog", "c.bin", "x.spin"},
       {"a.spin", "b.spin"},
+      {"--baud", "9600", "x.spin"},
+      {"--baud", "0", "x.binary"},
+      {"--serial-in", "in.txt", "x.binary"},
+      {"--run", "100", "--serial-in", "in.txt", "x.spin"},
+      {"--run", "100", "--dump-cog", "c.bin", "--cog", "8", "x.binary"},
+      {"--run", "100", "--cog", "1", "x.binary"},
+      {"--instant", "x.eeprom"},
+      {"--list", "x.binary"},
   };
   for (const auto& args : bad) {
     EXPECT_EQ(Run(args), 2) << (args.empty() ? "(none)" : args[0]);

@@ -1,4 +1,4 @@
-#include "sim/chip/serve_loop.h"
+#include "sim/chip/pty_server.h"
 
 #include <poll.h>
 #include <unistd.h>
