@@ -105,6 +105,18 @@ void Reload(const Options& options, KernelEngine& engine, VcdWriter& vcd) {
   std::cout << "owlet-sim: program reloaded" << std::endl;
 }
 
+// The stand-in as the far end of the pseudo-terminal's line.
+class StandInEnd : public SerialEnd {
+public:
+  explicit StandInEnd(KernelEngine& engine) : engine_(engine) {}
+  void Receive(const uint8_t* data, int n) override { engine_.Receive(data, n); }
+  void AdvanceTo(int64_t nowUs) override { engine_.AdvanceTo(nowUs); }
+  int Take(uint8_t* buffer, int n) override { return engine_.Take(buffer, n); }
+
+private:
+  KernelEngine& engine_;
+};
+
 int Serve(const Options& options, KernelEngine& engine, VcdWriter& vcd) {
   PtyLink link;
   std::string error;
@@ -116,7 +128,8 @@ int Serve(const Options& options, KernelEngine& engine, VcdWriter& vcd) {
   std::cout << "owlet-sim: listening on COM" << options.port << " (" << link.SlavePath() << ")"
             << std::endl;
   PosixClock clock;
-  PtyServer server(link, engine, clock);
+  StandInEnd end(engine);
+  PtyServer server(link, end, clock);
   const std::string& watched = options.File();
   int64_t stamp = ModificationTime(watched);
   int64_t nextCheckUs = clock.NowUs();
