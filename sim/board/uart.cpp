@@ -61,6 +61,18 @@ void UartTransmitter::AdvanceTo(uint64_t clock, uint64_t clockHz) {
   }
 }
 
+void UartTransmitter::Restart() {
+  frame_.reset();
+  for (Waiting& w : waiting_) w.notBefore = 0;
+  lineFree_ = 0;
+  level_ = true;
+}
+
+void UartReceiver::Restart(bool level) {
+  level_ = level;
+  state_ = level ? State::kIdle : State::kAwaitHigh;
+}
+
 void UartReceiver::Observe(uint64_t clock, bool level, uint64_t clockHz) {
   AdvanceTo(clock);
   if (level == level_) return;

@@ -42,6 +42,9 @@ public:
   void AdvanceTo(uint64_t clock, uint64_t clockHz);
 
   bool Idle() const { return !frame_ && waiting_.empty(); }
+  // The chip's clock starts again from 0 (a reboot): the frame on the line
+  // is lost, the waiting bytes go out from the new clock 0 on.
+  void Restart();
 
 private:
   struct Frame {
@@ -77,6 +80,9 @@ public:
 
   int Available() const { return static_cast<int>(bytes_.size()); }
   int Take(uint8_t* buffer, int n);
+  // The chip's clock starts again from 0 with the line at level: a frame
+  // being read is lost.
+  void Restart(bool level);
 
 private:
   enum class State { kIdle, kFrame, kAwaitHigh };

@@ -8,21 +8,9 @@
 
 #include "core/clock.h"
 #include "sim/chip/pty_link.h"
+#include "sim/chip/serial_end.h"
 
 namespace owlet::sim {
-
-// The far end of the line: the kernel stand-in, or the whole chip with its
-// serial pins.
-class SerialEnd {
-public:
-  virtual ~SerialEnd() = default;
-  // Bytes from the debugger, arriving at the end's current time.
-  virtual void Receive(const uint8_t* data, int n) = 0;
-  // Runs up to the wall-clock time nowUs.
-  virtual void AdvanceTo(int64_t nowUs) = 0;
-  // Takes up to n of the bytes that have come out by now.
-  virtual int Take(uint8_t* buffer, int n) = 0;
-};
 
 class PtyServer {
 public:
