@@ -29,12 +29,12 @@ bool CheckSize(size_t size, ImageKind kind, std::string& error) {
   std::string bytes = std::to_string(size) + " bytes";
   if (kind == ImageKind::kEeprom) {
     if (size == kImageRamBytes) return true;
-    error = "is " + bytes + "; an EEPROM image has " + std::to_string(kImageRamBytes);
+    error = "it is " + bytes + "; an EEPROM image has " + std::to_string(kImageRamBytes);
     return false;
   }
-  if (size < kImageHeaderBytes) error = "is " + bytes + ", too short for the 16-byte header";
-  else if (size > kImageRamBytes) error = "is " + bytes + ", more than the 32768 bytes of hub RAM";
-  else if (size % 4 != 0) error = "is " + bytes + ", not a whole number of longs";
+  if (size < kImageHeaderBytes) error = "it is " + bytes + ", too short for the 16-byte header";
+  else if (size > kImageRamBytes) error = "it is " + bytes + ", more than the 32768 bytes of hub RAM";
+  else if (size % 4 != 0) error = "it is " + bytes + ", not a whole number of longs";
   return error.empty();
 }
 
@@ -103,7 +103,7 @@ std::optional<ProgramImage> CheckProgramImage(std::span<const uint8_t> bytes, Im
   image.header = ReadImageHeader(bytes);
   if (!CheckBases(image.header, error)) return std::nullopt;
   if (kind == ImageKind::kBinary && bytes.size() < image.header.vbase) {
-    error = "ends at " + Address(static_cast<uint32_t>(bytes.size())) + ", before its code does (vbase " +
+    error = "it ends at " + Address(static_cast<uint32_t>(bytes.size())) + ", before its code does (vbase " +
             Address(image.header.vbase) + ")";
     return std::nullopt;
   }
@@ -112,7 +112,7 @@ std::optional<ProgramImage> CheckProgramImage(std::span<const uint8_t> bytes, Im
   image.hubRam = kind == ImageKind::kEeprom ? std::vector<uint8_t>(bytes.begin(), bytes.end())
                                             : DownloadedHubRam(bytes);
   if (uint8_t sum = ByteSum(image.hubRam); sum != 0) {
-    error = "has a bad checksum: its bytes sum to $" + Hex(sum, 2) + " modulo 256, not to 0";
+    error = "it has a bad checksum: its bytes sum to $" + Hex(sum, 2) + " modulo 256, not to 0";
     return std::nullopt;
   }
   return image;

@@ -36,7 +36,7 @@ struct ProgramImage {
 
 // Checks bytes as an image of the kind (its size, the header's bases and
 // the checksum). Returns the image, or nothing with a message for the user
-// in error.
+// in error (a clause about the image: "it is 12 bytes, ...", "its header ...").
 std::optional<ProgramImage> CheckProgramImage(std::span<const uint8_t> bytes, ImageKind kind,
                                               std::string& error);
 
