@@ -1,58 +1,22 @@
 // owlet-sim: the virtual Propeller for the OWLET debugger.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "core/posix_clock.h"
-#include "sim/chip/kernel_engine.h"
-#include "sim/chip/pty_link.h"
-#include "sim/chip/pty_server.h"
-#include "sim/cli/options.h"
 #include "sim/cli/assemble_source.h"
 #include "sim/cli/binary_file.h"
-#include "sim/cli/vcd_writer.h"
+#include "sim/cli/options.h"
+#include "sim/cli/report.h"
+#include "sim/cli/stand_in_mode.h"
 
 namespace owlet::sim::cli {
 namespace {
-
-volatile std::sig_atomic_t gQuit = 0;
-volatile std::sig_atomic_t gReload = 0;
-
-void OnQuit(int) { gQuit = 1; }
-void OnReload(int) { gReload = 1; }
-
-void InstallSignals() {
-  struct sigaction quit{};
-  quit.sa_handler = OnQuit;
-  sigaction(SIGINT, &quit, nullptr);
-  sigaction(SIGTERM, &quit, nullptr);
-  struct sigaction reload{};
-  reload.sa_handler = OnReload;
-  sigaction(SIGHUP, &reload, nullptr);
-}
-
-bool LoadProgram(const Options& options, LoadedProgram& program, std::string& error) {
-  if (!options.imageFile.empty()) return LoadRawImage(options.imageFile, program, error);
-  return AssembleSource(options.program, program, error);
-}
-
-int64_t ModificationTime(const std::string& path) {
-  struct stat st{};
-  if (stat(path.c_str(), &st) != 0) return -1;
-  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-}
 
 int AssembleOnly(const Options& options) {
   LoadedProgram program;
   std::string error;
   if (!AssembleSource(options.program, program, error)) {
-    std::cerr << error;
-    if (!error.empty() && error.back() != '\n') std::cerr << '\n';
+    PrintErrors(error);
     return 1;
   }
   if (!WriteBinaryFile(options.output, program.image.data(), program.image.size())) {
@@ -65,91 +29,10 @@ int AssembleOnly(const Options& options) {
 int List(const Options& options) {
   std::string listing, error;
   if (!ListSource(options.program, listing, error)) {
-    std::cerr << error;
-    if (!error.empty() && error.back() != '\n') std::cerr << '\n';
+    PrintErrors(error);
     return 1;
   }
   std::cout << listing;
-  return 0;
-}
-
-// Runs the cog from address 12 as "r 12" would, for the given clocks (or
-// until it jumps into the kernel), and writes the memory dumps.
-int RunHeadless(const Options& options, KernelEngine& engine) {
-  Cog& cog = engine.CogRef();
-  cog.SetPc(kUserStart);
-  cog.Run(cog.Cycles() + *options.runCycles);
-  bool ok = true;
-  if (!options.dumpCog.empty()) {
-    auto dump = CogDump(cog);
-    ok = WriteBinaryFile(options.dumpCog, dump.data(), dump.size()) && ok;
-  }
-  if (!options.dumpHub.empty()) {
-    const auto& ram = engine.HubRef().Ram();
-    ok = WriteBinaryFile(options.dumpHub, ram.data(), ram.size()) && ok;
-  }
-  if (!ok) std::cerr << "owlet-sim: cannot write a dump file\n";
-  return ok ? 0 : 1;
-}
-
-void Reload(const Options& options, KernelEngine& engine, VcdWriter& vcd) {
-  LoadedProgram program;
-  std::string error;
-  if (!LoadProgram(options, program, error)) {
-    std::cerr << error << (error.empty() || error.back() != '\n' ? "\n" : "")
-              << "owlet-sim: keeping the program loaded before\n";
-    return;
-  }
-  vcd.Rebase();
-  engine.Load(program.image, program.firstOrgOffset, program.clockHz);
-  std::cout << "owlet-sim: program reloaded" << std::endl;
-}
-
-// The stand-in as the far end of the pseudo-terminal's line.
-class StandInEnd : public SerialEnd {
-public:
-  explicit StandInEnd(KernelEngine& engine) : engine_(engine) {}
-  void Receive(const uint8_t* data, int n) override { engine_.Receive(data, n); }
-  void AdvanceTo(int64_t nowUs) override { engine_.AdvanceTo(nowUs); }
-  int Take(uint8_t* buffer, int n) override { return engine_.Take(buffer, n); }
-
-private:
-  KernelEngine& engine_;
-};
-
-int Serve(const Options& options, KernelEngine& engine, VcdWriter& vcd) {
-  PtyLink link;
-  std::string error;
-  if (!link.Open(".", options.port, error)) {
-    std::cerr << "owlet-sim: " << error << '\n';
-    return 1;
-  }
-  InstallSignals();
-  std::cout << "owlet-sim: listening on COM" << options.port << " (" << link.SlavePath() << ")"
-            << std::endl;
-  PosixClock clock;
-  StandInEnd end(engine);
-  PtyServer server(link, end, clock);
-  const std::string& watched = options.File();
-  int64_t stamp = ModificationTime(watched);
-  int64_t nextCheckUs = clock.NowUs();
-  while (!gQuit) {
-    server.ServeOnce(engine.Running() && options.fast ? 0 : 1);
-    if (clock.NowUs() >= nextCheckUs) {
-      nextCheckUs = clock.NowUs() + 300'000;
-      int64_t now = ModificationTime(watched);
-      if (now != stamp && now >= 0) {
-        stamp = now;
-        gReload = 1;
-      }
-    }
-    if (gReload) {
-      gReload = 0;
-      Reload(options, engine, vcd);
-    }
-  }
-  link.Close();
-  std::cout << "owlet-sim: stopped" << std::endl;
   return 0;
 }
 
@@ -171,28 +54,7 @@ int Main(int argc, char** argv) {
   }
   if (options.assembleOnly) return AssembleOnly(options);
   if (options.list) return List(options);
-
-  LoadedProgram program;
-  if (!LoadProgram(options, program, error)) {
-    std::cerr << error << (error.empty() || error.back() != '\n' ? "\n" : "");
-    return 1;
-  }
-  EngineOptions engineOptions;
-  engineOptions.fast = options.fast;
-  engineOptions.instant = options.instant;
-  engineOptions.par = options.par;
-  if (options.pins) engineOptions.externalPins = *options.pins;
-  KernelEngine engine(engineOptions);
-  engine.Load(program.image, program.firstOrgOffset, program.clockHz);
-
-  VcdWriter vcd;
-  if (!options.vcdFile.empty() && !vcd.Open(options.vcdFile)) {
-    std::cerr << "owlet-sim: cannot write " << options.vcdFile << '\n';
-    return 1;
-  }
-  vcd.Attach(engine.CogRef(), engine.ClockHz());
-  if (options.runCycles) return RunHeadless(options, engine);
-  return Serve(options, engine, vcd);
+  return RunStandIn(options);
 }
 
 }  // namespace

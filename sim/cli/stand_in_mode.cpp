@@ -1,0 +1,101 @@
+#include "sim/cli/stand_in_mode.h"
+
+#include <iostream>
+#include <string>
+
+#include "sim/chip/kernel_engine.h"
+#include "sim/cli/assemble_source.h"
+#include "sim/cli/binary_file.h"
+#include "sim/cli/report.h"
+#include "sim/cli/serve.h"
+#include "sim/cli/vcd_writer.h"
+
+namespace owlet::sim::cli {
+
+namespace {
+
+bool LoadProgram(const Options& options, LoadedProgram& program, std::string& error) {
+  if (!options.imageFile.empty()) return LoadRawImage(options.imageFile, program, error);
+  return AssembleSource(options.program, program, error);
+}
+
+// Runs the cog from address 12 as "r 12" would, for the given clocks (or
+// until it jumps into the kernel), and writes the memory dumps.
+int RunHeadless(const Options& options, KernelEngine& engine) {
+  Cog& cog = engine.CogRef();
+  cog.SetPc(kUserStart);
+  cog.Run(cog.Cycles() + *options.runCycles);
+  bool ok = true;
+  if (!options.dumpCog.empty()) {
+    auto dump = CogDump(cog);
+    ok = WriteBinaryFile(options.dumpCog, dump.data(), dump.size()) && ok;
+  }
+  if (!options.dumpHub.empty()) {
+    const auto& ram = engine.HubRef().Ram();
+    ok = WriteBinaryFile(options.dumpHub, ram.data(), ram.size()) && ok;
+  }
+  if (!ok) std::cerr << "owlet-sim: cannot write a dump file\n";
+  return ok ? 0 : 1;
+}
+
+void Reload(const Options& options, KernelEngine& engine, VcdWriter& vcd) {
+  LoadedProgram program;
+  std::string error;
+  if (!LoadProgram(options, program, error)) {
+    PrintErrors(error);
+    std::cerr << "owlet-sim: keeping the program loaded before\n";
+    return;
+  }
+  vcd.Rebase();
+  engine.Load(program.image, program.firstOrgOffset, program.clockHz);
+  std::cout << "owlet-sim: program reloaded" << std::endl;
+}
+
+// The stand-in as the far end of the pseudo-terminal's line.
+class StandInEnd : public SerialEnd {
+public:
+  explicit StandInEnd(KernelEngine& engine) : engine_(engine) {}
+  void Receive(const uint8_t* data, int n) override { engine_.Receive(data, n); }
+  void AdvanceTo(int64_t nowUs) override { engine_.AdvanceTo(nowUs); }
+  int Take(uint8_t* buffer, int n) override { return engine_.Take(buffer, n); }
+
+private:
+  KernelEngine& engine_;
+};
+
+}  // namespace
+
+int RunStandIn(const Options& options) {
+  LoadedProgram program;
+  std::string error;
+  if (!LoadProgram(options, program, error)) {
+    PrintErrors(error);
+    return 1;
+  }
+  EngineOptions engineOptions;
+  engineOptions.fast = options.fast;
+  engineOptions.instant = options.instant;
+  engineOptions.par = options.par;
+  if (options.pins) engineOptions.externalPins = *options.pins;
+  KernelEngine engine(engineOptions);
+  engine.Load(program.image, program.firstOrgOffset, program.clockHz);
+
+  VcdWriter vcd;
+  if (!options.vcdFile.empty() && !vcd.Open(options.vcdFile)) {
+    std::cerr << "owlet-sim: cannot write " << options.vcdFile << '\n';
+    return 1;
+  }
+  vcd.Attach(engine.CogRef(), engine.ClockHz());
+  if (options.runCycles) return RunHeadless(options, engine);
+
+  StandInEnd end(engine);
+  ServeSetup setup;
+  setup.port = static_cast<int>(options.port);
+  setup.fast = options.fast;
+  setup.watched = options.File();
+  setup.reload = [&] { Reload(options, engine, vcd); };
+  setup.busy = [&] { return engine.Running(); };
+  return ServeOnPty(end, setup);
+}
+
+}  // namespace owlet::sim::cli
