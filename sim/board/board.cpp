@@ -25,9 +25,7 @@ uint64_t ClocksIn(int64_t us, int64_t hz) {
 
 Board::Board(Chip& chip, ProgramImage image, const BoardOptions& options)
     : chip_(chip), image_(std::move(image)), options_(options), uart_(chip, options.baud) {
-  chip_.SetExternal(~(1u << kChipReceivePin), options_.externalPins);
-  BootImage(chip_, image_);
-  uart_.Restart();
+  Boot();
 }
 
 void Board::Receive(const uint8_t* data, int n) { uart_.Send({data, static_cast<size_t>(n)}); }
@@ -50,16 +48,23 @@ void Board::RunFor(uint64_t clocks) { RunUntil(Elapsed() + clocks); }
 
 void Board::RunUntil(uint64_t elapsed) {
   while (Elapsed() < elapsed) {
-    if (chip_.RunUntil(elapsed - clocksBefore_) == RunStop::kReboot) Reboot();
+    if (chip_.RunUntil(elapsed - clocksBefore_) != RunStop::kReboot) continue;
+    Boot();
+    if (onReboot_) onReboot_();
   }
 }
 
-void Board::Reboot() {
+void Board::Load(ProgramImage image) {
+  image_ = std::move(image);
+  Boot();
+}
+
+// The chip's clock starts again from 0; Elapsed goes on.
+void Board::Boot() {
   clocksBefore_ += chip_.Clock();
   chip_.SetExternal(~(1u << kChipReceivePin), options_.externalPins);
   BootImage(chip_, image_);
   uart_.Restart();
-  if (onReboot_) onReboot_();
 }
 
 void Board::Anchor(int64_t nowUs) {

@@ -32,6 +32,9 @@ public:
   void AdvanceTo(int64_t nowUs) override;
   int Take(uint8_t* buffer, int n) override;
 
+  // Boots another image, as a download into the chip does; the clock goes
+  // on counting.
+  void Load(ProgramImage image);
   // Runs the chip for that many clocks, unpaced.
   void RunFor(uint64_t clocks);
   // Clocks since the first boot, reboots included.
@@ -43,7 +46,7 @@ public:
 
 private:
   void RunUntil(uint64_t elapsed);
-  void Reboot();
+  void Boot();
   void Anchor(int64_t nowUs);
 
   Chip& chip_;

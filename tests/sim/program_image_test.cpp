@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/image/program_image.h"
+#include "tests/sim/launcher_image.h"
 
 namespace owlet::sim {
 namespace {
@@ -157,6 +158,14 @@ TEST(ProgramImage, AFileIsAnImageByItsName) {
       {"hello.binary.spin", std::nullopt},  {"hello.eep", std::nullopt},
   };
   for (const auto& [name, kind] : cases) EXPECT_EQ(ImageKindOfName(name), kind) << name;
+}
+
+// The tests' own images are made as the compiler makes launch1.binary.
+TEST(ProgramImage, TheTestsLauncherIsTheCompilersForTheSameDatBlock) {
+  EXPECT_EQ(test::LauncherImage({0x00, 0x00, 0x7C, 0x5C}), Fixture("launch1.binary"));  // jmp #entry
+  std::string error;
+  EXPECT_TRUE(CheckProgramImage(test::LauncherImage(std::vector<uint8_t>(2000, 0xA5)), ImageKind::kBinary, error))
+      << error;
 }
 
 }  // namespace

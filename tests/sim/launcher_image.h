@@ -1,0 +1,21 @@
+#pragma once
+// Program images for the tests, of the form the reference compiler makes
+// of a top object whose one method is coginit(0, @entry, 0) around a DAT
+// block (tests/fixtures/boot/launch1.spin), with any DAT block in it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace owlet::sim::test {
+
+// The .binary image: header, the object with its one method, the DAT block
+// at $0018 (whole longs), then the method's bytecode.
+std::vector<uint8_t> LauncherImage(const std::vector<uint8_t>& dat, uint32_t clockHz = 80'000'000,
+                                   uint8_t clockMode = 0x6F);
+
+// The DAT block of a fixture source (tests/fixtures/board), assembled by the
+// project's assembler; fails the current test on errors.
+std::vector<uint8_t> AssembledDat(const std::string& fixture);
+
+}  // namespace owlet::sim::test
