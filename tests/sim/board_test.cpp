@@ -1,0 +1,137 @@
+// The chip on its board: images booted as the booter leaves them, the
+// serial line through the chip and back, reboots, and real-time pacing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "sim/board/board.h"
+#include "sim/board/boot.h"
+#include "tests/sim/launcher_image.h"
+
+namespace owlet::sim {
+namespace {
+
+std::vector<uint8_t> BootFixture(const std::string& name) {
+  std::ifstream in(std::string(OWLET_FIXTURES) + "/boot/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ProgramImage Checked(const std::vector<uint8_t>& bytes, ImageKind kind = ImageKind::kBinary) {
+  std::string error;
+  auto image = CheckProgramImage(bytes, kind, error);
+  EXPECT_TRUE(image) << error;
+  return image.value_or(ProgramImage{});
+}
+
+std::string Taken(Board& board) {
+  std::string text;
+  uint8_t buffer[256];
+  for (int n; (n = board.Take(buffer, sizeof buffer)) > 0;) text.append(reinterpret_cast<char*>(buffer), n);
+  return text;
+}
+
+struct Booted {
+  const char* file;
+  uint8_t cfg;
+  int64_t clockHz;
+};
+
+TEST(Board, BootingLeavesHubRamAsTheBooterDoesWithTheHeadersClock) {
+  const Booted cases[] = {
+      {"launch1.binary", 0x6F, 80'000'000}, {"launch3.binary", 0x00, 12'000'000},  // RCFAST
+      {"hello.binary", 0x6F, 80'000'000},   {"hello.eeprom", 0x6F, 80'000'000},
+  };
+  for (const Booted& c : cases) {
+    const std::string name = c.file;
+    ProgramImage image =
+        Checked(BootFixture(name), name.ends_with(".eeprom") ? ImageKind::kEeprom : ImageKind::kBinary);
+    Chip chip;
+    chip.Reset();
+    chip.Run(1000);
+    BootImage(chip, image);
+    EXPECT_EQ(chip.Clock(), 0u) << name;
+    EXPECT_EQ(chip.Cfg(), c.cfg) << name;
+    EXPECT_EQ(chip.ClockHz(), c.clockHz) << name;
+    bool same = true;
+    for (uint32_t a = 0; a < kImageRamBytes; ++a) same = same && chip.HubRef().ReadByte(a) == image.hubRam[a];
+    EXPECT_TRUE(same) << name;
+  }
+}
+
+// launch3: coginit(cogid, @entry, $7000) replaces the interpreter in cog 0
+// with a loop that counts the long at PAR up: the interpreter ran the
+// bytecode, and the new code got its PAR.
+TEST(Board, TheInterpreterRunsTheLaunchersBytecode) {
+  Chip chip;
+  Board board(chip, Checked(BootFixture("launch3.binary")), {});
+  board.RunFor(100'000);
+  const uint32_t first = chip.HubRef().ReadLong(0x7000);
+  board.RunFor(10'000);
+  const uint32_t later = chip.HubRef().ReadLong(0x7000);
+  EXPECT_GT(first, 0u);
+  EXPECT_GT(later, first + 100);  // one loop is at most 16 + 4 + 8 + 4 clocks
+}
+
+TEST(Board, BytesIntoP31ComeBackOnP30ThroughTheChip) {
+  Chip chip;
+  Board board(chip, Checked(test::LauncherImage(test::AssembledDat("echo.spin"))), {});
+  const std::string sent = std::string(4, '\xFF') + "Hello, Chip 42!\n";
+  board.Uart().Send({reinterpret_cast<const uint8_t*>(sent.data()), sent.size()});
+  board.RunFor(3'000'000);  // 20 bytes each way at 6944 clocks a byte
+  EXPECT_EQ(Taken(board), "hELLO, cHIP 42!\n");
+}
+
+TEST(Board, AtOtherRatesTheLineKeepsItsTiming) {
+  // echo.spin counts 80 MHz / 115200; at 9600 baud the same bytes are read
+  // wrong, so the line's rate is really applied.
+  Chip chip;
+  BoardOptions slow;
+  slow.baud = 9600;
+  Board board(chip, Checked(test::LauncherImage(test::AssembledDat("echo.spin"))), slow);
+  const std::string sent = std::string(4, '\xFF') + "ab\n";
+  board.Uart().Send({reinterpret_cast<const uint8_t*>(sent.data()), sent.size()});
+  board.RunFor(3'000'000);
+  EXPECT_NE(Taken(board), "AB\n");
+}
+
+TEST(Board, ClksetRebootBootsTheImageAgain) {
+  Chip chip;
+  Board board(chip, Checked(test::LauncherImage(test::AssembledDat("reboot.spin"))), {});
+  int reboots = 0;
+  board.OnReboot([&] { ++reboots; });
+  board.RunFor(400'000);
+  const std::string sent = Taken(board);
+  EXPECT_GE(reboots, 3);
+  EXPECT_GE(sent.size(), static_cast<size_t>(reboots));
+  EXPECT_LE(sent.size(), static_cast<size_t>(reboots) + 1);
+  EXPECT_EQ(sent, std::string(sent.size(), 'B'));
+  EXPECT_EQ(board.Elapsed(), 400'000u);
+}
+
+// Real time: the chip runs the clocks of the wall-clock time that passed;
+// a host that falls far behind runs at most 20 ms and lets the rest go.
+TEST(Board, PacedItRunsTheClocksOfTheTimeThatPassed) {
+  struct Paced {
+    const char* file;
+    uint64_t clocksPer10Ms;
+  };
+  for (const Paced& p : {Paced{"launch1.binary", 800'000}, Paced{"launch3.binary", 120'000}}) {
+    Chip chip;
+    Board board(chip, Checked(BootFixture(p.file)), {});
+    board.AdvanceTo(5'000'000);
+    EXPECT_EQ(board.Elapsed(), 0u) << p.file;
+    board.AdvanceTo(5'010'000);
+    EXPECT_EQ(board.Elapsed(), p.clocksPer10Ms) << p.file;
+    board.AdvanceTo(9'000'000);
+    EXPECT_EQ(board.Elapsed(), 3 * p.clocksPer10Ms) << p.file;
+    board.AdvanceTo(9'010'000);
+    EXPECT_EQ(board.Elapsed(), 4 * p.clocksPer10Ms) << p.file;
+  }
+}
+
+}  // namespace
+}  // namespace owlet::sim

@@ -1,0 +1,157 @@
+// The real owlet-sim booting program images: headless with what P30 sends
+// on standard output, served on its pseudo-terminal, and refusing images
+// it cannot boot.
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/posix_serial_port.h"
+#include "sim/image/program_image.h"
+#include "tests/sim/launcher_image.h"
+#include "tests/sim/sim_program_fixture.h"
+
+namespace owlet::sim {
+namespace {
+
+const std::string kBoot = std::string(OWLET_FIXTURES) + "/boot/";
+
+std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Reads from a file descriptor until n bytes have come or a generous time
+// has passed.
+std::string ReadBytes(int fd, size_t n) {
+  std::string got;
+  for (int waited = 0; got.size() < n && waited < 30'000; waited += 50) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    char buffer[256];
+    ssize_t k = read(fd, buffer, sizeof buffer);
+    if (k > 0) got.append(buffer, static_cast<size_t>(k));
+  }
+  return got;
+}
+
+class OwletSimImage : public OwletSimProgram {};
+
+TEST_F(OwletSimImage, HeadlessHelloWritesExactlyWhatTheChipSendsOnP30) {
+  const std::string expected = Text(ReadFile(kBoot + "hello.serial.txt"));
+  for (const char* image : {"hello.binary", "hello.eeprom"}) {
+    EXPECT_EQ(Run({"--run", "400000000", kBoot + image}), 0) << image << ": " << Stderr();
+    EXPECT_EQ(Stdout(), expected) << image;
+  }
+}
+
+TEST_F(OwletSimImage, HelloServedOnComSendsTheSameBytesOverThePseudoTerminal) {
+  pid_ = Start({kBoot + "hello.binary"});
+  ASSERT_TRUE(AwaitOutput("listening on COM6"));
+  // Opened as a plain terminal, without the flush of the debugger's port:
+  // what the chip sent before is waiting in the pseudo-terminal.
+  int fd = open(Path("COM6").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  const std::string expected = Text(ReadFile(kBoot + "hello.serial.txt"));
+  EXPECT_EQ(ReadBytes(fd, expected.size()), expected);
+  close(fd);
+}
+
+TEST_F(OwletSimImage, TheSerialInFileArrivesOnP31AtLineRate) {
+  WriteFile("echo.binary", test::LauncherImage(test::AssembledDat("echo.spin")));
+  const std::string input = std::string(8, '\xFF') + "Hello, Propeller\n";
+  WriteFile("in.txt", {input.begin(), input.end()});
+  EXPECT_EQ(Run({"--run", "8000000", "--serial-in", "in.txt", "echo.binary"}), 0) << Stderr();
+  EXPECT_EQ(Stdout(), "hELLO, pROPELLER\n");
+}
+
+TEST_F(OwletSimImage, BytesWrittenToTheComPortComeBackThroughTheChip) {
+  WriteFile("echo.binary", test::LauncherImage(test::AssembledDat("echo.spin")));
+  pid_ = Start({"echo.binary"});
+  ASSERT_TRUE(AwaitOutput("listening on COM6"));
+  auto port = PosixSerialPort::Open(Path("COM6"));
+  ASSERT_NE(port, nullptr);
+  const std::string line = "Debug me\n";
+  port->Write(reinterpret_cast<const uint8_t*>(line.data()), static_cast<int>(line.size()));
+  std::vector<uint8_t> back(line.size());
+  back.resize(static_cast<size_t>(port->Read(back.data(), static_cast<int>(back.size()))));
+  EXPECT_EQ(Text(back), "dEBUG ME\n");
+}
+
+TEST_F(OwletSimImage, ClksetRebootBootsTheImageAgain) {
+  WriteFile("reboot.binary", test::LauncherImage(test::AssembledDat("reboot.spin")));
+  EXPECT_EQ(Run({"--run", "400000", "reboot.binary"}), 0);
+  EXPECT_GE(Stdout().size(), 3u);
+  EXPECT_EQ(Stdout(), std::string(Stdout().size(), 'B'));
+  EXPECT_NE(Stderr().find("owlet-sim: the program rebooted the chip"), std::string::npos) << Stderr();
+}
+
+// After the run, hub RAM starts with the image's header, and the cogs hold
+// what the program started in them: the interpreter in cog 0 with PAR
+// $0004, the squarer of hello.spin in cog 2 with its mailbox as PAR.
+TEST_F(OwletSimImage, TheDumpsShowTheBootedHeaderAndTheStartedCogs) {
+  const std::vector<uint8_t> image = ReadFile(kBoot + "hello.binary");
+  ASSERT_EQ(Run({"--run", "20000000", "--dump-hub", Path("hub.bin"), "--dump-cog", Path("cog0.bin"),
+                 kBoot + "hello.binary"}),
+            0);
+  const std::vector<uint8_t> hub = ReadFile(Path("hub.bin"));
+  ASSERT_EQ(hub.size(), 32768u);
+  EXPECT_TRUE(std::equal(image.begin(), image.begin() + 16, hub.begin()));
+  EXPECT_EQ(LongAt(hub, 0x0408 / 4), kStackMarker);
+  EXPECT_EQ(LongAt(ReadFile(Path("cog0.bin")), 0x1F0), 0x0004u);
+
+  ASSERT_EQ(Run({"--run", "20000000", "--dump-cog", Path("cog2.bin"), "--cog", "2", kBoot + "hello.binary"}), 0);
+  const std::vector<uint8_t> squarer = ReadFile(Path("cog2.bin"));
+  EXPECT_EQ(LongAt(squarer, 0), 0xA0BC1BF0u);      // mov box, par
+  EXPECT_EQ(LongAt(squarer, 0x1F0), 0x03B8u);      // @mailbox, the first long of VAR
+}
+
+struct BadImage {
+  const char* name;
+  std::vector<uint8_t> (*make)();
+  const char* message;
+};
+
+std::vector<uint8_t> Hello() { return OwletSimProgram::ReadFile(kBoot + "hello.binary"); }
+
+const BadImage kBadImages[] = {
+    {"short.binary", [] { return std::vector<uint8_t>(12, 0); }, "it is 12 bytes, too short for the 16-byte header"},
+    {"cut.eeprom", [] { return Hello(); }, "it is 952 bytes; an EEPROM image has 32768"},
+    {"sum.binary",
+     [] {
+       auto b = Hello();
+       ++b[kChecksumOffset];
+       return b;
+     },
+     "it has a bad checksum"},
+    {"far.binary",
+     [] {
+       auto b = Hello();
+       b[10] = 0x00;
+       b[11] = 0x90;  // dbase $9000
+       SealChecksum(b);
+       return b;
+     },
+     "its header's dbase ($9000) points outside hub RAM"},
+};
+
+TEST_F(OwletSimImage, AnImageThatCannotBootIsRefusedWithExitOne) {
+  for (const BadImage& bad : kBadImages) {
+    WriteFile(bad.name, bad.make());
+    for (const std::vector<std::string>& args : {std::vector<std::string>{bad.name},
+                                                 std::vector<std::string>{"--run", "1000", bad.name}}) {
+      EXPECT_EQ(Run(args), 1) << bad.name;
+      EXPECT_NE(Stderr().find(std::string("owlet-sim: ") + bad.name + " cannot be booted: " + bad.message),
+                std::string::npos)
+          << Stderr();
+      EXPECT_EQ(Stdout(), "") << bad.name;
+    }
+  }
+  EXPECT_EQ(Run({"missing.binary"}), 1);
+  EXPECT_NE(Stderr().find("owlet-sim: cannot read missing.binary"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace owlet::sim
