@@ -9,16 +9,10 @@
 
 #include "sim/board/board.h"
 #include "sim/board/boot.h"
-#include "tests/sim/launcher_image.h"
+#include "tests/sim/test_images.h"
 
 namespace owlet::sim {
 namespace {
-
-std::vector<uint8_t> BootFixture(const std::string& name) {
-  std::ifstream in(std::string(OWLET_FIXTURES) + "/boot/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 ProgramImage Checked(const std::vector<uint8_t>& bytes, ImageKind kind = ImageKind::kBinary) {
   std::string error;
@@ -48,7 +42,7 @@ TEST(Board, BootingLeavesHubRamAsTheBooterDoesWithTheHeadersClock) {
   for (const Booted& c : cases) {
     const std::string name = c.file;
     ProgramImage image =
-        Checked(BootFixture(name), name.ends_with(".eeprom") ? ImageKind::kEeprom : ImageKind::kBinary);
+        Checked(test::BootFixture(name), name.ends_with(".eeprom") ? ImageKind::kEeprom : ImageKind::kBinary);
     Chip chip;
     chip.Reset();
     chip.Run(1000);
@@ -67,7 +61,7 @@ TEST(Board, BootingLeavesHubRamAsTheBooterDoesWithTheHeadersClock) {
 // bytecode, and the new code got its PAR.
 TEST(Board, TheInterpreterRunsTheLaunchersBytecode) {
   Chip chip;
-  Board board(chip, Checked(BootFixture("launch3.binary")), {});
+  Board board(chip, Checked(test::BootFixture("launch3.binary")), {});
   board.RunFor(100'000);
   const uint32_t first = chip.HubRef().ReadLong(0x7000);
   board.RunFor(10'000);
@@ -121,7 +115,7 @@ TEST(Board, PacedItRunsTheClocksOfTheTimeThatPassed) {
   };
   for (const Paced& p : {Paced{"launch1.binary", 800'000}, Paced{"launch3.binary", 120'000}}) {
     Chip chip;
-    Board board(chip, Checked(BootFixture(p.file)), {});
+    Board board(chip, Checked(test::BootFixture(p.file)), {});
     board.AdvanceTo(5'000'000);
     EXPECT_EQ(board.Elapsed(), 0u) << p.file;
     board.AdvanceTo(5'010'000);

@@ -13,7 +13,7 @@
 
 #include "core/posix_serial_port.h"
 #include "sim/image/program_image.h"
-#include "tests/sim/launcher_image.h"
+#include "tests/sim/test_images.h"
 #include "tests/sim/sim_program_fixture.h"
 
 namespace owlet::sim {
@@ -40,7 +40,7 @@ std::string ReadBytes(int fd, size_t n) {
 class OwletSimImage : public OwletSimProgram {};
 
 TEST_F(OwletSimImage, HeadlessHelloWritesExactlyWhatTheChipSendsOnP30) {
-  const std::string expected = Text(ReadFile(kBoot + "hello.serial.txt"));
+  const std::string expected = Text(test::BootFixture("hello.serial.txt"));
   for (const char* image : {"hello.binary", "hello.eeprom"}) {
     EXPECT_EQ(Run({"--run", "400000000", kBoot + image}), 0) << image << ": " << Stderr();
     EXPECT_EQ(Stdout(), expected) << image;
@@ -54,7 +54,7 @@ TEST_F(OwletSimImage, HelloServedOnComSendsTheSameBytesOverThePseudoTerminal) {
   // what the chip sent before is waiting in the pseudo-terminal.
   int fd = open(Path("COM6").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(fd, 0);
-  const std::string expected = Text(ReadFile(kBoot + "hello.serial.txt"));
+  const std::string expected = Text(test::BootFixture("hello.serial.txt"));
   EXPECT_EQ(ReadBytes(fd, expected.size()), expected);
   close(fd);
 }
@@ -92,7 +92,7 @@ TEST_F(OwletSimImage, ClksetRebootBootsTheImageAgain) {
 // what the program started in them: the interpreter in cog 0 with PAR
 // $0004, the squarer of hello.spin in cog 2 with its mailbox as PAR.
 TEST_F(OwletSimImage, TheDumpsShowTheBootedHeaderAndTheStartedCogs) {
-  const std::vector<uint8_t> image = ReadFile(kBoot + "hello.binary");
+  const std::vector<uint8_t> image = test::BootFixture("hello.binary");
   ASSERT_EQ(Run({"--run", "20000000", "--dump-hub", Path("hub.bin"), "--dump-cog", Path("cog0.bin"),
                  kBoot + "hello.binary"}),
             0);
@@ -114,7 +114,7 @@ struct BadImage {
   const char* message;
 };
 
-std::vector<uint8_t> Hello() { return OwletSimProgram::ReadFile(kBoot + "hello.binary"); }
+std::vector<uint8_t> Hello() { return test::BootFixture("hello.binary"); }
 
 const BadImage kBadImages[] = {
     {"short.binary", [] { return std::vector<uint8_t>(12, 0); }, "it is 12 bytes, too short for the 16-byte header"},

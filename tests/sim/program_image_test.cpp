@@ -3,26 +3,15 @@
 // made (tests/fixtures/boot).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/byte_order.h"
 #include "sim/image/program_image.h"
-#include "tests/sim/launcher_image.h"
+#include "tests/sim/test_images.h"
 
 namespace owlet::sim {
 namespace {
-
-std::vector<uint8_t> Fixture(const std::string& name) {
-  std::ifstream in(std::string(OWLET_FIXTURES) + "/boot/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-uint32_t LongAt(const std::vector<uint8_t>& bytes, uint32_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
 
 struct GoldenHeader {
   const char* file;
@@ -39,7 +28,7 @@ const GoldenHeader kGolden[] = {
 
 TEST(ProgramImage, ReadsTheHeaderOfEachImageAndWritesTheSameBytesBack) {
   for (const GoldenHeader& golden : kGolden) {
-    std::vector<uint8_t> bytes = Fixture(golden.file);
+    std::vector<uint8_t> bytes = test::BootFixture(golden.file);
     const ImageHeader h = ReadImageHeader(bytes);
     const ImageHeader& want = golden.header;
     EXPECT_EQ(h.clockHz, want.clockHz) << golden.file;
@@ -59,7 +48,7 @@ TEST(ProgramImage, ReadsTheHeaderOfEachImageAndWritesTheSameBytesBack) {
 
 TEST(ProgramImage, ABinaryIsDownloadedWithZerosAfterItAndTheStackMarkersBelowDbase) {
   for (const char* file : {"launch1.binary", "launch2.binary", "launch3.binary", "hello.binary"}) {
-    std::vector<uint8_t> bytes = Fixture(file);
+    std::vector<uint8_t> bytes = test::BootFixture(file);
     std::string error;
     auto image = CheckProgramImage(bytes, ImageKind::kBinary, error);
     ASSERT_TRUE(image) << file << ": " << error;
@@ -68,7 +57,7 @@ TEST(ProgramImage, ABinaryIsDownloadedWithZerosAfterItAndTheStackMarkersBelowDba
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), image->hubRam.begin())) << file;
     for (uint32_t at = static_cast<uint32_t>(bytes.size()); at < 0x8000; at += 4) {
       uint32_t want = at == dbase - 8 || at == dbase - 4 ? kStackMarker : 0;
-      ASSERT_EQ(LongAt(image->hubRam, at), want) << file << " at $" << std::hex << at;
+      ASSERT_EQ(LittleEndianLong(&image->hubRam[at]), want) << file << " at $" << std::hex << at;
     }
   }
 }
@@ -77,15 +66,15 @@ TEST(ProgramImage, ABinaryIsDownloadedWithZerosAfterItAndTheStackMarkersBelowDba
 // after a download: byte for byte what a download of the binary leaves.
 TEST(ProgramImage, TheDownloadedBinaryIsTheEepromImage) {
   std::string error;
-  auto eeprom = CheckProgramImage(Fixture("hello.eeprom"), ImageKind::kEeprom, error);
+  auto eeprom = CheckProgramImage(test::BootFixture("hello.eeprom"), ImageKind::kEeprom, error);
   ASSERT_TRUE(eeprom) << error;
-  EXPECT_EQ(eeprom->hubRam, Fixture("hello.eeprom"));
-  EXPECT_EQ(DownloadedHubRam(Fixture("hello.binary")), Fixture("hello.eeprom"));
+  EXPECT_EQ(eeprom->hubRam, test::BootFixture("hello.eeprom"));
+  EXPECT_EQ(DownloadedHubRam(test::BootFixture("hello.binary")), test::BootFixture("hello.eeprom"));
 }
 
 TEST(ProgramImage, SealingGivesTheCompilersChecksum) {
   for (const char* file : {"launch1.binary", "launch2.binary", "launch3.binary", "hello.binary"}) {
-    std::vector<uint8_t> bytes = Fixture(file);
+    std::vector<uint8_t> bytes = test::BootFixture(file);
     const uint8_t want = bytes[kChecksumOffset];
     bytes[kChecksumOffset] = static_cast<uint8_t>(want + 0x55);
     SealChecksum(bytes);
@@ -142,7 +131,7 @@ const BadImage kBad[] = {
 
 TEST(ProgramImage, RefusesABadImageWithAMessageThatSaysWhy) {
   for (const BadImage& bad : kBad) {
-    std::vector<uint8_t> bytes = Fixture(bad.file);
+    std::vector<uint8_t> bytes = test::BootFixture(bad.file);
     bad.spoil(bytes);
     std::string error;
     EXPECT_FALSE(CheckProgramImage(bytes, bad.kind, error)) << bad.what;
@@ -162,7 +151,7 @@ TEST(ProgramImage, AFileIsAnImageByItsName) {
 
 // The tests' own images are made as the compiler makes launch1.binary.
 TEST(ProgramImage, TheTestsLauncherIsTheCompilersForTheSameDatBlock) {
-  EXPECT_EQ(test::LauncherImage({0x00, 0x00, 0x7C, 0x5C}), Fixture("launch1.binary"));  // jmp #entry
+  EXPECT_EQ(test::LauncherImage({0x00, 0x00, 0x7C, 0x5C}), test::BootFixture("launch1.binary"));  // jmp #entry
   std::string error;
   EXPECT_TRUE(CheckProgramImage(test::LauncherImage(std::vector<uint8_t>(2000, 0xA5)), ImageKind::kBinary, error))
       << error;

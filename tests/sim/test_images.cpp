@@ -1,8 +1,9 @@
-#include "tests/sim/launcher_image.h"
+#include "tests/sim/test_images.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "sim/image/program_image.h"
@@ -24,6 +25,12 @@ void PutWord(std::vector<uint8_t>& b, size_t at, uint16_t v) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> BootFixture(const std::string& name) {
+  std::ifstream in(std::string(OWLET_FIXTURES) + "/boot/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << "no fixture " << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::vector<uint8_t> LauncherImage(const std::vector<uint8_t>& dat, uint32_t clockHz, uint8_t clockMode) {
   std::vector<uint8_t> padded = dat;

@@ -1,13 +1,16 @@
 #pragma once
-// Program images for the tests, of the form the reference compiler makes
-// of a top object whose one method is coginit(0, @entry, 0) around a DAT
-// block (tests/fixtures/boot/launch1.spin), with any DAT block in it.
+// Program images for the tests: the reference compiler's (tests/fixtures/
+// boot), and images of the form it makes of a top object whose one method
+// is coginit(0, @entry, 0) (launch1.spin), with any DAT block in it.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace owlet::sim::test {
+
+// A file of tests/fixtures/boot; fails the current test when it is missing.
+std::vector<uint8_t> BootFixture(const std::string& name);
 
 // The .binary image: header, the object with its one method, the DAT block
 // at $0018 (whole longs), then the method's bytecode.
