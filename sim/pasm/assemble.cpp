@@ -73,6 +73,7 @@ Program Assemble(std::string_view source) {
   AssembleDat(a, 1);
   AssembleDat(a, 2);
   program.clockFrequency = ClockFrequency(a);
+  program.clockMode = ClockMode(a);
   std::stable_sort(program.errors.begin(), program.errors.end(),
                    [](const Diagnostic& x, const Diagnostic& y) { return x.line < y.line; });
   return program;

@@ -95,6 +95,7 @@ void ExpectEnd(Assembler& a, const Cursor& cursor);
 // con_section.cpp
 void AssembleConstants(Assembler& a);
 int64_t ClockFrequency(const Assembler& a);
+int64_t ClockMode(const Assembler& a);
 
 // instruction.cpp
 void AssembleInstruction(Assembler& a, Cursor& cursor, const Mnemonic& m, uint32_t cond);
