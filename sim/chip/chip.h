@@ -109,8 +109,10 @@ public:
   // Hub memory: RAM $0000-$7FFF, ROM $8000-$FFFF (read-only for cogs).
   Hub& HubRef() { return hub_; }
   const Hub& HubRef() const { return hub_; }
-  // Replaces ROM longs from `address` on ($8000-$FFFF), e.g. a test program
-  // at the booter's place, which cog 0 then loads after Reset().
+  // Replaces ROM longs from `address` on ($8000-$FFFF) as the ROM stores
+  // them (what RDLONG reads; a cog's load unscrambles them, so a test program
+  // for cog 0 to load from the booter's place is stored as
+  // ScrambledForLoad(long)).
   void PatchRom(uint32_t address, const std::vector<uint32_t>& longs);
 
   // The cogs. A cog's RAM may be changed by a caller between runs.
@@ -134,6 +136,11 @@ public:
   // Run stops with kTrap when cog `id` jumps to `address` (the kernel's
   // entry); the cog is then paused. A negative address clears it.
   void SetTrap(int id, int address);
+  // A long as an instruction's source reads it now (the live PAR, CNT, INA,
+  // PHSx), and a write as an instruction's result makes it (OUTA, DIRA and
+  // the counters' registers move with their RAM longs).
+  uint32_t ReadSource(int id, uint32_t address);
+  void WriteRegister(int id, uint32_t address, uint32_t value);
 
   // Pins during the current clock: the level, and the OR of the cogs'
   // outputs and directions (dig.v's pin_out and pin_dir).
@@ -153,13 +160,14 @@ public:
 
   // Called once per kind, the first time a program uses it.
   void OnNotReproduced(std::function<void(NotReproduced)> report) { report_ = std::move(report); }
+  void Report(NotReproduced what);
 
   // For the engine's own parts (cogs, hub): not for callers.
   struct Internals;
   Internals& Engine() { return *engine_; }
 
 private:
-  friend struct Internals;
+  friend struct CogRun;
   std::unique_ptr<Internals> engine_;
   std::array<std::unique_ptr<Cog>, kCogCount> cogs_;
   Hub hub_;

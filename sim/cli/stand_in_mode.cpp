@@ -22,12 +22,10 @@ bool LoadProgram(const Options& options, LoadedProgram& program, std::string& er
 // Runs the cog from address 12 as "r 12" would, for the given clocks (or
 // until it jumps into the kernel), and writes the memory dumps.
 int RunHeadless(const Options& options, KernelEngine& engine) {
-  Cog& cog = engine.CogRef();
-  cog.SetPc(kUserStart);
-  cog.Run(cog.Cycles() + *options.runCycles);
+  engine.RunFrom(kUserStart, *options.runCycles);
   bool ok = true;
   if (!options.dumpCog.empty()) {
-    auto dump = CogDump(cog);
+    auto dump = CogDump(engine.ChipRef(), static_cast<int>(options.cog.value_or(kStandInCog)));
     ok = WriteBinaryFile(options.dumpCog, dump.data(), dump.size()) && ok;
   }
   if (!options.dumpHub.empty()) {
@@ -85,7 +83,7 @@ int RunStandIn(const Options& options) {
     std::cerr << "owlet-sim: cannot write " << options.vcdFile << '\n';
     return 1;
   }
-  vcd.Attach(engine.CogRef(), engine.ClockHz());
+  vcd.Attach(engine.ChipRef(), engine.ClockHz());
   if (options.runCycles) return RunHeadless(options, engine);
 
   StandInEnd end(engine);
