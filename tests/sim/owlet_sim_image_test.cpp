@@ -41,8 +41,10 @@ class OwletSimImage : public OwletSimProgram {};
 
 TEST_F(OwletSimImage, HeadlessHelloWritesExactlyWhatTheChipSendsOnP30) {
   const std::string expected = Text(test::BootFixture("hello.serial.txt"));
-  for (const char* image : {"hello.binary", "hello.eeprom"}) {
-    EXPECT_EQ(Run({"--run", "400000000", kBoot + image}), 0) << image << ": " << Stderr();
+  // hello.spin has sent all by its 40,000,000th clock.
+  const std::pair<const char*, const char*> runs[] = {{"hello.binary", "400000000"}, {"hello.eeprom", "60000000"}};
+  for (const auto& [image, clocks] : runs) {
+    EXPECT_EQ(Run({"--run", clocks, kBoot + image}), 0) << image << ": " << Stderr();
     EXPECT_EQ(Stdout(), expected) << image;
   }
 }
@@ -73,11 +75,18 @@ TEST_F(OwletSimImage, BytesWrittenToTheComPortComeBackThroughTheChip) {
   ASSERT_TRUE(AwaitOutput("listening on COM6"));
   auto port = PosixSerialPort::Open(Path("COM6"));
   ASSERT_NE(port, nullptr);
-  const std::string line = "Debug me\n";
+  // The $FF bytes let the echo find the start bits even if the chip has not
+  // started it yet when they arrive.
+  const std::string line = std::string(8, '\xFF') + "Debug me\n";
   port->Write(reinterpret_cast<const uint8_t*>(line.data()), static_cast<int>(line.size()));
-  std::vector<uint8_t> back(line.size());
-  back.resize(static_cast<size_t>(port->Read(back.data(), static_cast<int>(back.size()))));
-  EXPECT_EQ(Text(back), "dEBUG ME\n");
+  const std::string want = "dEBUG ME\n";
+  std::string back;
+  for (int tries = 0; back.size() < want.size() && tries < 100; ++tries) {
+    uint8_t buffer[64];
+    int n = port->Read(buffer, static_cast<int>(want.size() - back.size()));
+    back.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+  }
+  EXPECT_EQ(back, want);
 }
 
 TEST_F(OwletSimImage, ClksetRebootBootsTheImageAgain) {
