@@ -97,6 +97,24 @@ TEST_F(OwletSimImage, ClksetRebootBootsTheImageAgain) {
   EXPECT_NE(Stderr().find("owlet-sim: the program rebooted the chip"), std::string::npos) << Stderr();
 }
 
+TEST_F(OwletSimImage, WhatIsNotReproducedIsSaidOnceWhenTheProgramFirstUsesIt) {
+  WriteFile("uses.binary", test::LauncherImage(test::AssembledDat("not_reproduced.spin")));
+  const std::string source = std::string(OWLET_FIXTURES) + "/board/not_reproduced.spin";
+  for (const std::string& program : {Path("uses.binary"), source}) {
+    EXPECT_EQ(Run({"--run", "100000", program}), 0);
+    const std::string err = Stderr();
+    for (const char* what : {"not reproduced: the program starts the crystal or the PLL with CLKSET",
+                             "not reproduced: the program uses the video generator",
+                             "not reproduced: the program reads a pin through a counter with feedback"}) {
+      const size_t at = err.find(what);
+      EXPECT_NE(at, std::string::npos) << what << " in\n" << err;
+      EXPECT_EQ(err.find(what, at + 1), std::string::npos) << what << " twice";
+    }
+  }
+  EXPECT_EQ(Run({"--run", "60000000", kBoot + "hello.binary"}), 0);
+  EXPECT_EQ(Stderr(), "");
+}
+
 // After the run, hub RAM starts with the image's header, and the cogs hold
 // what the program started in them: the interpreter in cog 0 with PAR
 // $0004, the squarer of hello.spin in cog 2 with its mailbox as PAR.
