@@ -62,9 +62,10 @@ void Board::Load(ProgramImage image) {
 // The chip's clock starts again from 0; Elapsed goes on.
 void Board::Boot() {
   clocksBefore_ += chip_.Clock();
+  uart_.BeforeReset();
   chip_.SetExternal(~(1u << kChipReceivePin), options_.externalPins);
   BootImage(chip_, image_);
-  uart_.Restart();
+  uart_.AfterReset();
 }
 
 void Board::Anchor(int64_t nowUs) {

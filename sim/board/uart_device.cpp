@@ -29,7 +29,9 @@ int UartDevice::Take(uint8_t* buffer, int n) {
   return receiver_.Take(buffer, n);
 }
 
-void UartDevice::Restart() {
+void UartDevice::BeforeReset() { receiver_.AdvanceTo(chip_.Clock()); }
+
+void UartDevice::AfterReset() {
   transmitter_.Restart();
   receiver_.Restart(Level(chip_.Pins(), kChipTransmitPin));
   DriveInput(chip_);

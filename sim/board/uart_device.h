@@ -29,8 +29,11 @@ public:
   // The bytes the chip has sent on P30 by its current clock.
   int Available();
   int Take(uint8_t* buffer, int n);
-  // The chip's clock starts again from 0 (a reboot).
-  void Restart();
+  // Around a reset of the chip, whose clock starts again from 0: before
+  // it, the bytes the chip has sent so far are finished; after it, the
+  // line starts afresh (a frame on it is lost) and P31 idles high.
+  void BeforeReset();
+  void AfterReset();
 
   uint32_t Watched() const override { return 1u << kChipTransmitPin; }
   void OnPins(uint64_t clock, uint32_t levels) override;

@@ -58,7 +58,7 @@ int RunHeadless(const Options& options, Board& board) {
   bool ok = true;
   Chip& chip = board.ChipRef();
   if (!options.dumpCog.empty()) {
-    auto dump = CogDump(chip.CogAt(static_cast<int>(options.cog.value_or(0))));
+    auto dump = CogDump(chip, static_cast<int>(options.cog.value_or(0)));
     ok = WriteBinaryFile(options.dumpCog, dump.data(), dump.size()) && ok;
   }
   if (!options.dumpHub.empty()) {
@@ -87,7 +87,7 @@ int RunImage(const Options& options) {
     std::cerr << "owlet-sim: cannot write " << options.vcdFile << '\n';
     return 1;
   }
-  vcd.Attach(chip);
+  vcd.Attach(chip, chip.ClockHz());
   board.OnReboot([&] {
     vcd.Rebase();
     std::cerr << "owlet-sim: the program rebooted the chip (CLKSET); the image boots again\n";

@@ -6,6 +6,7 @@
 #include "sim/cli/assemble_source.h"
 #include "sim/cli/binary_file.h"
 #include "sim/cli/build_image.h"
+#include "sim/cli/image_mode.h"
 #include "sim/cli/options.h"
 #include "sim/cli/report.h"
 #include "sim/cli/stand_in_mode.h"
@@ -56,7 +57,7 @@ int Main(int argc, char** argv) {
   if (options.assembleOnly) return AssembleOnly(options);
   if (options.list) return List(options);
   if (options.buildImage) return BuildImage(options);
-  return RunStandIn(options);
+  return options.Boots() ? RunImage(options) : RunStandIn(options);
 }
 
 }  // namespace

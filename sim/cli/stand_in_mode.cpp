@@ -6,6 +6,7 @@
 #include "sim/chip/kernel_engine.h"
 #include "sim/cli/assemble_source.h"
 #include "sim/cli/binary_file.h"
+#include "sim/cli/notices.h"
 #include "sim/cli/report.h"
 #include "sim/cli/serve.h"
 #include "sim/cli/vcd_writer.h"
@@ -76,6 +77,7 @@ int RunStandIn(const Options& options) {
   engineOptions.par = options.par;
   if (options.pins) engineOptions.externalPins = *options.pins;
   KernelEngine engine(engineOptions);
+  engine.ChipRef().OnNotReproduced(ReportNotReproduced);
   engine.Load(program.image, program.firstOrgOffset, program.clockHz);
 
   VcdWriter vcd;

@@ -41,8 +41,10 @@ class OwletSimImage : public OwletSimProgram {};
 
 TEST_F(OwletSimImage, HeadlessHelloWritesExactlyWhatTheChipSendsOnP30) {
   const std::string expected = Text(test::BootFixture("hello.serial.txt"));
-  for (const char* image : {"hello.binary", "hello.eeprom"}) {
-    EXPECT_EQ(Run({"--run", "400000000", kBoot + image}), 0) << image << ": " << Stderr();
+  // hello.spin has sent all by its 40,000,000th clock.
+  const std::pair<const char*, const char*> runs[] = {{"hello.binary", "400000000"}, {"hello.eeprom", "60000000"}};
+  for (const auto& [image, clocks] : runs) {
+    EXPECT_EQ(Run({"--run", clocks, kBoot + image}), 0) << image << ": " << Stderr();
     EXPECT_EQ(Stdout(), expected) << image;
   }
 }
@@ -73,11 +75,18 @@ TEST_F(OwletSimImage, BytesWrittenToTheComPortComeBackThroughTheChip) {
   ASSERT_TRUE(AwaitOutput("listening on COM6"));
   auto port = PosixSerialPort::Open(Path("COM6"));
   ASSERT_NE(port, nullptr);
-  const std::string line = "Debug me\n";
+  // The $FF bytes let the echo find the start bits even if the chip has not
+  // started it yet when they arrive.
+  const std::string line = std::string(8, '\xFF') + "Debug me\n";
   port->Write(reinterpret_cast<const uint8_t*>(line.data()), static_cast<int>(line.size()));
-  std::vector<uint8_t> back(line.size());
-  back.resize(static_cast<size_t>(port->Read(back.data(), static_cast<int>(back.size()))));
-  EXPECT_EQ(Text(back), "dEBUG ME\n");
+  const std::string want = "dEBUG ME\n";
+  std::string back;
+  for (int tries = 0; back.size() < want.size() && tries < 100; ++tries) {
+    uint8_t buffer[64];
+    int n = port->Read(buffer, static_cast<int>(want.size() - back.size()));
+    back.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+  }
+  EXPECT_EQ(back, want);
 }
 
 TEST_F(OwletSimImage, ClksetRebootBootsTheImageAgain) {
@@ -86,6 +95,24 @@ TEST_F(OwletSimImage, ClksetRebootBootsTheImageAgain) {
   EXPECT_GE(Stdout().size(), 3u);
   EXPECT_EQ(Stdout(), std::string(Stdout().size(), 'B'));
   EXPECT_NE(Stderr().find("owlet-sim: the program rebooted the chip"), std::string::npos) << Stderr();
+}
+
+TEST_F(OwletSimImage, WhatIsNotReproducedIsSaidOnceWhenTheProgramFirstUsesIt) {
+  WriteFile("uses.binary", test::LauncherImage(test::AssembledDat("not_reproduced.spin")));
+  const std::string source = std::string(OWLET_FIXTURES) + "/board/not_reproduced.spin";
+  for (const std::string& program : {Path("uses.binary"), source}) {
+    EXPECT_EQ(Run({"--run", "100000", program}), 0);
+    const std::string err = Stderr();
+    for (const char* what : {"not reproduced: the program starts the crystal or the PLL with CLKSET",
+                             "not reproduced: the program uses the video generator",
+                             "not reproduced: the program reads a pin through a counter with feedback"}) {
+      const size_t at = err.find(what);
+      EXPECT_NE(at, std::string::npos) << what << " in\n" << err;
+      EXPECT_EQ(err.find(what, at + 1), std::string::npos) << what << " twice";
+    }
+  }
+  EXPECT_EQ(Run({"--run", "60000000", kBoot + "hello.binary"}), 0);
+  EXPECT_EQ(Stderr(), "");
 }
 
 // After the run, hub RAM starts with the image's header, and the cogs hold
