@@ -12,9 +12,9 @@
 ' Use, from the program's top object:
 '
 '   OBJ
-'     owlet : "owlet_kernel"
+'     kernel : "owlet_kernel"
 '   PUB main
-'     owlet.start(@entry, parameter)   ' entry: the "org 0" with the stub
+'     kernel.start(@owlet, parameter)    ' owlet: the stub's first long
 '
 ' How the monitor works the cog: every instruction it writes into the
 ' mailbox runs in the stub's slot (cog address 3) with the code's own flags,
@@ -30,8 +30,12 @@ CON
   ' pointers, its scratch register (where a breakpoint leaves its return
   ' address) and the first long of the user's code.
   DO_REG      = 3
-  DATA_REG    = 6
+  IDLE_REG    = 4
+  BOX_REG     = 8
   RETURN_REG  = 9
+  DATA_REG    = 10
+  ZERO_REG    = 11
+  STUB_LONGS  = 8               ' longs the monitor checks: the code and the slot
   USER_START  = 12
   STEP_RETURN = 8               ' reported after a step: the long after a slot
   PROBE       = 1               ' a long whose condition is never: a marker
@@ -105,7 +109,7 @@ monitor       mov     t1, par
 
               ' Start the cog only when its code begins with the stub.
               mov     t1, code
-              mov     t3, #5
+              mov     t3, #STUB_LONGS
 :check        rdlong  t2, t1
               add     t1, #4
 :compare      cmp     t2, stub_code  wz
@@ -113,9 +117,9 @@ monitor       mov     t1, par
               add     :compare, #1
               djnz    t3, #:check
               mov     t1, code
-              add     t1, #5 * 4
+              add     t1, #BOX_REG * 4
               wrlong  boxaddr, t1               ' the stub's two pointers
-              add     t1, #4
+              add     t1, #(DATA_REG - BOX_REG) * 4
               wrlong  dataaddr, t1
               mov     t1, cogword
               or      t1, #%1000                ' a free cog
@@ -131,21 +135,28 @@ monitor       mov     t1, par
 
 '------------------------------------------------------------------------------
 ' The main loop: bytes from the PC, and while the code runs, the stub's
-' coming home and the pin reports.
+' coming home and the pin reports. With nothing to do, the monitor waits
+' for the next start bit.
 main          call    #io
               cmp     rxtail, rxhead  wz
         if_ne jmp     #:got
-              tjz     plen, #:poll              ' a packet left unfinished
-              mov     t1, cnt                   ' for 1/64 s is forgotten
-              sub     t1, pkttime
+              cmp     state, #RUNNING  wz
+        if_e  jmp     #:poll
+              tjnz    plen, #:gap
+              tjnz    txfull, #main
+              tjnz    txbits, #main
+              tjnz    rxbits, #main
+              waitpne rxmask, rxmask
+              jmp     #main
+:gap          mov     t1, cnt                   ' a packet left unfinished
+              sub     t1, pkttime               ' for 1/64 s is forgotten
               cmp     t1, gap  wc
         if_nc mov     plen, #0
-              jmp     #:poll
-:got         call    #rxget
+              jmp     #main
+:got          call    #rxget
               call    #feed
-:poll         cmp     state, #RUNNING  wz
-        if_ne jmp     #main
-              rdlong  t1, boxaddr  wz
+              jmp     #main
+:poll         rdlong  t1, boxaddr  wz
         if_z  jmp     #arrived
               mov     t1, pintime
               sub     t1, cnt
@@ -162,7 +173,7 @@ main          call    #io
 ' is done. Register 9 holds the return address (8 after a step); the break
 ' report carries it with the flags.
 arrived       mov     state, #HOME
-              mov     x, i_shift
+report        mov     x, i_shift
               call    #exec
               mov     x, i_z
               call    #exec
@@ -234,15 +245,18 @@ feed          tjnz    plen, #:more
               cmp     letter, #"w"  wz
         if_e  mov     v, dlong
         if_e  jmp     #write
-              cmp     addr, #USER_START  wc     ' r, s and e leave the kernel
-        if_c  jmp     #feed_ret                 ' alone
+              cmp     letter, #"r"  wz
+        if_ne cmp     letter, #"s"  wz
+        if_ne cmp     letter, #"e"  wz
+        if_ne jmp     #feed_ret                 ' no such command
+              cmp     addr, #USER_START  wc
+        if_c  jmp     #in_kernel
               cmp     letter, #"r"  wz
         if_e  jmp     #run
               cmp     letter, #"s"  wz
         if_e  jmp     #step_cmd
-              cmp     letter, #"e"  wz
-        if_e  mov     v, dlong
-        if_e  jmp     #single
+              mov     v, dlong
+              jmp     #single
 feed_ret      ret
 
 ' m: 512 bytes of hub memory from the address on.
@@ -284,7 +298,7 @@ write         cmp     addr, #USER_START  wc
 ' s: the instruction at the address runs in the stub's slot. A JMPRET (or
 ' CALL) would note the slot as its return address, so it runs where it
 ' stands instead, as r does.
-step_cmd          mov     x, i_read
+step_cmd      mov     x, i_read
               or      x, addr
               call    #exec
               call    #fetch
@@ -296,12 +310,14 @@ step_cmd          mov     x, i_read
 ' e (and s): the long v runs in the slot with the code's flags; then the
 ' stub comes home with register 9 still 8, unless the long jumped away
 ' and the code trapped at a breakpoint.
-single        mov     x, i_mark
+single        mov     x, i_set
+              or      x, #STEP_RETURN
               call    #exec
               mov     x, v
               jmp     #go
 ' r: the code runs from the address until it traps.
-run           mov     x, i_mark
+run           mov     x, i_set
+              or      x, #STEP_RETURN
               call    #exec
               mov     x, addr
               or      x, i_jump
@@ -313,6 +329,14 @@ go            call    #exec
               mov     pintime, cnt
               add     pintime, interval
               jmp     #feed_ret
+
+' r, s or e in the kernel's own longs runs nothing: the break report comes
+' at once, as from a breakpoint at that address.
+in_kernel     mov     x, i_set
+              add     addr, #1
+              or      x, addr
+              call    #exec
+              jmp     #report
 
 '------------------------------------------------------------------------------
 ' The debugged cog starts again from its hub image and waits in the stub.
@@ -453,11 +477,14 @@ tx            jmpret  txpc, txlink
               jmp     #tx
 
 '------------------------------------------------------------------------------
-' The stub's five code longs, as its source assembles them.
-stub_code     rdlong  DO_REG, 5
-              tjz     DO_REG, #0
-              wrlong  7, 5
+' The stub's code, as its source assembles it.
+stub_code     rdlong  DO_REG, BOX_REG
+              tjz     DO_REG, #IDLE_REG
+              wrlong  ZERO_REG, BOX_REG
               long    0
+              mov     DO_REG, #511
+              add     DO_REG, cnt
+              waitcnt DO_REG, #0
               jmp     #0
 
 ' Instructions for the stub, run in its slot.
@@ -465,7 +492,7 @@ i_read        mov     RETURN_REG, 0-0           ' | address
 i_store       wrlong  RETURN_REG, DATA_REG
 i_write       rdlong  0-0, DATA_REG             ' | address << 9
 i_jump        jmp     #0-0                      ' | address
-i_mark        mov     RETURN_REG, #STEP_RETURN
+i_set         mov     RETURN_REG, #0-0          ' | value
 i_shift       shl     RETURN_REG, #2
 i_z           muxz    RETURN_REG, #1
 i_c           muxc    RETURN_REG, #2
@@ -487,6 +514,8 @@ plen          long    0
 rxhead        long    rxbuf
 rxtail        long    rxbuf
 txfull        long    0
+rxbits        long    0                         ' bits left of the byte coming in
+txbits        long    0                         ' bits left of the byte going out
 rxpc          long    rx
 txpc          long    tx
 
@@ -524,11 +553,9 @@ dcount        res     1
 rxlink        res     1
 txlink        res     1
 rxtime        res     1
-rxbits        res     1
 rxdata        res     1
 txbyte        res     1
 txshift       res     1
-txbits        res     1
 txtime        res     1
 rxbuf         res     RX_SIZE
               fit     496

@@ -6,24 +6,25 @@
 ' register 9.
 '
 ' The stub does one thing: it takes an instruction from the monitor's
-' mailbox in hub RAM and executes it, over and over. Its loop changes no
-' flag and no register outside cog addresses 0 to 11, so the code being
-' debugged keeps its Z, C and registers while the monitor reads and writes
-' the cog through it.
+' mailbox in hub RAM and executes it, over and over, with a pause of 511
+' clocks after each look at the mailbox (so the cog rests while it waits).
+' Its loop changes no flag and no register outside cog addresses 0 to 11,
+' so the code being debugged keeps its Z, C and registers while the
+' monitor reads and writes the cog through it.
 
 DAT
               org     0
 '------------------------------------------------------------------------------
 owlet         rdlong  owlet_do, owlet_box       ' OWLET debug kernel: next instruction
-              tjz     owlet_do, #owlet          ' none yet
+              tjz     owlet_do, #owlet_idle     ' none yet
               wrlong  owlet_zero, owlet_box     ' taken
 owlet_do      long    0                         ' the monitor's instruction runs here
+owlet_idle    mov     owlet_do, #511            ' a pause between two looks
+              add     owlet_do, cnt
+              waitcnt owlet_do, #0
               jmp     #owlet
 owlet_box     long    0                         ' mailbox address, set by the monitor
+              long    0                         ' 9: a breakpoint's return address
 owlet_data    long    0                         ' data long address, set by the monitor
 owlet_zero    long    0
-              long    0                         ' 8: free
-              long    0                         ' 9: a breakpoint's return address
-              long    0                         ' 10: free
-              long    0                         ' 11: free
 '------------------------------------------------------------------------------
