@@ -240,7 +240,8 @@ feed          tjnz    plen, #:more
               cmp     letter, #"d"  wz
         if_e  jmp     #cog_dump
               cmp     letter, #"b"  wz
-        if_e  mov     v, break_long
+        if_e  mov     v, i_jump                 ' the breakpoint: jmpret 9, #0
+        if_e  or      v, break_bits
         if_e  jmp     #write
               cmp     letter, #"w"  wz
         if_e  mov     v, dlong
@@ -497,7 +498,10 @@ i_shift       shl     RETURN_REG, #2
 i_z           muxz    RETURN_REG, #1
 i_c           muxc    RETURN_REG, #2
 
-break_long    jmpret  RETURN_REG, #0            ' the breakpoint
+' What makes the jump a breakpoint: its result flag and register 9. The
+' breakpoint long itself is made when it is planted, so that none stands in
+' the monitor's image, which a debugged cog's RES longs may load.
+break_bits    long    1 << 23 | RETURN_REG << 9
 break_tag     long    $7F06
 probe_long    long    PROBE
 high_half     long    $FFFF_0000

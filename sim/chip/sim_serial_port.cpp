@@ -1,5 +1,7 @@
 #include "sim/chip/sim_serial_port.h"
 
+#include <algorithm>
+
 namespace owlet::sim {
 
 namespace {
@@ -8,9 +10,15 @@ constexpr int64_t kPerByteUs = 10'000;
 constexpr int64_t kTotalExtraUs = 100'000;
 }  // namespace
 
+void SimSerialPort::Collect() {
+  end_.AdvanceTo(clock_.NowUs());
+  uint8_t buffer[4096];
+  for (int n; (n = end_.Take(buffer, sizeof buffer)) > 0;) received_.insert(received_.end(), buffer, buffer + n);
+}
+
 int SimSerialPort::BytesAvailable() {
-  engine_.AdvanceTo(clock_.NowUs());
-  return engine_.Available();
+  Collect();
+  return static_cast<int>(received_.size());
 }
 
 int SimSerialPort::Read(uint8_t* buffer, int n) {
@@ -20,8 +28,10 @@ int SimSerialPort::Read(uint8_t* buffer, int n) {
   int64_t total = kPerByteUs * n + kTotalExtraUs;
   int got = 0;
   for (;;) {
-    engine_.AdvanceTo(clock_.NowUs());
-    int taken = engine_.Take(buffer + got, n - got);
+    Collect();
+    const int taken = std::min(n - got, static_cast<int>(received_.size()));
+    std::copy_n(received_.begin(), taken, buffer + got);
+    received_.erase(received_.begin(), received_.begin() + taken);
     int64_t now = clock_.NowUs();
     if (taken > 0) lastByte = now;
     got += taken;
@@ -32,14 +42,14 @@ int SimSerialPort::Read(uint8_t* buffer, int n) {
 
 int SimSerialPort::Write(const uint8_t* data, int n) {
   if (n <= 0) return 0;
-  engine_.AdvanceTo(clock_.NowUs());
-  engine_.Receive(data, n);
+  end_.AdvanceTo(clock_.NowUs());
+  end_.Receive(data, n);
   return n;
 }
 
 std::unique_ptr<SerialPort> SimSerialPortOpener::Open(int comNr) {
   if (comNr != comNr_) return nullptr;
-  return std::make_unique<SimSerialPort>(engine_, clock_);
+  return std::make_unique<SimSerialPort>(end_, clock_);
 }
 
 }  // namespace owlet::sim

@@ -1,40 +1,46 @@
 #pragma once
 // The serial port whose other end is the virtual Propeller, in the same
-// process: the debugger's kernel link talks to a KernelEngine through it, and
-// the engine follows the given clock (a VirtualClock in tests).
+// process: the debugger's kernel link talks through it to the far end of
+// the line (the kernel stand-in, or the whole chip on its board, with the
+// program's own kernel), which follows the given clock (a VirtualClock in
+// tests).
 
+#include <deque>
 #include <memory>
 
 #include "core/clock.h"
 #include "core/serial_port.h"
-#include "sim/chip/kernel_engine.h"
+#include "sim/chip/serial_end.h"
 
 namespace owlet::sim {
 
 class SimSerialPort : public SerialPort {
 public:
-  SimSerialPort(KernelEngine& engine, Clock& clock) : engine_(engine), clock_(clock) {}
+  SimSerialPort(SerialEnd& end, Clock& clock) : end_(end), clock_(clock) {}
 
   int BytesAvailable() override;
   int Read(uint8_t* buffer, int n) override;
   int Write(const uint8_t* data, int n) override;
 
 private:
-  KernelEngine& engine_;
+  // Runs the far end up to now and keeps what it has sent.
+  void Collect();
+
+  SerialEnd& end_;
   Clock& clock_;
+  std::deque<uint8_t> received_;
 };
 
 // Opens the virtual Propeller as COM port comNr; every other number has no
 // device behind it.
 class SimSerialPortOpener : public SerialPortOpener {
 public:
-  SimSerialPortOpener(KernelEngine& engine, Clock& clock, int comNr)
-      : engine_(engine), clock_(clock), comNr_(comNr) {}
+  SimSerialPortOpener(SerialEnd& end, Clock& clock, int comNr) : end_(end), clock_(clock), comNr_(comNr) {}
 
   std::unique_ptr<SerialPort> Open(int comNr) override;
 
 private:
-  KernelEngine& engine_;
+  SerialEnd& end_;
   Clock& clock_;
   int comNr_;
 };

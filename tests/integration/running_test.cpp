@@ -19,7 +19,8 @@ constexpr uint32_t kLedPin = 1u << 16;
 // The table example: its two breakpoints are the MOVS that patches the
 // fetch and the loop at the end.
 struct TableProgram {
-  DebuggerOnSim d{"table.spin"};
+  explicit TableProgram(Far far) : d("table.spin", far) {}
+  DebuggerOnSim d;
   int32_t patch = d.Address("next") + 2;
   int32_t fetch = d.Address("fetch");
   int32_t done = d.Address("done");
@@ -30,8 +31,11 @@ struct TableProgram {
   uint32_t Reg(int32_t address) const { return d.state->CogImage[static_cast<size_t>(address)]; }
 };
 
-TEST(Running, RunStopsAtTheFirstBreakpointAndShowsIt) {
-  TableProgram t;
+// Against the stand-in and against the real kernel on the whole chip alike.
+class Running : public ::testing::TestWithParam<Far> {};
+
+TEST_P(Running, RunStopsAtTheFirstBreakpointAndShowsIt) {
+  TableProgram t{GetParam()};
   DebuggerOnSim& d = t.d;
   ASSERT_TRUE(d.RowOf(t.patch).Checked);
   d.ui.statusHistory[1].clear();
@@ -48,8 +52,8 @@ TEST(Running, RunStopsAtTheFirstBreakpointAndShowsIt) {
   EXPECT_EQ(t.Reg(d.Address("ptr")), static_cast<uint32_t>(t.table));
 }
 
-TEST(Running, RunFromAPlantedBreakpointStepsOffItFirst) {
-  TableProgram t;
+TEST_P(Running, RunFromAPlantedBreakpointStepsOffItFirst) {
+  TableProgram t{GetParam()};
   DebuggerOnSim& d = t.d;
   ASSERT_EQ(d.Break(MenuId::Run), t.patch);
 
@@ -78,8 +82,8 @@ TEST(Running, RunFromAPlantedBreakpointStepsOffItFirst) {
   EXPECT_EQ(d.RowOf(t.fetch).AddrText, Hex(static_cast<uint32_t>(t.fetch), 3) + " " + Hex(d.Chip(t.fetch), 8));
 }
 
-TEST(Running, WatchpointShowsEveryPassAndRunsOnToTheBreakpoint) {
-  DebuggerOnSim d("djnz_loop.spin");
+TEST_P(Running, WatchpointShowsEveryPassAndRunsOnToTheBreakpoint) {
+  DebuggerOnSim d("djnz_loop.spin", GetParam());
   const int32_t loop = d.Address("loop");
   const int32_t after = d.Address("done") - 1;
   ASSERT_TRUE(d.RowOf(loop).Checked);
@@ -98,8 +102,8 @@ TEST(Running, WatchpointShowsEveryPassAndRunsOnToTheBreakpoint) {
   EXPECT_EQ(d.Chip(loop), BREAK_INSTRUCTION);
 }
 
-TEST(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
-  DebuggerOnSim d("subroutine.spin");
+TEST_P(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
+  DebuggerOnSim d("subroutine.spin", GetParam());
   const int32_t sub = d.Address("double");
   const int32_t done = d.Address("done");
   d.Command(MenuId::ClearAllBreakpoints);
@@ -118,16 +122,18 @@ TEST(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
   EXPECT_EQ(d.Chip(sub), BREAK_INSTRUCTION);
   EXPECT_EQ(d.Chip(done), BREAK_INSTRUCTION);
 
-  // Cleared marks leave the chip at the next run.
+  // Cleared marks leave the chip at the next run, once the packets are
+  // through the line.
   d.Command(MenuId::ClearAllBreakpoints);
   d.Command(MenuId::Run);
+  d.Ticks(1);
   EXPECT_EQ(d.Chip(sub), d.Assembled(sub));
   EXPECT_EQ(d.Chip(done), d.Assembled(done));
   EXPECT_EQ(d.st().RunState, kRunning);
 }
 
-TEST(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
-  DebuggerOnSim d("res_area.spin");
+TEST_P(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
+  DebuggerOnSim d("res_area.spin", GetParam());
   const int32_t fill = d.Address("fill");
   const int32_t done = d.Address("done");
   ASSERT_EQ(d.Break(MenuId::Run), fill);
@@ -154,7 +160,7 @@ TEST(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
   for (int32_t a = 0; a < kCogLongs; ++a) {
     EXPECT_NE(d.Chip(a), BREAK_INSTRUCTION) << "address " << a;
     // The special registers are live; the rest holds still.
-    if (a < kParRegister) {
+    if (a < kParRegister && !d.KernelScratch(a)) {
       EXPECT_EQ(d.st().CogImage[a], d.Chip(a)) << "address " << a;
     }
   }
@@ -176,8 +182,8 @@ TEST(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
   }
 }
 
-TEST(Running, ABreakpointInATimedLoopStopsAtEveryToggle) {
-  DebuggerOnSim d("blink.spin");
+TEST_P(Running, ABreakpointInATimedLoopStopsAtEveryToggle) {
+  DebuggerOnSim d("blink.spin", GetParam());
   const int32_t loop = d.Address("loop");
   ASSERT_TRUE(d.RowOf(loop).Checked);  // the example's own breakpoint
   EXPECT_EQ(d.Break(MenuId::Run), loop);
@@ -188,8 +194,8 @@ TEST(Running, ABreakpointInATimedLoopStopsAtEveryToggle) {
   }
 }
 
-TEST(Running, PinReportsFollowTheLedWhileTheCodeRuns) {
-  DebuggerOnSim d("blink.spin");
+TEST_P(Running, PinReportsFollowTheLedWhileTheCodeRuns) {
+  DebuggerOnSim d("blink.spin", GetParam());
   d.UncheckAll();
   const size_t mark = d.parts.calls.size();
   d.Command(MenuId::Run);
@@ -212,6 +218,8 @@ TEST(Running, PinReportsFollowTheLedWhileTheCodeRuns) {
   EXPECT_EQ(d.ui.status[1], "Stopped");
   EXPECT_EQ(d.st().CogImage[kDiraRegister], 0u) << "the restarted code has not run yet";
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, Running, ::testing::Values(Far::kStandIn, Far::kKernel), FarName);
 
 }  // namespace
 }  // namespace owlet::integration
