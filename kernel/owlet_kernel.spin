@@ -220,6 +220,10 @@ feed          tjnz    plen, #:more
               mov     addr, value
               and     addr, #$1FF
 
+              cmp     letter, #"p"  wz
+        if_e  call    #restart
+              cmp     state, #RUNNING  wz       ' busy with the code: p alone
+        if_e  jmp     #feed_ret                 ' is obeyed
               cmp     letter, #"l"  wz
         if_e  and     dlong, high_half
         if_e  or      dlong, value
@@ -232,8 +236,6 @@ feed          tjnz    plen, #:more
         if_e  call    #sendlong
               cmp     letter, #"m"  wz
         if_e  jmp     #hub_page
-              cmp     letter, #"p"  wz
-        if_e  call    #restart
               ' The rest needs the stub at home.
               cmp     state, #HOME  wz
         if_ne jmp     #feed_ret

@@ -135,11 +135,13 @@ TEST(KernelExecution, PinReportsComeWhileTheCodeRuns) {
     EXPECT_LE(times[i] - times[i - 1], 120) << "report " << i;
   }
   EXPECT_EQ(p16, (std::set<bool>{false, true}));
-  // The hub and the info answer while it runs; the cog does not.
-  k.Command('i', 0);
-  EXPECT_EQ(LongAt(k.Await(4, 50).bytes, 0), 0x18u);
-  k.Command('d', 0);
-  EXPECT_LT(k.Collect(250).bytes.size(), 2044u);
+  // A kernel busy with the code obeys only p: other answers would mix with
+  // the pin reports, which the debugger reads meanwhile.
+  for (char letter : {'d', 'i', 'm', 'b', 's'}) k.Command(letter, 20);
+  const Reply busy = k.Collect(250);
+  for (size_t i = 0; i + 8 <= busy.bytes.size(); i += 8) EXPECT_EQ(busy.bytes[i + 1], 0x00) << i;
+  EXPECT_LE(busy.bytes.size(), 24u);
+  EXPECT_EQ(k.Debugged().Ram()[20], 0x6CBFE81Fu) << "no breakpoint planted";
 }
 
 // A step of WAITCNT with its target passed waits for the counter to come

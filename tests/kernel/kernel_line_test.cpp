@@ -74,8 +74,10 @@ TEST(KernelLine, NoiseLeavesTheCodeAlone) {
   EXPECT_EQ(k.Debugged().Dira(), 1u << 16) << "the loop runs on";
   EXPECT_GE(k.Debugged().Pc(), 19u);
   EXPECT_LE(k.Debugged().Pc(), 24u);
+  k.Send({0x00, 0x05, 'p' | 0x80, 0, 0});
+  k.Collect(20);
   k.Command('i', 0);
-  EXPECT_EQ(k.Collect(60).bytes.size() % 8, 4u) << "the info among the pin reports";
+  EXPECT_EQ(k.Await(4, 50).bytes.size(), 4u);
 }
 
 }  // namespace
