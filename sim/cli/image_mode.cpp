@@ -87,7 +87,7 @@ int RunImage(const Options& options) {
     std::cerr << "owlet-sim: cannot write " << options.vcdFile << '\n';
     return 1;
   }
-  vcd.Attach(chip, chip.ClockHz());
+  vcd.AttachFollowingRate(chip);
   board.OnReboot([&] {
     vcd.Rebase();
     std::cerr << "owlet-sim: the program rebooted the chip (CLKSET); the image boots again\n";

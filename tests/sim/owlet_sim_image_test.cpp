@@ -146,6 +146,25 @@ TEST_F(OwletSimImage, TheVcdRecordsThePinsOfTheWholeChipInTime) {
   EXPECT_EQ(p0Changes, 1);  // its level at the start
 }
 
+// Time in the dump goes by the clock rate the program sets.
+TEST_F(OwletSimImage, TheVcdTimeFollowsAClockSwitch) {
+  WriteFile("switch.binary", test::LauncherImage(test::AssembledDat("clock_switch.spin")));
+  ASSERT_EQ(Run({"--run", "200000", "--vcd", Path("switch.vcd"), "switch.binary"}), 0);
+  std::ifstream in(Path("switch.vcd"));
+  std::string line, p0;
+  uint64_t time = 0;
+  std::vector<uint64_t> toggles;
+  while (std::getline(in, line)) {
+    if (line.rfind("$var wire 1 ", 0) == 0 && line.find(" P0 $end") != std::string::npos) p0 = line.substr(12, 1);
+    if (line.rfind("#", 0) == 0) time = std::stoull(line.substr(1));
+    if (line.size() == 2 && line.substr(1) == p0) toggles.push_back(time);
+  }
+  ASSERT_EQ(toggles.size(), 5u);  // the level at the start, then four changes
+  EXPECT_EQ(toggles[2] - toggles[1], 150'000u);
+  EXPECT_NEAR(static_cast<double>(toggles[3] - toggles[2]), 1e6, 1e3);  // CLKSET a few clocks after
+  EXPECT_EQ(toggles[4] - toggles[3], 1'000'000u);
+}
+
 TEST_F(OwletSimImage, AChangedImageIsLoadedAndABadOneKeepsTheOld) {
   WriteFile("prog.binary", test::LauncherImage(test::AssembledDat("echo.spin")));
   pid_ = Start({"prog.binary"});
