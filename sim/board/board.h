@@ -39,7 +39,6 @@ public:
   void RunFor(uint64_t clocks);
   // Clocks since the first boot, reboots included.
   uint64_t Elapsed() const { return clocksBefore_ + chip_.Clock(); }
-  UartDevice& Uart() { return uart_; }
   Chip& ChipRef() { return chip_; }
   // Told after a reboot, once the image runs again.
   void OnReboot(std::function<void()> listener) { onReboot_ = std::move(listener); }

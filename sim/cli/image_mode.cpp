@@ -46,7 +46,7 @@ int RunHeadless(const Options& options, Board& board) {
       std::cerr << "owlet-sim: cannot read " << options.serialIn << '\n';
       return 1;
     }
-    board.Uart().Send(input);
+    board.Receive(input.data(), static_cast<int>(input.size()));
   }
   for (uint64_t left = *options.runCycles; left > 0;) {
     const uint64_t slice = std::min(left, kHeadlessSlice);

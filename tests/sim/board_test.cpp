@@ -74,7 +74,7 @@ TEST(Board, BytesIntoP31ComeBackOnP30ThroughTheChip) {
   Chip chip;
   Board board(chip, Checked(test::LauncherImage(test::AssembledDat("echo.spin"))), {});
   const std::string sent = std::string(4, '\xFF') + "Hello, Chip 42!\n";
-  board.Uart().Send({reinterpret_cast<const uint8_t*>(sent.data()), sent.size()});
+  board.Receive(reinterpret_cast<const uint8_t*>(sent.data()), static_cast<int>(sent.size()));
   board.RunFor(3'000'000);  // 20 bytes each way at 6944 clocks a byte
   EXPECT_EQ(Taken(board), "hELLO, cHIP 42!\n");
 }
@@ -87,7 +87,7 @@ TEST(Board, AtOtherRatesTheLineKeepsItsTiming) {
   slow.baud = 9600;
   Board board(chip, Checked(test::LauncherImage(test::AssembledDat("echo.spin"))), slow);
   const std::string sent = std::string(4, '\xFF') + "ab\n";
-  board.Uart().Send({reinterpret_cast<const uint8_t*>(sent.data()), sent.size()});
+  board.Receive(reinterpret_cast<const uint8_t*>(sent.data()), static_cast<int>(sent.size()));
   board.RunFor(3'000'000);
   EXPECT_NE(Taken(board), "AB\n");
 }
