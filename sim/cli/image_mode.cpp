@@ -90,7 +90,7 @@ int RunImage(const Options& options) {
   vcd.AttachFollowingRate(chip);
   board.OnReboot([&] {
     vcd.Rebase();
-    std::cerr << "owlet-sim: the program rebooted the chip (CLKSET); the image boots again\n";
+    std::cerr << "owlet-sim: the program rebooted the chip (CLKSET); the image boots again at once\n";
   });
   if (options.runCycles) return RunHeadless(options, board);
 
