@@ -70,26 +70,25 @@ TEST(Board, TheInterpreterRunsTheLaunchersBytecode) {
   EXPECT_GT(later, first + 100);  // one loop is at most 16 + 4 + 8 + 4 clocks
 }
 
-TEST(Board, BytesIntoP31ComeBackOnP30ThroughTheChip) {
-  Chip chip;
-  Board board(chip, Checked(test::LauncherImage(test::AssembledDat("echo.spin"))), {});
-  const std::string sent = std::string(4, '\xFF') + "Hello, Chip 42!\n";
-  board.Receive(reinterpret_cast<const uint8_t*>(sent.data()), static_cast<int>(sent.size()));
-  board.RunFor(3'000'000);  // 20 bytes each way at 6944 clocks a byte
-  EXPECT_EQ(Taken(board), "hELLO, cHIP 42!\n");
-}
-
-TEST(Board, AtOtherRatesTheLineKeepsItsTiming) {
-  // echo.spin counts 80 MHz / 115200; at 9600 baud the same bytes are read
-  // wrong, so the line's rate is really applied.
-  Chip chip;
-  BoardOptions slow;
-  slow.baud = 9600;
-  Board board(chip, Checked(test::LauncherImage(test::AssembledDat("echo.spin"))), slow);
-  const std::string sent = std::string(4, '\xFF') + "ab\n";
-  board.Receive(reinterpret_cast<const uint8_t*>(sent.data()), static_cast<int>(sent.size()));
-  board.RunFor(3'000'000);
-  EXPECT_NE(Taken(board), "AB\n");
+// echo.spin reads and writes at the rate it counts; the line gets through
+// only when the board's UART runs at the same rate.
+TEST(Board, BytesIntoP31ComeBackOnP30ThroughTheChipAtTheLinesRate) {
+  struct Rate {
+    uint32_t program;
+    uint32_t line;
+    bool through;
+  };
+  const Rate rates[] = {{115200, 115200, true}, {9600, 9600, true}, {9600, 115200, false}, {115200, 38400, false}};
+  for (const Rate& rate : rates) {
+    Chip chip;
+    BoardOptions options;
+    options.baud = rate.line;
+    Board board(chip, Checked(test::EchoImage(rate.program)), options);
+    const std::string sent = std::string(4, '\xFF') + "Hello, Chip 42!\n";
+    board.Receive(reinterpret_cast<const uint8_t*>(sent.data()), static_cast<int>(sent.size()));
+    board.RunFor(40'000'000);  // 20 bytes each way, at 9600 baud 83333 clocks a byte
+    EXPECT_EQ(Taken(board) == "hELLO, cHIP 42!\n", rate.through) << rate.program << " / " << rate.line;
+  }
 }
 
 TEST(Board, ClksetRebootBootsTheImageAgain) {

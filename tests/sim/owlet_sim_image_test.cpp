@@ -64,15 +64,18 @@ TEST_F(OwletSimImage, HelloServedOnComSendsTheSameBytesOverThePseudoTerminal) {
 }
 
 TEST_F(OwletSimImage, TheSerialInFileArrivesOnP31AtLineRate) {
-  WriteFile("echo.binary", test::LauncherImage(test::AssembledDat("echo.spin")));
+  WriteFile("echo.binary", test::EchoImage());
+  WriteFile("echo9600.binary", test::EchoImage(9600));
   const std::string input = std::string(8, '\xFF') + "Hello, Propeller\n";
   WriteFile("in.txt", {input.begin(), input.end()});
   EXPECT_EQ(Run({"--run", "8000000", "--serial-in", "in.txt", "echo.binary"}), 0) << Stderr();
   EXPECT_EQ(Stdout(), "hELLO, pROPELLER\n");
+  EXPECT_EQ(Run({"--run", "80000000", "--baud", "9600", "--serial-in", "in.txt", "echo9600.binary"}), 0);
+  EXPECT_EQ(Stdout(), "hELLO, pROPELLER\n");
 }
 
 TEST_F(OwletSimImage, BytesWrittenToTheComPortComeBackThroughTheChip) {
-  WriteFile("echo.binary", test::LauncherImage(test::AssembledDat("echo.spin")));
+  WriteFile("echo.binary", test::EchoImage());
   pid_ = Start({"echo.binary"});
   ASSERT_TRUE(AwaitOutput("listening on COM6"));
   auto port = PosixSerialPort::Open(Path("COM6"));
@@ -166,7 +169,7 @@ TEST_F(OwletSimImage, TheVcdTimeFollowsAClockSwitch) {
 }
 
 TEST_F(OwletSimImage, AChangedImageIsLoadedAndABadOneKeepsTheOld) {
-  WriteFile("prog.binary", test::LauncherImage(test::AssembledDat("echo.spin")));
+  WriteFile("prog.binary", test::EchoImage());
   pid_ = Start({"prog.binary"});
   ASSERT_TRUE(AwaitOutput("listening on COM6"));
   int fd = open(Path("COM6").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
