@@ -14,7 +14,7 @@ namespace {
 bool AssembleFile(const std::string& path, pasm::Program& assembled, std::string& error) {
   std::vector<uint8_t> bytes;
   if (!ReadBinaryFile(path, bytes)) {
-    error = "cannot read " + path;
+    error = "owlet-sim: cannot read " + path;
     return false;
   }
   assembled = pasm::Assemble(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

@@ -1,5 +1,6 @@
 #include "sim/cli/image_mode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <optional>

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -248,8 +249,13 @@ TEST_F(OwletSimImage, AnImageThatCannotBootIsRefusedWithExitOne) {
       EXPECT_EQ(Stdout(), "") << bad.name;
     }
   }
-  EXPECT_EQ(Run({"missing.binary"}), 1);
-  EXPECT_NE(Stderr().find("owlet-sim: cannot read missing.binary"), std::string::npos);
+  // A file that is not there or not a file, in either mode.
+  std::filesystem::create_directory(Path("folder.binary"));
+  std::filesystem::create_directory(Path("folder.spin"));
+  for (const char* name : {"missing.binary", "folder.binary", "missing.spin", "folder.spin"}) {
+    EXPECT_EQ(Run({name}), 1) << name;
+    EXPECT_NE(Stderr().find(std::string("owlet-sim: cannot read ") + name), std::string::npos) << Stderr();
+  }
 }
 
 }  // namespace
