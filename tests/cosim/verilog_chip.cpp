@@ -1,0 +1,147 @@
+#include "tests/cosim/verilog_chip.h"
+
+#include <array>
+
+#include "Vdig.h"
+#include "Vdig___024root.h"
+#include "verilated.h"
+
+namespace owlet::cosim {
+
+// The fields of cog n as Verilator names them.
+#define OWLET_COG(n, field) dig__DOT__coggen__BRA__##n##__KET____DOT__cog___DOT__##field
+#define OWLET_COGS(field)                                                                   \
+  {&root->OWLET_COG(0, field), &root->OWLET_COG(1, field), &root->OWLET_COG(2, field),     \
+   &root->OWLET_COG(3, field), &root->OWLET_COG(4, field), &root->OWLET_COG(5, field),     \
+   &root->OWLET_COG(6, field), &root->OWLET_COG(7, field)}
+
+// The Verilated model and the handles on its memories and registers that
+// dig.vlt makes reachable.
+struct VerilogChip::Model {
+  Model() : context(MakeContext()), top(context.get()), root(top.rootp) {}
+
+  static std::unique_ptr<VerilatedContext> MakeContext() {
+    auto context = std::make_unique<VerilatedContext>();
+    context->randReset(0);  // what the design leaves unset starts at zero
+    return context;
+  }
+
+  std::unique_ptr<VerilatedContext> context;
+  Vdig top;
+  Vdig___024root* root;
+
+  std::array<VlWide<512>*, kCogs> cogRam = OWLET_COGS(cog_ram___DOT__r);
+  std::array<SData*, kCogs> pc = OWLET_COGS(p);
+};
+
+VerilogChip::VerilogChip(const RomImage& rom) : rom_(rom) {}
+VerilogChip::~VerilogChip() = default;
+
+void VerilogChip::PowerUp(std::span<const uint8_t> hubRam) {
+  model_ = std::make_unique<Model>();
+  auto* root = model_->root;
+  for (uint32_t k = 0; k < kRomLongs / 2; ++k) {
+    root->dig__DOT__hub___DOT__hub_mem___DOT__rom_low[k] = rom_.longs[k];
+    root->dig__DOT__hub___DOT__hub_mem___DOT__rom_high[k] = rom_.longs[kRomLongs / 2 + k];
+  }
+  for (uint32_t a = 0; a < hubRam.size() && a < kHubRamBytes; ++a) {
+    uint8_t value = hubRam[a];
+    switch (a & 3) {
+      case 0: root->dig__DOT__hub___DOT__hub_mem___DOT__ram0[a / 4] = value; break;
+      case 1: root->dig__DOT__hub___DOT__hub_mem___DOT__ram1[a / 4] = value; break;
+      case 2: root->dig__DOT__hub___DOT__hub_mem___DOT__ram2[a / 4] = value; break;
+      default: root->dig__DOT__hub___DOT__hub_mem___DOT__ram3[a / 4] = value; break;
+    }
+  }
+  Vdig& top = model_->top;
+  top.clk_cog = 0;
+  top.clk_pll = 0;
+  top.nres = 1;
+  top.eval();
+  Reset();
+  clock_ = 0;
+  FeedPins();
+}
+
+void VerilogChip::Reset() {
+  Vdig& top = model_->top;
+  top.nres = 0;
+  top.eval();
+  top.nres = 1;
+  top.eval();
+}
+
+void VerilogChip::FeedPins() {
+  Vdig& top = model_->top;
+  top.pin_in = (top.pin_out & top.pin_dir) | (external_ & ~top.pin_dir);
+}
+
+void VerilogChip::Step() {
+  Vdig& top = model_->top;
+  // The PLL clock rises with the cog clock and again halfway through it.
+  top.clk_cog = 1;
+  top.clk_pll = 1;
+  top.eval();
+  FeedPins();
+  top.clk_pll = 0;
+  top.eval();
+  FeedPins();
+  top.clk_cog = 0;
+  top.clk_pll = 1;
+  top.eval();
+  FeedPins();
+  top.clk_pll = 0;
+  top.eval();
+  ++clock_;
+  if (top.cfg & 0x80) {
+    // clkset with bit 7 reboots the chip: the reset is pulsed at once, so
+    // this clock ends in the state of clock 0.
+    Reset();
+  }
+  FeedPins();
+}
+
+uint32_t VerilogChip::PinOut() const { return model_->top.pin_out; }
+uint32_t VerilogChip::PinDir() const { return model_->top.pin_dir; }
+uint8_t VerilogChip::RunningCogs() const { return model_->top.cog_led; }
+uint8_t VerilogChip::ClockMode() const { return model_->top.cfg; }
+uint32_t VerilogChip::Cnt() const { return model_->root->dig__DOT__cnt; }
+
+uint8_t VerilogChip::HubByte(uint32_t address) const {
+  auto* root = model_->root;
+  if (address >= kHubRamBytes) {
+    uint32_t long_ = rom_.At(address & ~3u);
+    return static_cast<uint8_t>(long_ >> (8 * (address & 3)));
+  }
+  uint32_t k = address / 4;
+  switch (address & 3) {
+    case 0: return root->dig__DOT__hub___DOT__hub_mem___DOT__ram0[k];
+    case 1: return root->dig__DOT__hub___DOT__hub_mem___DOT__ram1[k];
+    case 2: return root->dig__DOT__hub___DOT__hub_mem___DOT__ram2[k];
+    default: return root->dig__DOT__hub___DOT__hub_mem___DOT__ram3[k];
+  }
+}
+
+uint32_t VerilogChip::HubLong(uint32_t address) const {
+  address &= 0xFFFC;
+  return HubByte(address) | HubByte(address + 1) << 8 | HubByte(address + 2) << 16 |
+         static_cast<uint32_t>(HubByte(address + 3)) << 24;
+}
+
+void VerilogChip::ReadHubRam(std::span<uint8_t, kHubRamBytes> out) const {
+  auto* root = model_->root;
+  for (uint32_t k = 0; k < kHubRamBytes / 4; ++k) {
+    out[4 * k] = root->dig__DOT__hub___DOT__hub_mem___DOT__ram0[k];
+    out[4 * k + 1] = root->dig__DOT__hub___DOT__hub_mem___DOT__ram1[k];
+    out[4 * k + 2] = root->dig__DOT__hub___DOT__hub_mem___DOT__ram2[k];
+    out[4 * k + 3] = root->dig__DOT__hub___DOT__hub_mem___DOT__ram3[k];
+  }
+}
+
+uint32_t VerilogChip::CogRam(int cog, uint32_t address) const {
+  return (*model_->cogRam[static_cast<size_t>(cog)])[address & 0x1FF];
+}
+
+uint32_t VerilogChip::CogPc(int cog) const { return *model_->pc[static_cast<size_t>(cog)]; }
+
+}  // namespace owlet::cosim
