@@ -1,6 +1,6 @@
 #include "tests/cosim/verilog_chip.h"
 
-#include <array>
+#include <algorithm>
 
 #include "Vdig.h"
 #include "Vdig___024root.h"
@@ -53,6 +53,8 @@ void VerilogChip::PowerUp(std::span<const uint8_t> hubRam) {
       default: root->dig__DOT__hub___DOT__hub_mem___DOT__ram3[a / 4] = value; break;
     }
   }
+  hub_.fill(0);
+  std::copy_n(hubRam.begin(), std::min<size_t>(hubRam.size(), kHubRamBytes), hub_.begin());
   Vdig& top = model_->top;
   top.clk_cog = 0;
   top.clk_pll = 0;
@@ -73,36 +75,55 @@ void VerilogChip::Reset() {
 
 void VerilogChip::FeedPins() {
   Vdig& top = model_->top;
-  top.pin_in = (top.pin_out & top.pin_dir) | (external_ & ~top.pin_dir);
+  pinOut_ = top.pin_out;
+  pinDir_ = top.pin_dir;
+  top.pin_in = Pins();
+}
+
+void VerilogChip::SetExternalPins(uint32_t levels) {
+  external_ = levels;
+  if (model_) model_->top.pin_in = Pins();
+}
+
+int VerilogChip::PendingWrite() const {
+  // hub.v writes RAM at an edge of ena_bus from the request it latched
+  // (ec, sc, wc, ac) at the edge before.
+  const auto* root = model_->root;
+  if (!root->dig__DOT__ena_bus || !root->dig__DOT__hub___DOT__ec || !root->dig__DOT__hub___DOT__wc ||
+      root->dig__DOT__hub___DOT__sc == 3 || (root->dig__DOT__hub___DOT__ac & 0x8000))
+    return -1;
+  return root->dig__DOT__hub___DOT__ac & 0x7FFC;
 }
 
 void VerilogChip::Step() {
   Vdig& top = model_->top;
-  // The PLL clock rises with the cog clock and again halfway through it.
+  int written = PendingWrite();
+  // The PLL clock rises with the cog clock and again halfway through it;
+  // the pads are read as they stand right after the cog clock's edge.
   top.clk_cog = 1;
   top.clk_pll = 1;
   top.eval();
   FeedPins();
   top.clk_pll = 0;
   top.eval();
-  FeedPins();
   top.clk_cog = 0;
   top.clk_pll = 1;
   top.eval();
-  FeedPins();
   top.clk_pll = 0;
   top.eval();
   ++clock_;
+  if (written >= 0) {
+    for (int k = 0; k < 4; ++k) hub_[static_cast<size_t>(written + k)] = HubByte(static_cast<uint32_t>(written + k));
+  }
   if (top.cfg & 0x80) {
     // clkset with bit 7 reboots the chip: the reset is pulsed at once, so
-    // this clock ends in the state of clock 0.
+    // this clock ends in the state of clock 0 (CNT, which nres does not
+    // reset, goes on counting).
     Reset();
+    FeedPins();
   }
-  FeedPins();
 }
 
-uint32_t VerilogChip::PinOut() const { return model_->top.pin_out; }
-uint32_t VerilogChip::PinDir() const { return model_->top.pin_dir; }
 uint8_t VerilogChip::RunningCogs() const { return model_->top.cog_led; }
 uint8_t VerilogChip::ClockMode() const { return model_->top.cfg; }
 uint32_t VerilogChip::Cnt() const { return model_->root->dig__DOT__cnt; }
@@ -126,16 +147,6 @@ uint32_t VerilogChip::HubLong(uint32_t address) const {
   address &= 0xFFFC;
   return HubByte(address) | HubByte(address + 1) << 8 | HubByte(address + 2) << 16 |
          static_cast<uint32_t>(HubByte(address + 3)) << 24;
-}
-
-void VerilogChip::ReadHubRam(std::span<uint8_t, kHubRamBytes> out) const {
-  auto* root = model_->root;
-  for (uint32_t k = 0; k < kHubRamBytes / 4; ++k) {
-    out[4 * k] = root->dig__DOT__hub___DOT__hub_mem___DOT__ram0[k];
-    out[4 * k + 1] = root->dig__DOT__hub___DOT__hub_mem___DOT__ram1[k];
-    out[4 * k + 2] = root->dig__DOT__hub___DOT__hub_mem___DOT__ram2[k];
-    out[4 * k + 3] = root->dig__DOT__hub___DOT__hub_mem___DOT__ram3[k];
-  }
 }
 
 uint32_t VerilogChip::CogRam(int cog, uint32_t address) const {

@@ -5,6 +5,7 @@
 // the cogs drive, else its external level). See README.md for the clock
 // convention.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -39,15 +40,18 @@ public:
   // The pads: what the cogs drive (outputs ORed, directions ORed) and the
   // level a pin has, which is the driven output where a cog drives the pin,
   // else the external level.
-  uint32_t PinOut() const;
-  uint32_t PinDir() const;
-  uint32_t Pins() const { return (PinOut() & PinDir()) | (external_ & ~PinDir()); }
-  void SetExternalPins(uint32_t levels) { external_ = levels; }
+  uint32_t PinOut() const { return pinOut_; }
+  uint32_t PinDir() const { return pinDir_; }
+  uint32_t Pins() const { return (pinOut_ & pinDir_) | (external_ & ~pinDir_); }
+  // The external levels from this clock on.
+  void SetExternalPins(uint32_t levels);
 
+  // Hub RAM (32 KB, byte 0 first) as the model holds it now, kept by
+  // following the hub's writes.
+  const std::array<uint8_t, kHubRamBytes>& HubRam() const { return hub_; }
+  // A byte or long of hub memory read from the model's RAM and ROM.
   uint8_t HubByte(uint32_t address) const;
   uint32_t HubLong(uint32_t address) const;
-  // The hub RAM's 32 KB, byte 0 first.
-  void ReadHubRam(std::span<uint8_t, kHubRamBytes> out) const;
   // Cog RAM as stored (the special registers' RAM halves).
   uint32_t CogRam(int cog, uint32_t address) const;
   // The cog's program counter: the address of the instruction it executes
@@ -64,10 +68,15 @@ private:
   // A pulse on the reset line, between two clocks.
   void Reset();
   void FeedPins();
+  // The long of hub RAM that the coming edge writes, or -1.
+  int PendingWrite() const;
 
+  std::array<uint8_t, kHubRamBytes> hub_{};
   std::unique_ptr<Model> model_;
   RomImage rom_;
   uint32_t external_ = 0;
+  uint32_t pinOut_ = 0;
+  uint32_t pinDir_ = 0;
   uint64_t clock_ = 0;
 };
 

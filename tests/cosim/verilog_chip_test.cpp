@@ -77,6 +77,39 @@ id            long      0
   EXPECT_EQ(chip.Cnt(), 20000u);
 }
 
+// HubRam() follows the model's writes of every size.
+TEST(VerilogChip, KeepsHubRamAsTheModelWritesIt) {
+  RomImage rom = Rom();
+  rom.PutBooter(AssembleLongs(R"(
+DAT           org       0
+:loop         wrbyte    value, address
+              add       address, #1
+              wrword    value, address
+              add       address, #3
+              wrlong    value, address
+              add       address, #5
+              rol       value, #7
+              djnz      count, #:loop
+              wrlong    value, rom
+end           jmp       #end
+value         long      $8142_C3F5
+address       long      $7E00
+count         long      40
+rom           long      $8000
+)"));
+  std::vector<uint8_t> hub(kHubRamBytes, 0x5A);
+  VerilogChip chip(rom);
+  chip.PowerUp(hub);
+  chip.Run(12000);
+  int changed = 0;
+  for (uint32_t a = 0; a < kHubRamBytes; ++a) {
+    ASSERT_EQ(chip.HubRam()[a], chip.HubByte(a)) << "at " << a;
+    changed += chip.HubRam()[a] != 0x5A;
+  }
+  EXPECT_GT(changed, 200);
+  EXPECT_EQ(chip.HubLong(0x8000), Rom().At(0x8000));
+}
+
 // A pin the cogs leave alone reads its external level.
 TEST(VerilogChip, UndrivenPinsReadTheirExternalLevel) {
   RomImage rom = Rom();
