@@ -134,6 +134,11 @@ public:
   // Run stops with kTrap when cog `id` jumps to `address` (the kernel's
   // entry); the cog is then paused. A negative address clears it.
   void SetTrap(int id, int address);
+  // A long as an instruction's source reads it now (the live PAR, CNT, INA,
+  // PHSx), and a write as an instruction's result makes it (OUTA, DIRA and
+  // the counters' registers move with their RAM longs).
+  uint32_t ReadSource(int id, uint32_t address);
+  void WriteRegister(int id, uint32_t address, uint32_t value);
 
   // Pins during the current clock: the level, and the OR of the cogs'
   // outputs and directions (dig.v's pin_out and pin_dir).
@@ -153,13 +158,14 @@ public:
 
   // Called once per kind, the first time a program uses it.
   void OnNotReproduced(std::function<void(NotReproduced)> report) { report_ = std::move(report); }
+  void Report(NotReproduced what);
 
   // For the engine's own parts (cogs, hub): not for callers.
   struct Internals;
   Internals& Engine() { return *engine_; }
 
 private:
-  friend struct Internals;
+  friend struct CogRun;
   std::unique_ptr<Internals> engine_;
   std::array<std::unique_ptr<Cog>, kCogCount> cogs_;
   Hub hub_;
