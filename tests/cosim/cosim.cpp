@@ -1,5 +1,6 @@
 #include "tests/cosim/cosim.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -40,9 +41,33 @@ std::optional<std::string> StateDifference(const VerilogChip& v, const EngineChi
   return std::nullopt;
 }
 
-std::optional<std::string> CogRamDifference(const VerilogChip& v, const EngineChip& e) {
+// A cog's RAM as the Verilog holds it, all eight.
+using CogRams = std::array<std::array<uint32_t, 512>, kCogs>;
+
+CogRams CogRamsOf(const VerilogChip& v) {
+  CogRams rams;
+  for (int cog = 0; cog < kCogs; ++cog)
+    for (uint32_t a = 0; a < 512; ++a) rams[static_cast<size_t>(cog)][a] = v.CogRam(cog, a);
+  return rams;
+}
+
+// The engine shows a cog's RAM as it is once the instruction in flight has
+// finished, a wait's result included, while the Verilog writes it at the
+// instruction's end; neither shows what a program could see of a cog that
+// loads or stands stopped. So cog RAM is compared for the cogs that run,
+// their load done, and whose RAM has stood still in the Verilog over the
+// last clocks (longer than any instruction but a wait), all but the
+// destination of the instruction in flight (the Verilog's program counter is
+// one past it).
+constexpr uint64_t kSettledClocks = 64;
+
+std::optional<std::string> CogRamDifference(const VerilogChip& v, const EngineChip& e, const CogRams& before) {
+  CogRams now = CogRamsOf(v);
   for (int cog = 0; cog < kCogs; ++cog) {
+    if (!(v.LoadedCogs() >> cog & 1) || now[static_cast<size_t>(cog)] != before[static_cast<size_t>(cog)]) continue;
+    uint32_t inFlight = (v.CogRam(cog, (v.CogPc(cog) - 1) & 0x1FF) >> 9) & 0x1FF;
     for (uint32_t a = 0; a < 512; ++a) {
+      if (a == inFlight) continue;
       if (v.CogRam(cog, a) != e.CogRam(cog, a))
         return Versus(("cog " + std::to_string(cog) + " RAM " + Hex(a, 3)).c_str(), v.CogRam(cog, a),
                     e.CogRam(cog, a));
@@ -128,17 +153,25 @@ std::vector<uint8_t> DecodeSerial(const std::vector<PinChange>& changes, uint32_
   return uart.Bytes();
 }
 
-CosimResult Cosimulate(const RomImage& rom, const CosimProgram& program, Granularity granularity,
-                       uint64_t checkpointClocks) {
+CosimResult Cosimulate(const CosimProgram& program, Granularity granularity, uint64_t checkpointClocks) {
   CosimResult result;
+  CogRams settled{};
+  RomImage rom;
+  rom.PutBooter(program.cog0);
   Chips chips(rom, program);
   if (granularity == Granularity::kEveryClock) {
-    CompareEveryClock(chips, program.clocks, result);
+    if (CompareEveryClock(chips, program.clocks - std::min(program.clocks, kSettledClocks), result)) {
+      settled = CogRamsOf(chips.verilog);
+      CompareEveryClock(chips, program.clocks, result);
+    }
   } else {
     std::optional<uint64_t> suspect;
     for (uint64_t at = 0; at < program.clocks && !suspect;) {
       at = std::min(program.clocks, at + checkpointClocks);
-      while (chips.verilog.Clock() < at) chips.StepVerilog();
+      while (chips.verilog.Clock() < at) {
+        if (chips.verilog.Clock() + kSettledClocks == program.clocks) settled = CogRamsOf(chips.verilog);
+        chips.StepVerilog();
+      }
       chips.engine.RunUntil(at);
       uint64_t clock = at;
       if (PinChangeDifference(chips.changes, chips.engine.PinChanges(), clock) ||
@@ -154,7 +187,7 @@ CosimResult Cosimulate(const RomImage& rom, const CosimProgram& program, Granula
   }
   result.pinChanges = chips.changes.size();
   if (result.agree) {
-    if (auto d = CogRamDifference(chips.verilog, chips.engine)) Differ(result, program.clocks, *d);
+    if (auto d = CogRamDifference(chips.verilog, chips.engine, settled)) Differ(result, program.clocks, *d);
   }
   if (program.serialClocksPerBit > 0) {
     result.serial = DecodeSerial(chips.changes, chips.initial, kSerialPin, program.serialClocksPerBit,

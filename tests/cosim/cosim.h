@@ -10,7 +10,6 @@
 
 #include "tests/cosim/cosim_program.h"
 #include "tests/cosim/pin_change.h"
-#include "tests/cosim/rom_image.h"
 
 namespace owlet::cosim {
 
@@ -27,8 +26,7 @@ struct CosimResult {
   size_t pinChanges = 0;       // how often the Verilog's pins changed
 };
 
-CosimResult Cosimulate(const RomImage& rom, const CosimProgram& program, Granularity granularity,
-                       uint64_t checkpointClocks = 65536);
+CosimResult Cosimulate(const CosimProgram& program, Granularity granularity, uint64_t checkpointClocks = 65536);
 
 // The bytes a serial line on `pin` carried, read from a record of pin
 // changes that starts with `initial` levels at clock 0 and ends at `end`.

@@ -54,7 +54,9 @@ void EngineChip::RunUntil(uint64_t clock) {
   while (Clock() < clock) {
     sim::RunStop stop = chip_->RunUntil(clock - rebootedAt_);
     if (stop == sim::RunStop::kReboot) {
-      rebootedAt_ += chip_->Clock();
+      // The chip stops at the edge whose clkset asks for the reboot; the
+      // reset follows that edge, and the next edge is the first after it.
+      rebootedAt_ += chip_->Clock() + 1;
       chip_->Reset();
     } else if (stop != sim::RunStop::kClock) {
       throw std::logic_error("the chip stopped for a trap or a step the co-simulation never asks for");

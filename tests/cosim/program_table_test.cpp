@@ -18,7 +18,7 @@ class TableOnVerilog : public testing::TestWithParam<size_t> {};
 TEST_P(TableOnVerilog, RunsAndGivesTheNotedValues) {
   const TableProgram& t = Table()[GetParam()];
   SCOPED_TRACE(t.program.name);
-  RomImage rom = ReadRomImage(OWLET_P1_DESIGN);
+  RomImage rom = RomImage();
   rom.PutBooter(t.program.cog0);
   VerilogChip chip(rom);
   chip.SetExternalPins(t.program.external);

@@ -32,6 +32,7 @@ struct VerilogChip::Model {
 
   std::array<VlWide<512>*, kCogs> cogRam = OWLET_COGS(cog_ram___DOT__r);
   std::array<SData*, kCogs> pc = OWLET_COGS(p);
+  std::array<CData*, kCogs> run = OWLET_COGS(run);
 };
 
 VerilogChip::VerilogChip(const RomImage& rom) : rom_(rom) {}
@@ -125,6 +126,11 @@ void VerilogChip::Step() {
 }
 
 uint8_t VerilogChip::RunningCogs() const { return model_->top.cog_led; }
+uint8_t VerilogChip::LoadedCogs() const {
+  uint8_t loaded = 0;
+  for (size_t cog = 0; cog < kCogs; ++cog) loaded |= static_cast<uint8_t>((*model_->run[cog] & 1) << cog);
+  return static_cast<uint8_t>(loaded & RunningCogs());
+}
 uint8_t VerilogChip::ClockMode() const { return model_->top.cfg; }
 uint32_t VerilogChip::Cnt() const { return model_->root->dig__DOT__cnt; }
 

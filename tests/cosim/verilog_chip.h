@@ -57,8 +57,10 @@ public:
   // The cog's program counter: the address of the instruction it executes
   // next.
   uint32_t CogPc(int cog) const;
-  // The cogs that run (bit n for cog n), as the hub enables them.
+  // The cogs that run (bit n for cog n), as the hub enables them, and
+  // those of them that have finished loading their program.
   uint8_t RunningCogs() const;
+  uint8_t LoadedCogs() const;
   // The clock mode that clkset last set.
   uint8_t ClockMode() const;
   uint32_t Cnt() const;
