@@ -36,14 +36,9 @@ struct KnownDifference {
 };
 
 const KnownDifference kKnownDifferences[] = {
-    {"clkset reboot: hub RAM stays, CNT goes on", 16524,
-     "the engine's reboot restarts CNT at 0; nres does not reset dig.v's cnt"},
     {"video: waitvid paced by the video generator on a PLL clock", 8262,
      "the first waitvid ends after 8 clocks in the engine; in the Verilog the frame counter (cog_vid.v's set, "
      "which no reset touches) starts at 0 and wraps, so the first frame lasts 4096 video clocks"},
-    {"random program, seed 179", 16732,
-     "a hub write the hub has latched lands even when its cog is stopped before it (cog 3's wrword, "
-     "stopped by cog 1 at clock 16730); the engine drops it"},
 };
 
 // Checks a comparison: agreement, or the known difference.
