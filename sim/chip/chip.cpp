@@ -38,11 +38,16 @@ void Chip::ResetStopped() {
   Internals& e = *engine_;
   std::vector<PinDevice*> devices = std::move(e.devices);
   uint32_t reported = e.reported;
+  // After a reboot the reset follows the edge that asked for it (Clock()),
+  // and the edge after it counts on.
+  uint64_t cntBase = e.reboot ? e.cntBase + clock_ + 1 : 0;
   e = Internals{};
   e.devices = std::move(devices);
   e.reported = reported;
+  e.cntBase = cntBase;
   for (PinDevice* d : e.devices) e.watched |= d->Watched();
   e.enableKey.fill(kNoKey);
+  e.latchedKey.fill(kNoKey);
   clock_ = 0;
   hub_.Reset();
   hub_.SetCogsTaken(0);
@@ -108,6 +113,11 @@ void CogRun::ApplyEnable(Chip& chip, int id) {
   cog.p_ = 0;
   cog.cancel_ = false;
   cog.vcfg_ = 0;
+  // The hub latched the cog's request at this edge or before: it lands.
+  if (cog.flight_.step == Flight::Step::kHub && cog.flight_.at <= clock + 2) {
+    e.latched[i] = cog.flight_;
+    e.latchedKey[i] = Key(cog.flight_.at, kHub);
+  }
   AdvanceCounters(chip, cog, clock + 1);
   for (auto& ctr : cog.ctr_) ctr.ResetMode();
   cog.flight_ = Flight{};
@@ -239,7 +249,7 @@ uint32_t Chip::ReadSource(int id, uint32_t address) {
   address &= 0x1FF;
   switch (address) {
     case kPar: return cog.Par();
-    case kCnt: return static_cast<uint32_t>(clock_);
+    case kCnt: return static_cast<uint32_t>(clock_ + engine_->cntBase);
     case kIna: return Pins();
     case kPhsa:
     case kPhsb:
@@ -281,10 +291,11 @@ RunStop Chip::RunUntil(uint64_t until) {
   const uint64_t end = Key(until, kSample);
   for (;;) {
     uint64_t best = kNoKey;
-    int kind = 0;  // 0 cog, 1 enable, 2 device
+    int kind = 0;  // 0 cog, 1 enable, 2 device, 3 latched hub access
     size_t which = 0;
     for (size_t i = 0; i < cogs_.size(); ++i) {
       if (e.enableKey[i] < best) { best = e.enableKey[i]; kind = 1; which = i; }
+      if (e.latchedKey[i] < best) { best = e.latchedKey[i]; kind = 3; which = i; }
       if (cogs_[i]->key_ < best) { best = cogs_[i]->key_; kind = 0; which = i; }
     }
     for (size_t i = 0; i < e.devices.size(); ++i) {
@@ -303,6 +314,8 @@ RunStop Chip::RunUntil(uint64_t until) {
     e.now = best;
     if (kind == 1) {
       CogRun::ApplyEnable(*this, static_cast<int>(which));
+    } else if (kind == 3) {
+      CogRun::LatchedAccess(*this, static_cast<int>(which));
     } else if (kind == 2) {
       PinDevice* device = e.devices[which];
       uint64_t at = device->NextAct();

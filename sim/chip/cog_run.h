@@ -40,6 +40,8 @@ struct CogRun {
   static bool Begin(Chip& chip, Cog& cog, uint32_t instr, bool mayCommitNow);
   static bool Continue(Chip& chip, Cog& cog);
   static void StartLoad(Chip& chip, Cog& cog, uint64_t firstClock);
+  // The hub access the hub latched from cog `id` before it stopped.
+  static void LatchedAccess(Chip& chip, int id);
 
   // chip.cpp
   static void ScheduleEnable(Chip& chip, int id, bool on, uint64_t key, uint32_t ptr);

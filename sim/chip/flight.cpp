@@ -42,7 +42,7 @@ struct FlightSteps {
   static uint32_t Source(Chip& chip, Cog& cog, uint32_t address, uint64_t clock) {
     switch (address) {
       case kPar: return cog.Par();
-      case kCnt: return static_cast<uint32_t>(clock);
+      case kCnt: return static_cast<uint32_t>(clock + chip.Engine().cntBase);
       case kIna: return CogRun::PinsNow(chip);
       case kPhsa:
       case kPhsb:
@@ -72,7 +72,7 @@ struct FlightSteps {
     if (op < 8) f.busC = chip.HubRef().SysC();  // the unused INSTRs read the hub's bus
     if (op == 0x3E) {
       uint64_t first = f.t0 + 3;
-      f.w = first + ((f.d - static_cast<uint32_t>(first)) & 0xFFFFFFFFu) + 2;
+      f.w = first + ((f.d - static_cast<uint32_t>(first + chip.Engine().cntBase)) & 0xFFFFFFFFu) + 2;
     } else {
       f.w = f.t0 + 3;
     }
@@ -154,13 +154,13 @@ struct FlightSteps {
     return true;
   }
 
-  static bool HubStep(Chip& chip, Cog& cog) {
-    Flight& f = cog.flight_;
+  // What the hub does with a request of cog `id` at its window (f.at).
+  static void HubAccess(Chip& chip, int id, Flight& f) {
     owlet::sim::Hub& hub = chip.HubRef();
     uint32_t op = f.instr >> 26;
     if (op == 3) {
       uint32_t which = f.s & 7;
-      SysResult r = hub.System(which, f.d, cog.id_);
+      SysResult r = hub.System(which, f.d, id);
       f.busQ = r.q;
       if (r.start >= 0) CogRun::ScheduleEnable(chip, r.start, true, Key(f.at, kAfter), r.ptr);
       if (r.stop >= 0 && chip.CogAt(r.stop).Running())
@@ -172,6 +172,10 @@ struct FlightSteps {
     }
     f.busC = hub.SysC();
     f.w = f.at + 2;
+  }
+
+  static bool HubStep(Chip& chip, Cog& cog) {
+    HubAccess(chip, cog.id_, cog.flight_);
     return Finish(chip, cog);
   }
 
@@ -213,6 +217,13 @@ void CogRun::StartLoad(Chip&, Cog& cog, uint64_t firstClock) {
   cog.flight_.t0 = firstClock;
   cog.flight_.at = HubWindow(firstClock + 3, cog.id_) + 2;
   CogRun::Park(cog, Step::kLoad, Key(cog.flight_.at, kHub));
+}
+
+void CogRun::LatchedAccess(Chip& chip, int id) {
+  Chip::Internals& e = chip.Engine();
+  auto i = static_cast<size_t>(id);
+  e.latchedKey[i] = kNoKey;
+  FlightSteps::HubAccess(chip, id, e.latched[i]);
 }
 
 bool CogRun::Begin(Chip& chip, Cog& cog, uint32_t instr, bool) {

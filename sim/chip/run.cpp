@@ -37,6 +37,8 @@ uint64_t CogRun::Reach(const Chip::Internals& engine, const Cog& other) {
 
 uint64_t CogRun::Horizon(const Chip& chip, const Cog& cog) {
   uint64_t h = kNever;
+  // A stopped cog's latched COGINIT or COGSTOP still lands.
+  for (uint64_t key : chip.engine_->latchedKey) h = std::min(h, key == kNoKey ? kNever : key / 4);
   for (const auto& other : chip.cogs_) {
     if (other.get() == &cog || other->state_ != Cog::State::kRunning || !other->mayStartOrStop_) continue;
     h = std::min(h, Reach(*chip.engine_, *other));
