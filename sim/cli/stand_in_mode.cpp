@@ -50,18 +50,6 @@ void Reload(const Options& options, KernelEngine& engine, VcdWriter& vcd) {
   std::cout << "owlet-sim: program reloaded" << std::endl;
 }
 
-// The stand-in as the far end of the pseudo-terminal's line.
-class StandInEnd : public SerialEnd {
-public:
-  explicit StandInEnd(KernelEngine& engine) : engine_(engine) {}
-  void Receive(const uint8_t* data, int n) override { engine_.Receive(data, n); }
-  void AdvanceTo(int64_t nowUs) override { engine_.AdvanceTo(nowUs); }
-  int Take(uint8_t* buffer, int n) override { return engine_.Take(buffer, n); }
-
-private:
-  KernelEngine& engine_;
-};
-
 }  // namespace
 
 int RunStandIn(const Options& options) {
@@ -88,14 +76,13 @@ int RunStandIn(const Options& options) {
   vcd.Attach(engine.ChipRef(), engine.ClockHz());
   if (options.runCycles) return RunHeadless(options, engine);
 
-  StandInEnd end(engine);
   ServeSetup setup;
   setup.port = static_cast<int>(options.port);
   setup.fast = options.fast;
   setup.watched = options.File();
   setup.reload = [&] { Reload(options, engine, vcd); };
   setup.busy = [&] { return engine.Running(); };
-  return ServeOnPty(end, setup);
+  return ServeOnPty(engine, setup);
 }
 
 }  // namespace owlet::sim::cli
