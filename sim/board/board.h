@@ -30,6 +30,7 @@ public:
   // clock on, the chip run up to a wall-clock time, and what P30 has sent.
   void Receive(const uint8_t* data, int n) override;
   void AdvanceTo(int64_t nowUs) override;
+  int Available() override;
   int Take(uint8_t* buffer, int n) override;
 
   // Boots another image, as a download into the chip does; the clock goes

@@ -19,6 +19,11 @@ void UartDevice::Send(std::span<const uint8_t> bytes) {
   chip_.Reschedule();
 }
 
+int UartDevice::Available() {
+  receiver_.AdvanceTo(chip_.Clock());
+  return receiver_.Available();
+}
+
 int UartDevice::Take(uint8_t* buffer, int n) {
   receiver_.AdvanceTo(chip_.Clock());
   return receiver_.Take(buffer, n);

@@ -26,7 +26,8 @@ public:
   // Bytes from the PC: they go onto P31 from the chip's current clock on,
   // one after another.
   void Send(std::span<const uint8_t> bytes);
-  // Takes the bytes the chip has sent on P30 by its current clock.
+  // The bytes the chip has sent on P30 by its current clock.
+  int Available();
   int Take(uint8_t* buffer, int n);
   // Around a reset of the chip, whose clock starts again from 0: before
   // it, the bytes the chip has sent so far are finished; after it, the

@@ -9,6 +9,8 @@
 
 #include "sim/board/board.h"
 #include "sim/board/boot.h"
+#include "sim/chip/sim_serial_port.h"
+#include "core/virtual_clock.h"
 #include "tests/sim/test_images.h"
 
 namespace owlet::sim {
@@ -89,6 +91,25 @@ TEST(Board, BytesIntoP31ComeBackOnP30ThroughTheChipAtTheLinesRate) {
     board.RunFor(40'000'000);  // 20 bytes each way, at 9600 baud 83333 clocks a byte
     EXPECT_EQ(Taken(board) == "hELLO, cHIP 42!\n", rate.through) << rate.program << " / " << rate.line;
   }
+}
+
+// The debugger's side in-process: the serial port whose other end is the
+// booted chip, paced by a virtual clock.
+TEST(Board, TheDebuggersPortReachesTheBootedChipInProcess) {
+  Chip chip;
+  Board board(chip, Checked(test::EchoImage()), {});
+  VirtualClock clock;
+  SimSerialPort port(board, clock);
+  const std::string sent = std::string(4, '\xFF') + "in process\n";
+  EXPECT_EQ(port.Write(reinterpret_cast<const uint8_t*>(sent.data()), static_cast<int>(sent.size())),
+            static_cast<int>(sent.size()));
+  std::string back(11, '\0');
+  back.resize(static_cast<size_t>(port.Read(reinterpret_cast<uint8_t*>(back.data()), 11)));
+  EXPECT_EQ(back, "IN PROCESS\n");
+  // Real time at 80 MHz: about 26 bytes at 86.8 us each, and the time the
+  // port waits for more.
+  EXPECT_GT(clock.NowUs(), 2'000);
+  EXPECT_LT(clock.NowUs(), 300'000);
 }
 
 TEST(Board, ClksetRebootBootsTheImageAgain) {
