@@ -53,9 +53,12 @@ void Chip::ResetStopped() {
   hub_.SetCogsTaken(0);
   for (auto& cog : cogs_) {
     int id = cog->id_;
-    std::array<uint32_t, kCogLongs> ram = cog->ram_;  // cog RAM is not reset
+    // Neither cog RAM nor the video generator's counters are reset.
+    std::array<uint32_t, kCogLongs> ram = cog->ram_;
+    Video video = cog->video_;
     *cog = Cog(id);
     cog->ram_ = ram;
+    cog->video_ = video;
   }
   e.lastPins = CogRun::PinsNow(*this);
 }
@@ -113,6 +116,8 @@ void CogRun::ApplyEnable(Chip& chip, int id) {
   cog.p_ = 0;
   cog.cancel_ = false;
   cog.vcfg_ = 0;
+  if (cog.videoOn_ && cog.videoTime_ <= clock) StepVideo(chip, cog, clock);
+  cog.videoOn_ = false;
   // The hub latched the cog's request at this edge or before: it lands.
   if (cog.flight_.step == Flight::Step::kHub && cog.flight_.at <= clock + 2) {
     e.latched[i] = cog.flight_;
@@ -211,7 +216,9 @@ uint32_t Chip::Pins() const { return CogRun::PinsNow(*this); }
 uint32_t Chip::PinOutputs() const {
   uint32_t out = 0;
   for (const auto& cog : cogs_)
-    if (cog->Running()) out |= (cog->outa_ | cog->ctr_[0].Outputs() | cog->ctr_[1].Outputs()) & cog->dira_;
+    if (cog->Running())
+      out |= (cog->outa_ | cog->ctr_[0].Outputs() | cog->ctr_[1].Outputs() | CogRun::VideoOutputs(*this, *cog)) &
+             cog->dira_;
   return out;
 }
 
@@ -271,7 +278,7 @@ void Chip::WriteRegister(int id, uint32_t address, uint32_t value) {
     case kCtra: case kCtrb: cog.ctr_[address - kCtra].SetCtr(value); pins = true; break;
     case kFrqa: case kFrqb: cog.ctr_[address - kFrqa].SetFrq(value); break;
     case kPhsa: case kPhsb: cog.ctr_[address - kPhsa].SetPhs(value); break;
-    case kVcfg: cog.vcfg_ = value; break;
+    case kVcfg: CogRun::SetVcfg(*this, cog, value, clock_); break;
     case kVscl: cog.vscl_ = value; break;
     default: break;
   }

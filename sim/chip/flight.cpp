@@ -53,12 +53,24 @@ struct FlightSteps {
   }
 
   static bool SharedSource(const Cog& cog, uint32_t address) {
-    return address == kIna || (address == kPhsa && cog.ctrBusy_[0]) || (address == kPhsb && cog.ctrBusy_[1]);
+    return cog.videoOn_ || address == kIna || (address == kPhsa && cog.ctrBusy_[0]) || (address == kPhsb && cog.ctrBusy_[1]);
   }
 
   static bool AfterSource(Chip& chip, Cog& cog) {
     Flight& f = cog.flight_;
     uint32_t op = f.instr >> 26;
+    if (cog.videoOn_) {
+      cog.nextS_ = f.s;
+      cog.nextD_ = f.d;
+      cog.nextSdEdge_ = f.t0 + 2;
+    } else {
+      cog.vs_ = f.s;
+      cog.vd_ = f.d;
+    }
+    if (f.skip) {
+      f.w = f.t0 + 3;
+      return Finish(chip, cog);
+    }
     f.px = IsJump(op) ? (f.s & 0x1FF) : cog.p_;
     f.fetched = cog.ram_[f.px];
     if (op < 4) {
@@ -68,6 +80,11 @@ struct FlightSteps {
     if (op == 0x3C || op == 0x3D) {
       f.at = f.t0 + 3;
       return CogRun::Park(cog, Step::kPins, Key(f.at, kSample));
+    }
+    if (op == 0x3F && !(cog.video_.Ack() && !cog.videoOn_)) {
+      // Woken by the generator's ack (never, if it is off and low).
+      f.at = f.t0 + 2;
+      return CogRun::Park(cog, Step::kVideo, kNoKey);
     }
     if (op < 8) f.busC = chip.HubRef().SysC();  // the unused INSTRs read the hub's bus
     if (op == 0x3E) {
@@ -90,10 +107,7 @@ struct FlightSteps {
         pins = cog.dira_ != v;
         cog.dira_ = v;
         break;
-      case kVcfg:
-        cog.vcfg_ = v;
-        if ((v >> 29) & 3) chip.Report(NotReproduced::kVideoPicture);
-        break;
+      case kVcfg: CogRun::SetVcfg(chip, cog, v, w); break;
       case kVscl: cog.vscl_ = v; break;
       default: {
         int which = static_cast<int>(address - kCtra) & 1;
@@ -231,14 +245,14 @@ bool CogRun::Begin(Chip& chip, Cog& cog, uint32_t instr, bool) {
   f = Flight{};
   f.instr = instr;
   f.t0 = cog.time_;
-  if (cog.cancel_ || !Holds(instr, cog.flags_)) {
-    f.skip = true;
+  f.skip = cog.cancel_ || !Holds(instr, cog.flags_);
+  if (f.skip && !cog.videoOn_) {
     f.w = f.t0 + 3;
     return FlightSteps::Finish(chip, cog);
   }
   uint32_t sA = instr & 0x1FF;
   f.d = cog.ram_[(instr >> 9) & 0x1FF];
-  if (instr & kImmBit) {
+  if (instr & kImmBit && !cog.videoOn_) {
     f.s = sA;
   } else if (FlightSteps::SharedSource(cog, sA)) {
     f.at = f.t0 + 2;
@@ -253,8 +267,11 @@ bool CogRun::Continue(Chip& chip, Cog& cog) {
   Flight& f = cog.flight_;
   switch (f.step) {
     case Step::kSource:
-      f.s = FlightSteps::Source(chip, cog, f.instr & 0x1FF, f.at);
+      f.s = (f.instr & kImmBit) ? f.instr & 0x1FF : FlightSteps::Source(chip, cog, f.instr & 0x1FF, f.at);
       return FlightSteps::AfterSource(chip, cog);
+    case Step::kVideo:
+      f.w = f.at + 1;
+      return FlightSteps::Finish(chip, cog);
     case Step::kHub: return FlightSteps::HubStep(chip, cog);
     case Step::kPins:
       if (!PinsMatch(PinsNow(chip), f)) {

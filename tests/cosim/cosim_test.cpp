@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/cosim/booted_hub.h"
 #include "tests/cosim/cosim.h"
@@ -35,11 +36,7 @@ struct KnownDifference {
   const char* why;
 };
 
-const KnownDifference kKnownDifferences[] = {
-    {"video: waitvid paced by the video generator on a PLL clock", 8262,
-     "the first waitvid ends after 8 clocks in the engine; in the Verilog the frame counter (cog_vid.v's set, "
-     "which no reset touches) starts at 0 and wraps, so the first frame lasts 4096 video clocks"},
-};
+const std::vector<KnownDifference> kKnownDifferences = {};
 
 // Checks a comparison: agreement, or the known difference.
 void ExpectAgreement(const CosimProgram& program, const CosimResult& result) {
