@@ -6,6 +6,7 @@
 
 #include "sim/pasm/pasm.h"
 
+namespace owlet::pasm {
 namespace {
 
 constexpr int kBlocks = 400;  // 25 lines each
@@ -47,15 +48,16 @@ std::string GenerateSource() {
 
 void BM_Assemble10000Lines(benchmark::State& state) {
   std::string source = GenerateSource();
-  pasm::Program check = pasm::Assemble(source);
+  Program check = Assemble(source);
   if (!check.ok()) {
-    state.SkipWithError(pasm::FormatErrors(check, "generated").c_str());
+    state.SkipWithError(FormatErrors(check, "generated").c_str());
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(pasm::Assemble(source));
+  for (auto _ : state) benchmark::DoNotOptimize(Assemble(source));
   state.counters["lines"] = static_cast<double>(check.lines.size());
   state.counters["image_bytes"] = static_cast<double>(check.image.size());
 }
 BENCHMARK(BM_Assemble10000Lines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace owlet::pasm

@@ -30,7 +30,7 @@ bool AssembleSource(const std::string& path, LoadedProgram& program, std::string
   if (!AssembleFile(path, assembled, error)) return false;
   program.image = assembled.image;
   program.firstOrgOffset = assembled.firstOrgOffset;
-  program.clockHz = assembled.clockFrequency;
+  program.clockHz = assembled.clockHz;
   return true;
 }
 

@@ -6,7 +6,7 @@
 #include "sim/pasm/assembler.h"
 #include "sim/pasm/names.h"
 
-namespace pasm {
+namespace owlet::pasm {
 namespace {
 
 bool SectionOf(const Token& t, Section& section) {
@@ -72,10 +72,10 @@ Program Assemble(std::string_view source) {
   AssembleConstants(a);
   AssembleDat(a, 1);
   AssembleDat(a, 2);
-  program.clockFrequency = ClockFrequency(a);
+  program.clockHz = ClockHz(a);
   std::stable_sort(program.errors.begin(), program.errors.end(),
                    [](const Diagnostic& x, const Diagnostic& y) { return x.line < y.line; });
   return program;
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

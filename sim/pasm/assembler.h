@@ -13,7 +13,7 @@
 #include "sim/pasm/token.h"
 #include "sim/pasm/value.h"
 
-namespace pasm {
+namespace owlet::pasm {
 
 struct Mnemonic;
 
@@ -94,7 +94,7 @@ void ExpectEnd(Assembler& a, const Cursor& cursor);
 
 // con_section.cpp
 void AssembleConstants(Assembler& a);
-int64_t ClockFrequency(const Assembler& a);
+int64_t ClockHz(const Assembler& a);
 
 // instruction.cpp
 void AssembleInstruction(Assembler& a, Cursor& cursor, const Mnemonic& m, uint32_t cond);
@@ -106,4 +106,4 @@ bool IsDirective(std::string_view upperWord);
 // dat_line.cpp
 void AssembleDatLine(Assembler& a, const SourceLine& line);
 
-}  // namespace pasm
+}  // namespace owlet::pasm

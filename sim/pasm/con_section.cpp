@@ -7,7 +7,7 @@
 #include "sim/pasm/assembler.h"
 #include "sim/pasm/names.h"
 
-namespace pasm {
+namespace owlet::pasm {
 namespace {
 
 struct Walk {
@@ -128,7 +128,7 @@ void AssembleConstants(Assembler& a) {
   a.report = false;
 }
 
-int64_t ClockFrequency(const Assembler& a) {
+int64_t ClockHz(const Assembler& a) {
   bool found = false;
   int64_t clkfreq = Constant(a, "_CLKFREQ", found);
   if (found) return clkfreq;
@@ -143,4 +143,4 @@ int64_t ClockFrequency(const Assembler& a) {
   return xin;
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

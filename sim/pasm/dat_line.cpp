@@ -7,7 +7,7 @@
 #include "sim/pasm/mnemonics.h"
 #include "sim/pasm/names.h"
 
-namespace pasm {
+namespace owlet::pasm {
 namespace {
 
 bool IsStatementWord(const std::string& upper) {
@@ -84,4 +84,4 @@ void AssembleDatLine(Assembler& a, const SourceLine& line) {
   a.listed = nullptr;
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

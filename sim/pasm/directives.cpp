@@ -3,7 +3,7 @@
 #include "sim/pasm/assembler.h"
 #include "sim/pasm/names.h"
 
-namespace pasm {
+namespace owlet::pasm {
 namespace {
 
 // The largest repeat count of a data element: more than hub RAM holds.
@@ -153,4 +153,4 @@ bool AssembleDirective(Assembler& a, Cursor& cur, std::string_view upperWord) {
   return true;
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

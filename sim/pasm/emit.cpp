@@ -1,6 +1,6 @@
 #include "sim/pasm/assembler.h"
 
-namespace pasm {
+namespace owlet::pasm {
 
 // Bytes go into the image only in the second pass; the first one only counts.
 // Past the end of hub RAM only the addresses move on.
@@ -43,4 +43,4 @@ void ExpectEnd(Assembler& a, const Cursor& cursor) {
                                     : "unexpected '" + std::string(t->text) + "'");
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

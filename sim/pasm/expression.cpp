@@ -3,7 +3,7 @@
 #include "sim/pasm/names.h"
 #include "sim/pasm/operators.h"
 
-namespace pasm {
+namespace owlet::pasm {
 namespace {
 
 // Deeper nesting than any real source has; the limit keeps the recursion
@@ -166,4 +166,4 @@ EvalResult Evaluate(Cursor& cursor, const EvalContext& context) {
   return parser.result;
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

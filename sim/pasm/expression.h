@@ -10,7 +10,7 @@
 #include "sim/pasm/token.h"
 #include "sim/pasm/value.h"
 
-namespace pasm {
+namespace owlet::pasm {
 
 // Reads a line's tokens from left to right.
 struct Cursor {
@@ -49,4 +49,4 @@ struct EvalResult {
 // continue it (a comma, a bracket, an effect name, ...).
 EvalResult Evaluate(Cursor& cursor, const EvalContext& context);
 
-}  // namespace pasm
+}  // namespace owlet::pasm

@@ -4,7 +4,7 @@
 #include "sim/pasm/mnemonics.h"
 #include "sim/pasm/names.h"
 
-namespace pasm {
+namespace owlet::pasm {
 namespace {
 
 constexpr uint32_t kZ = 0b1000, kC = 0b0100, kR = 0b0010, kI = 0b0001;
@@ -128,4 +128,4 @@ void AssembleInstruction(Assembler& a, Cursor& cur, const Mnemonic& m, uint32_t 
   Emit(a, word, 4);
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

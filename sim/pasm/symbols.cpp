@@ -3,7 +3,7 @@
 #include "sim/pasm/assembler.h"
 #include "sim/pasm/names.h"
 
-namespace pasm {
+namespace owlet::pasm {
 
 void Assembler::Error(int atLine, std::string message) {
   if (report) program.errors.push_back({atLine, std::move(message)});
@@ -76,4 +76,4 @@ bool EvaluateDat(Assembler& a, Cursor& cursor, bool layout, EvalResult& result) 
   return result.ok;
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

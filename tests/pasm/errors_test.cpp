@@ -7,6 +7,7 @@
 
 #include "sim/pasm/pasm.h"
 
+namespace owlet::pasm {
 namespace {
 
 struct Expected {
@@ -24,10 +25,10 @@ class ErrorTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ErrorTest, ReportsEveryErrorAtItsLine) {
   const Case& c = GetParam();
-  pasm::Program program = pasm::Assemble(c.source);
+  Program program = Assemble(c.source);
   std::vector<Expected> got;
-  for (const pasm::Diagnostic& d : program.errors) got.push_back({d.line, d.message});
-  ASSERT_EQ(got.size(), c.errors.size()) << pasm::FormatErrors(program, "t");
+  for (const Diagnostic& d : program.errors) got.push_back({d.line, d.message});
+  ASSERT_EQ(got.size(), c.errors.size()) << FormatErrors(program, "t");
   for (size_t i = 0; i < got.size(); ++i) {
     EXPECT_EQ(got[i].line, c.errors[i].line) << i;
     EXPECT_EQ(got[i].message, c.errors[i].message) << i;
@@ -168,13 +169,14 @@ INSTANTIATE_TEST_SUITE_P(Diagnostics, ErrorTest, ::testing::ValuesIn(kCases),
 
 // Spin code is not assembled: what would be an error in DAT is fine there.
 TEST(Sections, SpinMethodsVarAndObjAreSkipped) {
-  pasm::Program program = pasm::Assemble(
+  Program program = Assemble(
       "OBJ\n  uart : \"serial\"\n"
       "VAR\n  long stack[20] ~ @\n"
       "PUB main | x\n  x := uart#BAUD + @stack\n  repeat\n"
       "DAT\n  long 1\n");
-  EXPECT_TRUE(program.ok()) << pasm::FormatErrors(program, "t");
+  EXPECT_TRUE(program.ok()) << FormatErrors(program, "t");
   EXPECT_EQ(program.image.size(), 4u);
 }
 
 }  // namespace
+}  // namespace owlet::pasm

@@ -8,6 +8,7 @@
 #include "sim/pasm/pasm.h"
 #include "tests/pasm/fixture.h"
 
+namespace owlet::pasm {
 namespace {
 
 struct Case {
@@ -21,8 +22,8 @@ class ExpressionTest : public ::testing::TestWithParam<Case> {};
 TEST_P(ExpressionTest, Value) {
   const Case& c = GetParam();
   std::string source = std::string("CON\n") + c.con + "\nDAT\n  org 0\n  long " + c.expr + "\n";
-  pasm::Program program = pasm::Assemble(source);
-  ASSERT_EQ(pasm::FormatErrors(program, "t"), "") << c.expr;
+  Program program = Assemble(source);
+  ASSERT_EQ(FormatErrors(program, "t"), "") << c.expr;
   ASSERT_EQ(program.image.size(), 4u);
   EXPECT_EQ(pasm_test::LongAt(program.image, 0), c.value) << c.expr;
 }
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Labels, local labels, $ and several DAT blocks, checked long by long.
 TEST(Labels, LocalScopesCallsAndBlocks) {
-  pasm::Program program = pasm::Assemble(
+  Program program = Assemble(
       "DAT\n"
       "        org 0\n"
       "first   jmp #:here\n"        // 0: the :here of first
@@ -75,7 +76,7 @@ TEST(Labels, LocalScopesCallsAndBlocks) {
       "table   long $, $, second\n"  // 5, 6, 7: a new block goes on where the last ended
       "        byte 1\n"
       "after   long after\n");      // 9 after the padding
-  ASSERT_EQ(pasm::FormatErrors(program, "t"), "");
+  ASSERT_EQ(FormatErrors(program, "t"), "");
   std::vector<uint32_t> expected = {0x5C7C0001, 0x5C7C0004, 0x5C7C0003, 0x5CFC0802, 0x5C7C0000,
                                     5,          6,          2,          1,          9};
   ASSERT_EQ(program.image.size(), 4 * expected.size());
@@ -85,7 +86,7 @@ TEST(Labels, LocalScopesCallsAndBlocks) {
 
 // A label alone on its line names what follows, after that one's alignment.
 TEST(Labels, AloneOnALineNamesTheNextStatement) {
-  pasm::Program program = pasm::Assemble(
+  Program program = Assemble(
       "DAT\n"
       "        byte 1\n"
       "buffer\n"
@@ -93,7 +94,7 @@ TEST(Labels, AloneOnALineNamesTheNextStatement) {
       ":inner\n"
       "        long buffer, :inner, last\n"
       "last\n");
-  ASSERT_EQ(pasm::FormatErrors(program, "t"), "");
+  ASSERT_EQ(FormatErrors(program, "t"), "");
   std::vector<uint8_t> expected = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0};
   EXPECT_EQ(program.image, expected);
 }
@@ -101,8 +102,8 @@ TEST(Labels, AloneOnALineNamesTheNextStatement) {
 TEST(Names, AnyLetterCase) {
   const char* lower = "dat\n org 0\nstart mov reg, #1 wz\n if_z jmp #start\nreg long true\n";
   const char* mixed = "Dat\n ORG 0\nStart MOV Reg, #1 WZ\n IF_Z Jmp #START\nREG Long TRUE\n";
-  pasm::Program a = pasm::Assemble(lower), b = pasm::Assemble(mixed);
-  ASSERT_TRUE(a.ok() && b.ok()) << pasm::FormatErrors(b, "t");
+  Program a = Assemble(lower), b = Assemble(mixed);
+  ASSERT_TRUE(a.ok() && b.ok()) << FormatErrors(b, "t");
   EXPECT_EQ(a.image.size(), 12u);
   EXPECT_EQ(a.image, b.image);
 }
@@ -110,26 +111,27 @@ TEST(Names, AnyLetterCase) {
 // Size overrides: the override stays in force for the rest of the list, as
 // the reference compiler does it ("word long 1, 2" makes two longs).
 TEST(Data, OverridesStringsAndRepeats) {
-  pasm::Program program = pasm::Assemble(
+  Program program = Assemble(
       "DAT\n"
       "  byte \"ab\", \"c\"[2], word $1234, 5\n"
       "  word 7[0]\n"
       "  long\n");
-  ASSERT_EQ(pasm::FormatErrors(program, "t"), "");
+  ASSERT_EQ(FormatErrors(program, "t"), "");
   std::vector<uint8_t> expected = {'a', 'b', 'c', 'c', 0x34, 0x12, 5, 0};
   EXPECT_EQ(program.image, expected);
 }
 
 // Block comments nest, doc comments do not, and neither ends at a line end.
 TEST(Comments, BlockAndDocComments) {
-  pasm::Program program = pasm::Assemble(
+  Program program = Assemble(
       "DAT { one { two } still one\n"
       "  long 1 } long 2 {{ doc { \n"
       "  long 3 }} long 4 ' long 5\n"
       "  long \"'\" '' the quote is a character\n");
-  ASSERT_EQ(pasm::FormatErrors(program, "t"), "");
+  ASSERT_EQ(FormatErrors(program, "t"), "");
   std::vector<uint8_t> expected = {2, 0, 0, 0, 4, 0, 0, 0, '\'', 0, 0, 0};
   EXPECT_EQ(program.image, expected);
 }
 
 }  // namespace
+}  // namespace owlet::pasm

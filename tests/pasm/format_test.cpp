@@ -2,17 +2,18 @@
 
 #include "sim/pasm/pasm.h"
 
+namespace owlet::pasm {
 namespace {
 
 TEST(Format, ErrorsAreFileLineMessage) {
-  pasm::Program program = pasm::Assemble("DAT\n  mov a, #1\n\n  jmp #b\n");
-  EXPECT_EQ(pasm::FormatErrors(program, "dir/blink.spin"),
+  Program program = Assemble("DAT\n  mov a, #1\n\n  jmp #b\n");
+  EXPECT_EQ(FormatErrors(program, "dir/blink.spin"),
             "dir/blink.spin:2: undefined symbol 'a'\n"
             "dir/blink.spin:4: undefined symbol 'b'\n");
 }
 
 TEST(Format, ListingShowsAddressesOffsetsAndCode) {
-  pasm::Program program = pasm::Assemble(
+  Program program = Assemble(
       "CON\n"
       "  N = 2\n"
       "DAT\n"
@@ -21,8 +22,8 @@ TEST(Format, ListingShowsAddressesOffsetsAndCode) {
       "        byte 1, 2\n"
       "t       long 5, 6, 7, 8, 9\n"
       "        res 2\n");
-  ASSERT_TRUE(program.ok()) << pasm::FormatErrors(program, "t");
-  EXPECT_EQ(pasm::FormatListing(program),
+  ASSERT_TRUE(program.ok()) << FormatErrors(program, "t");
+  EXPECT_EQ(FormatListing(program),
             "    0000                                       DAT\n"
             "    0000                                               org 0\n"
             "000 0000  A0FC0402                             start   mov t, #N  ' go\n"
@@ -33,3 +34,4 @@ TEST(Format, ListingShowsAddressesOffsetsAndCode) {
 }
 
 }  // namespace
+}  // namespace owlet::pasm

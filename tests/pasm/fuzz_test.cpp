@@ -10,6 +10,7 @@
 #include "sim/pasm/pasm.h"
 #include "tests/pasm/fixture.h"
 
+namespace owlet::pasm {
 namespace {
 
 int LineCount(const std::string& source) {
@@ -19,16 +20,16 @@ int LineCount(const std::string& source) {
 }
 
 void ExpectSane(const std::string& source) {
-  pasm::Program program = pasm::Assemble(source);
+  Program program = Assemble(source);
   int lines = LineCount(source);
-  for (const pasm::Diagnostic& d : program.errors) {
+  for (const Diagnostic& d : program.errors) {
     ASSERT_GE(d.line, 1) << d.message;
     ASSERT_LE(d.line, lines) << d.message;
     ASSERT_FALSE(d.message.empty());
   }
   ASSERT_LE(program.image.size(), 32768u);
-  pasm::FormatErrors(program, "fuzz");
-  pasm::FormatListing(program);
+  FormatErrors(program, "fuzz");
+  FormatListing(program);
 }
 
 TEST(Fuzz, RandomBytes) {
@@ -82,3 +83,4 @@ TEST(Fuzz, DeepNestingAndHugeCounts) {
 }
 
 }  // namespace
+}  // namespace owlet::pasm

@@ -8,6 +8,7 @@
 #include "sim/pasm/pasm.h"
 #include "tests/pasm/fixture.h"
 
+namespace owlet::pasm {
 namespace {
 
 struct Spot {
@@ -18,7 +19,7 @@ struct Spot {
 struct Source {
   const char* name;
   size_t imageSize;
-  int64_t clockFrequency;
+  int64_t clockHz;
   std::vector<Spot> spots;
 };
 
@@ -26,10 +27,10 @@ class SourceTest : public ::testing::TestWithParam<Source> {};
 
 TEST_P(SourceTest, AssemblesWithoutErrors) {
   const Source& s = GetParam();
-  pasm::Program program = pasm::Assemble(pasm_test::ReadFixture(std::string(s.name) + ".spin"));
-  EXPECT_EQ(pasm::FormatErrors(program, s.name), "");
+  Program program = Assemble(pasm_test::ReadFixture(std::string(s.name) + ".spin"));
+  EXPECT_EQ(FormatErrors(program, s.name), "");
   EXPECT_EQ(program.image.size(), s.imageSize);
-  EXPECT_EQ(program.clockFrequency, s.clockFrequency);
+  EXPECT_EQ(program.clockHz, s.clockHz);
   for (const Spot& spot : s.spots)
     EXPECT_EQ(pasm_test::LongAt(program.image, program.firstOrgOffset + 4 * static_cast<size_t>(spot.cogAddress)),
               spot.value)
@@ -60,3 +61,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
+}  // namespace owlet::pasm
