@@ -80,7 +80,7 @@ void AssembleDatLine(Assembler& a, const SourceLine& line) {
     if (cond >= 0) cur.Take();
   }
   Statement(a, cur, label, cond);
-  if (a.pass == 2) a.program.lines.push_back(std::move(listed));
+  if (a.final) a.program.lines.push_back(std::move(listed));
   a.listed = nullptr;
 }
 

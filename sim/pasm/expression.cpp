@@ -110,7 +110,8 @@ struct Parser {
       cur.Take();
       return true;
     }
-    if (t.text == "@" || t.text == "@@") return Fail("hub addresses (@) are not supported");
+    if (t.text == "@") return HubAddress(out);
+    if (t.text == "@@") return Fail("'@@' is not allowed here");
     return Fail("unexpected '" + std::string(t.text) + "' in expression");
   }
 
@@ -135,14 +136,23 @@ struct Parser {
     return Symbol(t, out);
   }
 
-  bool Symbol(const Token& t, Value& out) {
+  bool Symbol(const Token& t, Value& out) { return Resolve(ctx.find, t, out); }
+
+  bool HubAddress(Value& out) {
+    if (!ctx.hubAddress) return Fail("'@' is not allowed in a constant");
+    const Token* t = cur.Peek();
+    if (!t || (t->kind != Tok::Name && t->kind != Tok::Local)) return Fail("'@' needs a DAT label");
+    return Resolve(ctx.hubAddress, cur.Take(), out);
+  }
+
+  bool Resolve(const NameLookup& find, const Token& t, Value& out) {
     std::string error;
-    switch (ctx.find(t, out, error)) {
+    switch (find(t, out, error)) {
       case Lookup::Found:
         return true;
       case Lookup::Pending:
+        if (!result.pending) result.pendingName = t.text;
         result.pending = true;
-        out = {};
         return true;
       case Lookup::Failed:
         break;

@@ -28,20 +28,24 @@ struct Cursor {
 // How a name resolved.
 enum class Lookup {
   Found,
-  Pending,  // not known yet (defined further on); the value counts as 0
+  Pending,  // not final yet (defined further on): the value is a guess, 0 when nothing is known
   Failed,   // the lookup has put its own message into error
 };
 
+// Gives the value of a Name or Local token, or puts a message into error.
+using NameLookup = std::function<Lookup(const Token& name, Value& value, std::string& error)>;
+
 struct EvalContext {
-  // Resolves a Name or Local token.
-  std::function<Lookup(const Token& name, Value& value, std::string& error)> find;
+  NameLookup find;
+  NameLookup hubAddress;  // "@name"; empty where '@' has no meaning
   int64_t here = -1;  // value of $, -1 where $ means nothing
 };
 
 struct EvalResult {
   Value value;
   bool ok = true;
-  bool pending = false;  // a name was not known yet: value is not final
+  bool pending = false;      // a name was not final yet: value is not final
+  std::string pendingName;   // the first such name, as written
   std::string error;
 };
 

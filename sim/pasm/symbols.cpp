@@ -18,19 +18,68 @@ Lookup FindDatSymbol(Assembler& a, const std::string& key, std::string_view show
   auto it = a.symbols.find(key);
   if (it != a.symbols.end()) {
     const Symbol& s = it->second;
-    bool placed = s.kind == SymbolKind::Constant || s.pass == a.pass;
-    if (layout && !placed) {
-      error = "'" + std::string(shown) + "' must be defined before it is used here";
-      return Lookup::Failed;
-    }
     value = s.value;
-    return placed || a.pass > 1 ? Lookup::Found : Lookup::Pending;
+    bool placed = s.kind == SymbolKind::Constant || s.pass == a.pass;
+    return placed || !layout ? Lookup::Found : Lookup::Pending;
   }
   if (FindPredefined(key, value)) return Lookup::Found;
-  if (a.pass == 1 && !layout) return Lookup::Pending;
+  value = {};
+  if (!a.final) return Lookup::Pending;
   error = "undefined symbol '" + std::string(shown) + "'";
   return Lookup::Failed;
 }
+
+Lookup FindConstant(const Assembler& a, const Token& name, bool final, Value& value, std::string& error) {
+  if (name.kind == Tok::Local) {
+    error = "a local label cannot be used in a constant";
+    return Lookup::Failed;
+  }
+  std::string key = Upper(name.text);
+  auto it = a.symbols.find(key);
+  if (it != a.symbols.end()) {
+    value = it->second.value;
+    return Lookup::Found;
+  }
+  if (FindPredefined(key, value)) return Lookup::Found;
+  value = {};
+  if (!final) return Lookup::Pending;
+  error = "undefined symbol '" + std::string(name.text) + "'";
+  return Lookup::Failed;
+}
+
+namespace {
+
+// "@name": the label's offset in the object, which is where the compiler's
+// Spin code finds it (an object's own address is added at run time).
+Lookup FindHubAddress(Assembler& a, const Token& name, bool layout, Value& value, std::string& error) {
+  std::string key = name.kind == Tok::Local ? LocalKey(a, name.text) : Upper(name.text);
+  auto it = a.symbols.find(key);
+  if (it == a.symbols.end()) {
+    Value unused;
+    if (FindPredefined(key, unused)) {
+      error = "'@' needs a DAT label, not '" + std::string(name.text) + "'";
+      return Lookup::Failed;
+    }
+    value = {};
+    if (!a.final) return Lookup::Pending;
+    error = "undefined symbol '" + std::string(name.text) + "'";
+    return Lookup::Failed;
+  }
+  const Symbol& s = it->second;
+  if (s.kind == SymbolKind::Constant) {
+    error = "'@' needs a DAT label, not the constant '" + std::string(name.text) + "'";
+    return Lookup::Failed;
+  }
+  if (a.datStart < 0) {
+    error = "'@" + std::string(name.text) + "' needs the number of OBJ instances, which line " +
+            std::to_string(a.unknownObjectCountLine) + " takes from another object";
+    return Lookup::Failed;
+  }
+  value = {static_cast<uint32_t>(a.datStart + s.hub), false};
+  return s.pass == a.pass || !layout ? Lookup::Found : Lookup::Pending;
+}
+
+}  // namespace
 
 void DefineLabel(Assembler& a, const Token& name, int atLine) {
   bool local = name.kind == Tok::Local;
@@ -47,7 +96,7 @@ void DefineLabel(Assembler& a, const Token& name, int atLine) {
     a.Error(atLine, "duplicate symbol '" + std::string(name.text) + "'");
     return;
   }
-  s = {address, SymbolKind::Label, atLine, name.column, a.pass};
+  s = {address, SymbolKind::Label, atLine, name.column, a.pass, static_cast<uint32_t>(a.hub)};
 }
 
 bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine) {
@@ -56,10 +105,8 @@ bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine) {
     a.Error(atLine, "'" + std::string(name.text) + "' is a reserved word");
     return false;
   }
-  auto [it, inserted] = a.symbols.try_emplace(key, Symbol{value, SymbolKind::Constant, atLine, name.column, 0});
-  const Symbol& s = it->second;
-  if (!inserted && (s.line != atLine || s.column != name.column))
-    a.Error(atLine, "duplicate symbol '" + std::string(name.text) + "'");
+  auto [it, inserted] = a.symbols.try_emplace(key, Symbol{value, SymbolKind::Constant, atLine, name.column, 0, 0});
+  if (!inserted) a.Error(atLine, "duplicate symbol '" + std::string(name.text) + "'");
   return inserted;
 }
 
@@ -70,10 +117,28 @@ bool EvaluateDat(Assembler& a, Cursor& cursor, bool layout, EvalResult& result) 
     std::string key = t.kind == Tok::Local ? LocalKey(a, t.text) : Upper(t.text);
     return FindDatSymbol(a, key, t.text, layout, v, error);
   };
+  context.hubAddress = [&a, layout](const Token& t, Value& v, std::string& error) {
+    return FindHubAddress(a, t, layout, v, error);
+  };
   result = Evaluate(cursor, context);
   if (!result.ok) a.Error(result.error);
-  if (result.pending) result.value = {};
   return result.ok;
+}
+
+bool EvaluateLayout(Assembler& a, Cursor& cursor, EvalResult& result) {
+  bool ok = EvaluateDat(a, cursor, true, result);
+  int64_t value = ok ? Signed(result.value.bits) : 0;
+  size_t index = a.layout.size();
+  a.layout.push_back(value);
+  bool moved = index >= a.previousLayout.size() || a.previousLayout[index] != value;
+  if (ok && result.pending && moved) {
+    a.layoutSettled = false;
+    if (a.final) {
+      a.Error("'" + result.pendingName + "' must be defined before it is used here");
+      return false;
+    }
+  }
+  return ok;
 }
 
 }  // namespace owlet::pasm

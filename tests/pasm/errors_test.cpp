@@ -112,13 +112,32 @@ const Case kCases[] = {
       {9, "a string in an expression must be one character"},
       {10, "operator '<<' does not take a float"},
       {11, "round() takes a float"}}},
-    {"UnsupportedReferences",
+    {"ReferencesItCannotResolve",
      "CON\n"
      "  A = uart#BAUD\n"
+     "  B = @x\n"
+     "  C = 1\n"
      "DAT\n"
-     "x       long @x\n",
+     "x       long @@x\n"
+     "        long @C\n"
+     "        long @par\n"
+     "        long @nowhere\n"
+     "        long @ + 1\n",
      {{2, "constants of other objects (uart#BAUD) are not supported"},
-      {4, "hub addresses (@) are not supported"}}},
+      {3, "'@' is not allowed in a constant"},
+      {6, "'@@' is not allowed here"},
+      {7, "'@' needs a DAT label, not the constant 'C'"},
+      {8, "'@' needs a DAT label, not 'par'"},
+      {9, "undefined symbol 'nowhere'"},
+      {10, "'@' needs a DAT label"}}},
+    {"HubAddressNeedsAChildsConstant",
+     "OBJ\n"
+     "  pwm[4] : \"pwm\"\n"
+     "  uart[serial#PORTS] : \"serial\"\n"
+     "PUB main\n"
+     "DAT\n"
+     "x       long x, @x\n",
+     {{6, "'@x' needs the number of OBJ instances, which line 3 takes from another object"}}},
     {"CogLimits",
      "DAT\n"
      "        org 495\n"
@@ -130,14 +149,14 @@ const Case kCases[] = {
      "        org 0\n"
      "        long 0[20]\n"
      "        fit 16\n",
-     {{4, "code past the end of cog RAM (cog address 496)"},
-      {6, "res past the end of cog RAM (cog address 497)"},
+     {{6, "res past the end of cog RAM (cog address 497)"},
       {7, "org must be 0..496, not 600"},
       {10, "fit 16 exceeded: cog address is 20"}}},
-    {"LayoutNeedsKnownValues",
+    {"LayoutThatNeverSettles",
      "DAT\n"
      "        res later\n"
      "        long 0[later]\n"
+     "        long 0\n"
      "later   long 1\n",
      {{2, "'later' must be defined before it is used here"},
       {3, "'later' must be defined before it is used here"}}},

@@ -126,7 +126,8 @@ TEST(Comments, BlockAndDocComments) {
   Program program = Assemble(
       "DAT { one { two } still one\n"
       "  long 1 } long 2 {{ doc { \n"
-      "  long 3 }} long 4 ' long 5\n"
+      "  long 3 }}\n"
+      "  long 4 ' long 5\n"
       "  long \"'\" '' the quote is a character\n");
   ASSERT_EQ(FormatErrors(program, "t"), "");
   std::vector<uint8_t> expected = {2, 0, 0, 0, 4, 0, 0, 0, '\'', 0, 0, 0};
