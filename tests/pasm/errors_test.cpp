@@ -160,6 +160,19 @@ const Case kCases[] = {
      "later   long 1\n",
      {{2, "'later' must be defined before it is used here"},
       {3, "'later' must be defined before it is used here"}}},
+    {"OrgThatNeverSettles",  // each pass moves base by what the last pass gave it
+     "DAT\n"
+     "        org base\n"
+     "        long $\n"
+     "base    long 2\n",
+     {{2, "'base' must be defined before it is used here"}}},
+    {"LabelsPastTheCogRam",
+     "DAT\n"
+     "        org 496\n"
+     "        long 0[16]\n"
+     "past    jmp #past\n"
+     "        mov past, #0\n",
+     {{4, "literal must be 0..511, not 512"}, {5, "register address must be 0..511, not 512"}}},
     {"DataLists",
      "DAT\n"
      "        word byte 1\n"

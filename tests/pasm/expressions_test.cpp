@@ -33,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"A = B + 1\nB = C * 2\nC = 3", "A", 7},  // used before defined
         Case{"#5, P, Q[3]\nR, S", "S", 10},           // enumeration goes on across lines
+        Case{"#FIRST, P, Q[STEP], R\nFIRST = 10\nSTEP = 3", "R", 14},  // waits for what it needs
+        Case{"A = Q + 1\n#START, P, Q\nSTART = 7", "A", 9},
         Case{"#0, P\n#20, Q", "Q + P", 20},
         Case{"MixedCase = 9", "MIXEDCASE + mixedcase", 18},
         Case{"A = 1, B = 2", "A + B", 3},             // several on one line
@@ -97,6 +99,30 @@ TEST(Labels, AloneOnALineNamesTheNextStatement) {
   ASSERT_EQ(FormatErrors(program, "t"), "");
   std::vector<uint8_t> expected = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0};
   EXPECT_EQ(program.image, expected);
+}
+
+// Each constant waits for the one below it: the chain resolves from its end.
+TEST(Constants, LongChainInReverseOrder) {
+  constexpr int kCount = 4000;
+  std::string source = "CON\n";
+  for (int i = 0; i < kCount; ++i)
+    source += "  c" + std::to_string(i) + " = c" + std::to_string(i + 1) + " + 1\n";
+  source += "  c" + std::to_string(kCount) + " = 0\nDAT\n  long c0, c3999\n";
+  Program program = Assemble(source);
+  ASSERT_EQ(FormatErrors(program, "t"), "");
+  EXPECT_EQ(pasm_test::LongAt(program.image, 0), uint32_t{kCount});
+  EXPECT_EQ(pasm_test::LongAt(program.image, 4), 1u);
+}
+
+// Names that are never defined, or only through each other, are reported
+// at every line that waits for one.
+TEST(Constants, UndefinedAndCircularNames) {
+  Program program = Assemble("CON\n  A = B + 1\n  B = A + 1\n  #Z, E\n  F = E\n  G = 1\n");
+  EXPECT_EQ(FormatErrors(program, "t"),
+            "t:2: undefined symbol 'B'\n"
+            "t:3: undefined symbol 'A'\n"
+            "t:4: undefined symbol 'Z'\n"
+            "t:5: undefined symbol 'E'\n");
 }
 
 TEST(Names, AnyLetterCase) {

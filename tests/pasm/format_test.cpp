@@ -33,5 +33,21 @@ TEST(Format, ListingShowsAddressesOffsetsAndCode) {
             "007 001C                                               res 2\n");
 }
 
+// A statement that a comment carries onto later lines is listed at the line
+// it starts on; the lines the comment covers have no code.
+TEST(Format, ListingKeepsAStatementAtItsFirstLine) {
+  Program program = Assemble(
+      "DAT\n"
+      "        mov a, {\n"
+      "          } #1\n"
+      "a       long 2\n");
+  ASSERT_TRUE(program.ok()) << FormatErrors(program, "t");
+  EXPECT_EQ(FormatListing(program),
+            "    0000                                       DAT\n"
+            "000 0000  A0FC0201                                     mov a, {\n"
+            "    0004                                                 } #1\n"
+            "001 0004  00000002                             a       long 2\n");
+}
+
 }  // namespace
 }  // namespace owlet::pasm
