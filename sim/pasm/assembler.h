@@ -34,7 +34,9 @@ struct PendingLabel {
   int line;
 };
 
-enum class SymbolKind { Constant, Label };
+// Foreign: a constant that needs another object's constant; this file's own
+// DAT may not use it.
+enum class SymbolKind { Constant, Label, Foreign };
 
 struct Symbol {
   Value value;  // constants: the value; labels: the cog address
@@ -43,6 +45,7 @@ struct Symbol {
   int column = 0;
   int pass = 0;      // labels: the DAT pass that last placed it
   uint32_t hub = 0;  // labels: offset in the DAT image
+  std::string foreign;  // Foreign: the other object's constant it needs ("uart#BAUD")
 };
 
 // The hub RAM the image has to fit in.
@@ -96,8 +99,10 @@ Lookup FindDatSymbol(Assembler& a, const std::string& key, std::string_view show
 // unless final.
 Lookup FindConstant(const Assembler& a, const Token& name, bool final, Value& value, std::string& error);
 void DefineLabel(Assembler& a, const Token& name, int atLine);
-// False when the name was taken already (reported) or is reserved.
-bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine);
+// False when the name was taken already (reported) or is reserved. A value
+// that needs another object's constant (foreign, as written) defines a
+// Foreign constant.
+bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine, const std::string& foreign = {});
 // Evaluates in a DAT line, reporting failures.
 bool EvaluateDat(Assembler& a, Cursor& cursor, bool layout, EvalResult& result);
 // Evaluates a value that decides the layout; in the final pass, one that

@@ -61,6 +61,7 @@ class Constants {
     context.find = [this](const Token& t, Value& v, std::string& error) {
       return FindConstant(a_, t, false, v, error);
     };
+    context.foreign = true;
     EvalResult r = Evaluate(cur, context);
     if (!r.ok) a_.Error(line, r.error);
     return r;
@@ -77,8 +78,8 @@ class Constants {
     (task == kEnumeration ? chainWaitingOn_ : waitingOn_[task]) = name;
   }
 
-  void Define(const Token& name, Value value, int line) {
-    if (!DefineConstant(a_, name, value, line)) return;
+  void Define(const Token& name, Value value, int line, const std::string& foreign) {
+    if (!DefineConstant(a_, name, value, line, foreign)) return;
     auto it = waiting_.find(Upper(name.text));
     if (it == waiting_.end()) return;
     for (size_t task : it->second) {
@@ -93,7 +94,7 @@ class Constants {
     EvalResult r = EvalItem(item);
     if (!r.ok) return;
     if (r.pending) Wait(index, r.pendingName);
-    else Define(*item.name, r.value, item.line->number);
+    else Define(*item.name, r.value, item.line->number, r.foreign);
   }
 
   // The enumeration's items in order up to limit, each counting on the one
@@ -103,6 +104,7 @@ class Constants {
     for (; next_ < limit; ++next_) {
       const Item& item = items_[chain_[next_]];
       Value value{1, false};
+      std::string foreign;
       if (item.expr != kNone) {
         EvalResult r = EvalItem(item);
         if (r.pending) {
@@ -111,12 +113,15 @@ class Constants {
         }
         if (!r.ok) continue;
         value = r.value;
+        foreign = r.foreign;
       }
       if (item.kind == ItemKind::Start) {
         counter_ = value;
+        counterForeign_ = foreign;
       } else {
-        Define(*item.name, counter_, item.line->number);
+        Define(*item.name, counter_, item.line->number, counterForeign_);
         counter_.bits += value.bits;
+        if (counterForeign_.empty()) counterForeign_ = foreign;
       }
     }
   }
@@ -195,6 +200,7 @@ class Constants {
   std::vector<size_t> chain_;      // the enumeration's items, in source order
   size_t next_ = 0;                // the next of them to define
   Value counter_;
+  std::string counterForeign_;  // the other object's constant the counter needs
   std::vector<size_t> ready_;      // woken tasks, in the order they woke
   std::unordered_map<std::string, std::vector<size_t>> waiting_;  // by the name they wait for
   std::vector<std::string> waitingOn_;  // per item: the name it waits for, empty when none

@@ -18,6 +18,10 @@ struct Parser {
   EvalResult result;
   int depth = 0;
 
+  // A value still to come, or one another object gives, stands as 0, so
+  // what it does to the operators says nothing yet.
+  bool Unsettled() const { return result.pending || !result.foreign.empty(); }
+
   bool Fail(std::string message) {
     if (result.ok) {
       result.ok = false;
@@ -49,7 +53,7 @@ struct Parser {
       Value rhs;
       if (!Binary(p + 1, rhs)) return false;
       std::string error;
-      if (!ApplyBinary(op, out, rhs, out, error) && !result.pending) return Fail(error);
+      if (!ApplyBinary(op, out, rhs, out, error) && !Unsettled()) return Fail(error);
     }
     --depth;
     return ok;
@@ -124,14 +128,17 @@ struct Parser {
       if (!cur.PeekOp(")")) return Fail("missing ')'");
       cur.Take();
       std::string error;
-      return ApplyConversion(upper, out, out, error) || result.pending || Fail(error);
+      return ApplyConversion(upper, out, out, error) || Unsettled() || Fail(error);
     }
     const Token* hash = cur.Peek();
     const Token* member = cur.Peek(1);
     if (hash && hash->Is("#") && hash->column == t.End() && member && member->kind == Tok::Name) {
       cur.pos += 2;
-      return Fail("constants of other objects (" + std::string(t.text) + "#" +
-                  std::string(member->text) + ") are not supported");
+      std::string reference = std::string(t.text) + "#" + std::string(member->text);
+      if (!ctx.foreign) return Fail("constants of other objects (" + reference + ") are not supported");
+      if (result.foreign.empty()) result.foreign = reference;
+      out = {};
+      return true;
     }
     return Symbol(t, out);
   }
@@ -153,6 +160,9 @@ struct Parser {
       case Lookup::Pending:
         if (!result.pending) result.pendingName = t.text;
         result.pending = true;
+        return true;
+      case Lookup::Foreign:
+        if (result.foreign.empty()) result.foreign = error;
         return true;
       case Lookup::Failed:
         break;

@@ -30,6 +30,7 @@ enum class Lookup {
   Found,
   Pending,  // not final yet (defined further on): the value is a guess, 0 when nothing is known
   Failed,   // the lookup has put its own message into error
+  Foreign,  // a CON constant made of another object's constant, named in error ("uart#BAUD")
 };
 
 // Gives the value of a Name or Local token, or puts a message into error.
@@ -37,8 +38,9 @@ using NameLookup = std::function<Lookup(const Token& name, Value& value, std::st
 
 struct EvalContext {
   NameLookup find;
+  int64_t here = -1;      // value of $, -1 where $ means nothing
   NameLookup hubAddress;  // "@name"; empty where '@' has no meaning
-  int64_t here = -1;  // value of $, -1 where $ means nothing
+  bool foreign = false;   // another object's constant ("uart#BAUD") is taken as Foreign
 };
 
 struct EvalResult {
@@ -46,6 +48,7 @@ struct EvalResult {
   bool ok = true;
   bool pending = false;      // a name was not final yet: value is not final
   std::string pendingName;   // the first such name, as written
+  std::string foreign;       // the first constant of another object the value needs
   std::string error;
 };
 

@@ -19,6 +19,11 @@ Lookup FindDatSymbol(Assembler& a, const std::string& key, std::string_view show
   if (it != a.symbols.end()) {
     const Symbol& s = it->second;
     value = s.value;
+    if (s.kind == SymbolKind::Foreign) {
+      error = "'" + std::string(shown) + "' needs a constant of another object (" + s.foreign +
+              "), which is not supported";
+      return Lookup::Failed;
+    }
     bool placed = s.kind == SymbolKind::Constant || s.pass == a.pass;
     return placed || !layout ? Lookup::Found : Lookup::Pending;
   }
@@ -38,7 +43,9 @@ Lookup FindConstant(const Assembler& a, const Token& name, bool final, Value& va
   auto it = a.symbols.find(key);
   if (it != a.symbols.end()) {
     value = it->second.value;
-    return Lookup::Found;
+    if (it->second.kind != SymbolKind::Foreign) return Lookup::Found;
+    error = it->second.foreign;
+    return Lookup::Foreign;
   }
   if (FindPredefined(key, value)) return Lookup::Found;
   value = {};
@@ -66,7 +73,7 @@ Lookup FindHubAddress(Assembler& a, const Token& name, bool layout, Value& value
     return Lookup::Failed;
   }
   const Symbol& s = it->second;
-  if (s.kind == SymbolKind::Constant) {
+  if (s.kind != SymbolKind::Label) {
     error = "'@' needs a DAT label, not the constant '" + std::string(name.text) + "'";
     return Lookup::Failed;
   }
@@ -92,20 +99,21 @@ void DefineLabel(Assembler& a, const Token& name, int atLine) {
   Value address{static_cast<uint32_t>(a.cogBytes / 4), false};
   auto [it, inserted] = a.symbols.try_emplace(key);
   Symbol& s = it->second;
-  if (!inserted && (s.kind == SymbolKind::Constant || s.pass == a.pass)) {
+  if (!inserted && (s.kind != SymbolKind::Label || s.pass == a.pass)) {
     a.Error(atLine, "duplicate symbol '" + std::string(name.text) + "'");
     return;
   }
-  s = {address, SymbolKind::Label, atLine, name.column, a.pass, static_cast<uint32_t>(a.hub)};
+  s = {address, SymbolKind::Label, atLine, name.column, a.pass, static_cast<uint32_t>(a.hub), {}};
 }
 
-bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine) {
+bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine, const std::string& foreign) {
   std::string key = Upper(name.text);
   if (IsReserved(key)) {
     a.Error(atLine, "'" + std::string(name.text) + "' is a reserved word");
     return false;
   }
-  auto [it, inserted] = a.symbols.try_emplace(key, Symbol{value, SymbolKind::Constant, atLine, name.column, 0, 0});
+  SymbolKind kind = foreign.empty() ? SymbolKind::Constant : SymbolKind::Foreign;
+  auto [it, inserted] = a.symbols.try_emplace(key, Symbol{value, kind, atLine, name.column, 0, 0, foreign});
   if (!inserted) a.Error(atLine, "duplicate symbol '" + std::string(name.text) + "'");
   return inserted;
 }

@@ -100,6 +100,15 @@ const Case kHubAddresses[] = {
      "DAT\n"
      "x       long @x\n",
      Longs({4 * (1 + 1 + 3)})},
+    {"ChildConstantsTheDatDoesNotUse",
+     "CON\n"
+     "  BAUD = uart#BAUD, DOUBLE = BAUD * 2\n"
+     "OBJ\n"
+     "  uart : \"serial\"\n"
+     "PUB main\n"
+     "DAT\n"
+     "x       long @x\n",
+     Longs({12})},
     {"OnlyTheHeaderLongWithoutMethods",
      "DAT\n"
      "        long 0\n"

@@ -112,24 +112,30 @@ const Case kCases[] = {
       {9, "a string in an expression must be one character"},
       {10, "operator '<<' does not take a float"},
       {11, "round() takes a float"}}},
-    {"ReferencesItCannotResolve",
+    {"ReferencesItCannotResolve",  // another object's constants stop only the DAT that uses them
      "CON\n"
-     "  A = uart#BAUD\n"
+     "  A = 10 / uart#BAUD\n"
      "  B = @x\n"
      "  C = 1\n"
+     "  #uart#FIRST, D, E\n"
      "DAT\n"
      "x       long @@x\n"
      "        long @C\n"
      "        long @par\n"
      "        long @nowhere\n"
-     "        long @ + 1\n",
-     {{2, "constants of other objects (uart#BAUD) are not supported"},
-      {3, "'@' is not allowed in a constant"},
-      {6, "'@@' is not allowed here"},
-      {7, "'@' needs a DAT label, not the constant 'C'"},
-      {8, "'@' needs a DAT label, not 'par'"},
-      {9, "undefined symbol 'nowhere'"},
-      {10, "'@' needs a DAT label"}}},
+     "        long @ + 1\n"
+     "        long A\n"
+     "        long E\n"
+     "        long uart#BAUD\n",
+     {{3, "'@' is not allowed in a constant"},
+      {7, "'@@' is not allowed here"},
+      {8, "'@' needs a DAT label, not the constant 'C'"},
+      {9, "'@' needs a DAT label, not 'par'"},
+      {10, "undefined symbol 'nowhere'"},
+      {11, "'@' needs a DAT label"},
+      {12, "'A' needs a constant of another object (uart#BAUD), which is not supported"},
+      {13, "'E' needs a constant of another object (uart#FIRST), which is not supported"},
+      {14, "constants of other objects (uart#BAUD) are not supported"}}},
     {"HubAddressNeedsAChildsConstant",
      "OBJ\n"
      "  pwm[4] : \"pwm\"\n"
@@ -208,6 +214,8 @@ TEST(Sections, SpinMethodsVarAndObjAreSkipped) {
       "DAT\n  long 1\n");
   EXPECT_TRUE(program.ok()) << FormatErrors(program, "t");
   EXPECT_EQ(program.image.size(), 4u);
+  EXPECT_TRUE(program.hasChildObjects);
+  EXPECT_FALSE(Assemble("OBJ\nPUB main\nDAT\n  long 1\n").hasChildObjects);
 }
 
 }  // namespace
