@@ -69,10 +69,10 @@ struct Assembler {
   int64_t datStart = 0;
   int unknownObjectCountLine = 0;
 
-  // The values that decide the layout (org, res, counts) in the order a DAT
-  // pass meets them, this pass and the one before: the passes go on while a
-  // forward reference among them still moves.
-  std::vector<int64_t> layout, previousLayout;
+  // The values that decide the layout (org, res, counts) by the first token
+  // of their expression, this pass and the one before: the passes go on
+  // while a forward reference among them still moves.
+  std::unordered_map<const Token*, int64_t> layout, previousLayout;
   bool layoutSettled = true;
 
   // Where the DAT stream stands.

@@ -134,12 +134,13 @@ bool EvaluateDat(Assembler& a, Cursor& cursor, bool layout, EvalResult& result) 
 }
 
 bool EvaluateLayout(Assembler& a, Cursor& cursor, EvalResult& result) {
+  const Token* first = cursor.Peek();
   bool ok = EvaluateDat(a, cursor, true, result);
-  int64_t value = ok ? Signed(result.value.bits) : 0;
-  size_t index = a.layout.size();
-  a.layout.push_back(value);
-  bool moved = index >= a.previousLayout.size() || a.previousLayout[index] != value;
-  if (ok && result.pending && moved) {
+  if (!ok || !result.pending) return ok;
+  int64_t value = Signed(result.value.bits);
+  a.layout[first] = value;
+  auto before = a.previousLayout.find(first);
+  if (before == a.previousLayout.end() || before->second != value) {
     a.layoutSettled = false;
     if (a.final) {
       a.Error("'" + result.pendingName + "' must be defined before it is used here");

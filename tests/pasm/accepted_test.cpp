@@ -29,6 +29,8 @@ struct Case {
 
 class AcceptedTest : public ::testing::TestWithParam<Case> {};
 
+std::string NameOf(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+
 TEST_P(AcceptedTest, AssemblesToTheImage) {
   const Case& c = GetParam();
   Program program = Assemble(c.source);
@@ -72,8 +74,7 @@ const Case kComments[] = {
      Longs({7, 8})},
 };
 
-INSTANTIATE_TEST_SUITE_P(Comments, AcceptedTest, ::testing::ValuesIn(kComments),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Comments, AcceptedTest, ::testing::ValuesIn(kComments), NameOf);
 
 // "@label" counts from the start of the object: a header long, a long per
 // method and a long per OBJ instance come before the DAT.
@@ -123,8 +124,7 @@ const Case kHubAddresses[] = {
      Longs({0xA0FC000C, 0})},
 };
 
-INSTANTIATE_TEST_SUITE_P(HubAddresses, AcceptedTest, ::testing::ValuesIn(kHubAddresses),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(HubAddresses, AcceptedTest, ::testing::ValuesIn(kHubAddresses), NameOf);
 
 // A label further down may size what comes before it, once another pass over
 // the DAT finds the same layout as the one before.
@@ -171,8 +171,7 @@ const Case kForwardReferences[] = {
      Longs({4, 7, 0, 0})},
 };
 
-INSTANTIATE_TEST_SUITE_P(ForwardReferences, AcceptedTest, ::testing::ValuesIn(kForwardReferences),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(ForwardReferences, AcceptedTest, ::testing::ValuesIn(kForwardReferences), NameOf);
 
 // Only fit limits the code; instructions and data may reach the register
 // addresses (and beyond, as hub data), where their labels still count.
@@ -201,8 +200,7 @@ const Case kCogLimits[] = {
      }()},
 };
 
-INSTANTIATE_TEST_SUITE_P(CogLimits, AcceptedTest, ::testing::ValuesIn(kCogLimits),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(CogLimits, AcceptedTest, ::testing::ValuesIn(kCogLimits), NameOf);
 
 }  // namespace
 }  // namespace owlet::pasm
