@@ -137,13 +137,16 @@ const Case kCases[] = {
       {13, "'E' needs a constant of another object (uart#FIRST), which is not supported"},
       {14, "constants of other objects (uart#BAUD) are not supported"}}},
     {"HubAddressNeedsAChildsConstant",
+     "CON\n"
+     "  PORTS = serial#PORTS\n"
      "OBJ\n"
      "  pwm[4] : \"pwm\"\n"
-     "  uart[serial#PORTS] : \"serial\"\n"
+     "  uart[PORTS] : \"serial\"\n"
+     "  spi[spi#N] : \"spi\"\n"
      "PUB main\n"
      "DAT\n"
      "x       long x, @x\n",
-     {{6, "'@x' needs the number of OBJ instances, which line 3 takes from another object"}}},
+     {{9, "'@x' needs the number of OBJ instances, which line 5 takes from another object"}}},
     {"CogLimits",
      "DAT\n"
      "        org 495\n"
