@@ -162,6 +162,9 @@ struct Parser {
         result.pending = true;
         return true;
       case Lookup::Foreign:
+        if (!ctx.foreign)
+          return Fail("'" + std::string(t.text) + "' needs a constant of another object (" + error +
+                      "), which is not supported");
         if (result.foreign.empty()) result.foreign = error;
         return true;
       case Lookup::Failed:

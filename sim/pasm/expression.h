@@ -40,7 +40,9 @@ struct EvalContext {
   NameLookup find;
   int64_t here = -1;      // value of $, -1 where $ means nothing
   NameLookup hubAddress;  // "@name"; empty where '@' has no meaning
-  bool foreign = false;   // another object's constant ("uart#BAUD") is taken as Foreign
+  // Another object's constant, direct ("uart#BAUD") or through a Foreign
+  // name, is taken (as 0, named in the result's foreign); else it fails.
+  bool foreign = false;
 };
 
 struct EvalResult {

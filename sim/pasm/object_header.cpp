@@ -25,7 +25,7 @@ int64_t InstancesOn(Assembler& a, const SourceLine& line) {
         return FindConstant(a, t, true, v, error);
       };
       EvalResult r = Evaluate(cur, context);
-      if (!r.ok || !r.foreign.empty() || !cur.PeekOp("]")) return -1;
+      if (!r.ok || !cur.PeekOp("]")) return -1;
       cur.Take();
       instances = Signed(r.value.bits);
     }

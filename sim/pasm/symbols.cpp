@@ -20,9 +20,8 @@ Lookup FindDatSymbol(Assembler& a, const std::string& key, std::string_view show
     const Symbol& s = it->second;
     value = s.value;
     if (s.kind == SymbolKind::Foreign) {
-      error = "'" + std::string(shown) + "' needs a constant of another object (" + s.foreign +
-              "), which is not supported";
-      return Lookup::Failed;
+      error = s.foreign;
+      return Lookup::Foreign;
     }
     bool placed = s.kind == SymbolKind::Constant || s.pass == a.pass;
     return placed || !layout ? Lookup::Found : Lookup::Pending;
