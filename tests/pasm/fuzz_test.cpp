@@ -9,25 +9,14 @@
 
 #include "sim/pasm/pasm.h"
 #include "tests/pasm/fixture.h"
+#include "tests/pasm/program_rules.h"
 
 namespace owlet::pasm {
 namespace {
 
-int LineCount(const std::string& source) {
-  int lines = 1;
-  for (char c : source) lines += c == '\n' || c == '\r';
-  return lines;
-}
-
 void ExpectSane(const std::string& source) {
   Program program = Assemble(source);
-  int lines = LineCount(source);
-  for (const Diagnostic& d : program.errors) {
-    ASSERT_GE(d.line, 1) << d.message;
-    ASSERT_LE(d.line, lines) << d.message;
-    ASSERT_FALSE(d.message.empty());
-  }
-  ASSERT_LE(program.image.size(), 32768u);
+  ASSERT_EQ(pasm_test::BrokenProgramRule(source, program), "");
   FormatErrors(program, "fuzz");
   FormatListing(program);
 }

@@ -19,8 +19,10 @@ enum : uint32_t {
   kJmpret = 0x17, kAnd = 0x18, kOr = 0x1A, kAdd = 0x20, kSub = 0x21, kAddabs = 0x22,
   kMov = 0x28, kShr = 0x0A, kShl = 0x0B, kRcl = 0x0D, kSar = 0x0E, kAddx = 0x32,
   kSubx = 0x33, kCmpsx = 0x31, kCmpsub = 0x38, kDjnz = 0x39, kTjz = 0x3B, kWaitpeq = 0x3C,
-  kWaitcnt = 0x3E,
+  kWaitcnt = 0x3E, kMovi = 0x16, kMovd = 0x15, kCmp = 0x21,
 };
+
+inline constexpr uint32_t kR2 = 22;
 
 inline uint32_t Jmp(uint32_t target) { return Encode(kJmpret, kImm, 0, target); }
 

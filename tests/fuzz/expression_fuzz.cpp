@@ -1,0 +1,75 @@
+// The assembler's lexer and expression parser, line by line: every token is
+// a slice of its line, and the expressions read one after another along the
+// line each stop inside it with a value or with a message.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/pasm/expression.h"
+#include "sim/pasm/token.h"
+#include "tests/fuzz/fuzz_check.h"
+
+using owlet::fuzz::Require;
+
+namespace {
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
+      lines.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return lines;
+}
+
+bool Inside(std::string_view part, std::string_view whole) {
+  return part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size();
+}
+
+// Names resolve by their first letter, so that one input meets every kind
+// of answer: a value, a name not defined yet, and a failed lookup.
+owlet::pasm::Lookup Find(const owlet::pasm::Token& name, owlet::pasm::Value& value, std::string& error) {
+  const char first = name.text.empty() ? 'x' : name.text[name.kind == owlet::pasm::Tok::Local ? 1 : 0];
+  if (first == 'p' || first == 'P') return owlet::pasm::Lookup::Pending;
+  if (first == 'f' || first == 'F') {
+    error = "no such name";
+    return owlet::pasm::Lookup::Failed;
+  }
+  value.bits = static_cast<uint32_t>(name.text.size()) * 0x9E3779B9u;
+  value.isFloat = first == 'g' || first == 'G';
+  return owlet::pasm::Lookup::Found;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  owlet::pasm::LexState state;
+  int number = 0;
+  for (std::string_view line : Lines(text)) {
+    const std::vector<owlet::pasm::Token> tokens = owlet::pasm::TokenizeLine(line, ++number, state);
+    for (const owlet::pasm::Token& t : tokens) {
+      Require(t.column >= 0 && static_cast<size_t>(t.End()) <= line.size(), "a token lies in its line");
+      Require(t.text.empty() || Inside(t.text, line), "a token's text is a slice of its line");
+      Require(t.kind != owlet::pasm::Tok::Invalid || t.error != nullptr, "an invalid token says why");
+    }
+    const owlet::pasm::EvalContext context{Find, number % 2 == 0 ? 0x1F0 : -1};
+    // As the assembler reads operands: an expression, the token that stopped
+    // it, the next expression.
+    owlet::pasm::Cursor cursor{tokens, 0};
+    while (!cursor.AtEnd()) {
+      const size_t from = cursor.pos;
+      const owlet::pasm::EvalResult result = owlet::pasm::Evaluate(cursor, context);
+      Require(cursor.pos >= from && cursor.pos <= tokens.size(), "an expression ends inside its line");
+      Require(result.ok || !result.error.empty(), "a failed expression says why");
+      if (!cursor.AtEnd()) cursor.Take();
+    }
+  }
+  return 0;
+}
