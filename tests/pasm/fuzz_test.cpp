@@ -54,7 +54,7 @@ TEST(Fuzz, TokenSoup) {
 
 TEST(Fuzz, TruncatedFixtures) {
   for (const char* name : {"conditions", "data", "expressions", "instructions", "labels",
-                           "serial_tx", "spi", "pwm"}) {
+                           "serial_tx", "spi", "pwm", "logger_utf16"}) {
     std::string source = pasm_test::ReadFixture(std::string(name) + ".spin");
     for (size_t cut = 0; cut < source.size(); cut += 7) ExpectSane(source.substr(0, cut));
   }
