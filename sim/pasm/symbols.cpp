@@ -13,6 +13,18 @@ std::string LocalKey(const Assembler& a, std::string_view localText) {
   return a.scope + Upper(localText);  // the text keeps its ':', so no clash with names
 }
 
+namespace {
+
+// A name no symbol has: 0 while a later pass may still define it.
+Lookup NotDefined(bool final, std::string_view shown, Value& value, std::string& error) {
+  value = {};
+  if (!final) return Lookup::Pending;
+  error = "undefined symbol '" + std::string(shown) + "'";
+  return Lookup::Failed;
+}
+
+}  // namespace
+
 Lookup FindDatSymbol(Assembler& a, const std::string& key, std::string_view shown, bool layout,
                      Value& value, std::string& error) {
   auto it = a.symbols.find(key);
@@ -27,10 +39,7 @@ Lookup FindDatSymbol(Assembler& a, const std::string& key, std::string_view show
     return placed || !layout ? Lookup::Found : Lookup::Pending;
   }
   if (FindPredefined(key, value)) return Lookup::Found;
-  value = {};
-  if (!a.final) return Lookup::Pending;
-  error = "undefined symbol '" + std::string(shown) + "'";
-  return Lookup::Failed;
+  return NotDefined(a.final, shown, value, error);
 }
 
 Lookup FindConstant(const Assembler& a, const Token& name, bool final, Value& value, std::string& error) {
@@ -47,16 +56,13 @@ Lookup FindConstant(const Assembler& a, const Token& name, bool final, Value& va
     return Lookup::Foreign;
   }
   if (FindPredefined(key, value)) return Lookup::Found;
-  value = {};
-  if (!final) return Lookup::Pending;
-  error = "undefined symbol '" + std::string(name.text) + "'";
-  return Lookup::Failed;
+  return NotDefined(final, name.text, value, error);
 }
 
 namespace {
 
-// "@name": the label's offset in the object, which is where the compiler's
-// Spin code finds it (an object's own address is added at run time).
+// "@name": the label's offset from the start of the object; Spin code adds
+// the object's own address at run time.
 Lookup FindHubAddress(Assembler& a, const Token& name, bool layout, Value& value, std::string& error) {
   std::string key = name.kind == Tok::Local ? LocalKey(a, name.text) : Upper(name.text);
   auto it = a.symbols.find(key);
@@ -66,10 +72,7 @@ Lookup FindHubAddress(Assembler& a, const Token& name, bool layout, Value& value
       error = "'@' needs a DAT label, not '" + std::string(name.text) + "'";
       return Lookup::Failed;
     }
-    value = {};
-    if (!a.final) return Lookup::Pending;
-    error = "undefined symbol '" + std::string(name.text) + "'";
-    return Lookup::Failed;
+    return NotDefined(a.final, name.text, value, error);
   }
   const Symbol& s = it->second;
   if (s.kind != SymbolKind::Label) {
