@@ -30,6 +30,8 @@ Board::Board(Chip& chip, ProgramImage image, const BoardOptions& options)
 
 void Board::Receive(const uint8_t* data, int n) { uart_.Send({data, static_cast<size_t>(n)}); }
 
+int Board::Available() { return uart_.Available(); }
+
 int Board::Take(uint8_t* buffer, int n) { return uart_.Take(buffer, n); }
 
 void Board::AdvanceTo(int64_t nowUs) {

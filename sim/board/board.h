@@ -30,6 +30,7 @@ public:
   // clock on, the chip run up to a wall-clock time, and what P30 has sent.
   void Receive(const uint8_t* data, int n) override;
   void AdvanceTo(int64_t nowUs) override;
+  int Available() override;
   int Take(uint8_t* buffer, int n) override;
 
   // Boots another image, as a download into the chip does; the clock goes
@@ -39,7 +40,6 @@ public:
   void RunFor(uint64_t clocks);
   // Clocks since the first boot, reboots included.
   uint64_t Elapsed() const { return clocksBefore_ + chip_.Clock(); }
-  UartDevice& Uart() { return uart_; }
   Chip& ChipRef() { return chip_; }
   // Told after a reboot, once the image runs again.
   void OnReboot(std::function<void()> listener) { onReboot_ = std::move(listener); }

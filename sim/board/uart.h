@@ -41,7 +41,6 @@ public:
   // Applies every change up to and including clock.
   void AdvanceTo(uint64_t clock, uint64_t clockHz);
 
-  bool Idle() const { return !frame_ && waiting_.empty(); }
   // The chip's clock starts again from 0 (a reboot): the frame on the line
   // is lost, the waiting bytes go out from the new clock 0 on.
   void Restart();

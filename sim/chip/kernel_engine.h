@@ -63,7 +63,7 @@ public:
   // Runs the chip and the line up to time nowUs (earlier times are ignored).
   void AdvanceTo(int64_t nowUs) override;
 
-  int Available() const { return line_.Available(timeUs_); }
+  int Available() override { return line_.Available(timeUs_); }
   int Take(uint8_t* buffer, int n) override { return line_.Take(buffer, n, timeUs_); }
 
   bool Running() const { return running_; }

@@ -1,7 +1,5 @@
 #include "sim/chip/sim_serial_port.h"
 
-#include <algorithm>
-
 namespace owlet::sim {
 
 namespace {
@@ -10,15 +8,9 @@ constexpr int64_t kPerByteUs = 10'000;
 constexpr int64_t kTotalExtraUs = 100'000;
 }  // namespace
 
-void SimSerialPort::Collect() {
-  end_.AdvanceTo(clock_.NowUs());
-  uint8_t buffer[4096];
-  for (int n; (n = end_.Take(buffer, sizeof buffer)) > 0;) received_.insert(received_.end(), buffer, buffer + n);
-}
-
 int SimSerialPort::BytesAvailable() {
-  Collect();
-  return static_cast<int>(received_.size());
+  end_.AdvanceTo(clock_.NowUs());
+  return end_.Available();
 }
 
 int SimSerialPort::Read(uint8_t* buffer, int n) {
@@ -28,10 +20,8 @@ int SimSerialPort::Read(uint8_t* buffer, int n) {
   int64_t total = kPerByteUs * n + kTotalExtraUs;
   int got = 0;
   for (;;) {
-    Collect();
-    const int taken = std::min(n - got, static_cast<int>(received_.size()));
-    std::copy_n(received_.begin(), taken, buffer + got);
-    received_.erase(received_.begin(), received_.begin() + taken);
+    end_.AdvanceTo(clock_.NowUs());
+    int taken = end_.Take(buffer + got, n - got);
     int64_t now = clock_.NowUs();
     if (taken > 0) lastByte = now;
     got += taken;

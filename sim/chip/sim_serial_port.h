@@ -1,11 +1,9 @@
 #pragma once
 // The serial port whose other end is the virtual Propeller, in the same
-// process: the debugger's kernel link talks through it to the far end of
-// the line (the kernel stand-in, or the whole chip on its board, with the
-// program's own kernel), which follows the given clock (a VirtualClock in
-// tests).
+// process: the debugger's kernel link talks to the kernel stand-in or to a
+// booted chip through it, and that end follows the given clock (a
+// VirtualClock in tests).
 
-#include <deque>
 #include <memory>
 
 #include "core/clock.h"
@@ -23,12 +21,8 @@ public:
   int Write(const uint8_t* data, int n) override;
 
 private:
-  // Runs the far end up to now and keeps what it has sent.
-  void Collect();
-
   SerialEnd& end_;
   Clock& clock_;
-  std::deque<uint8_t> received_;
 };
 
 // Opens the virtual Propeller as COM port comNr; every other number has no

@@ -18,6 +18,10 @@ bool AssembleFile(const std::string& path, pasm::Program& assembled, std::string
 bool AssembleSource(const std::string& path, LoadedProgram& program, std::string& error);
 
 // The assembler's listing of a source, or false with its errors.
-bool ListSource(const std::string& path, std::string& listing, std::string& error);
+bool ListSource(const std::string& path, std::string& listing, bool& hasChildObjects, std::string& error);
+
+// What --assemble-only and --list say once on standard error for a source
+// with OBJ children: the image and the listing hold its own DAT only.
+std::string ChildObjectsNote(const std::string& path);
 
 }  // namespace owlet::sim::cli

@@ -1,5 +1,6 @@
 #include "sim/cli/image_mode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -46,7 +47,7 @@ int RunHeadless(const Options& options, Board& board) {
       std::cerr << "owlet-sim: cannot read " << options.serialIn << '\n';
       return 1;
     }
-    board.Uart().Send(input);
+    board.Receive(input.data(), static_cast<int>(input.size()));
   }
   for (uint64_t left = *options.runCycles; left > 0;) {
     const uint64_t slice = std::min(left, kHeadlessSlice);
@@ -87,10 +88,10 @@ int RunImage(const Options& options) {
     std::cerr << "owlet-sim: cannot write " << options.vcdFile << '\n';
     return 1;
   }
-  vcd.Attach(chip, chip.ClockHz());
+  vcd.AttachFollowingRate(chip);
   board.OnReboot([&] {
     vcd.Rebase();
-    std::cerr << "owlet-sim: the program rebooted the chip (CLKSET); the image boots again\n";
+    std::cerr << "owlet-sim: the program rebooted the chip (CLKSET); the image boots again at once\n";
   });
   if (options.runCycles) return RunHeadless(options, board);
 

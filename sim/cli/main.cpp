@@ -25,15 +25,18 @@ int AssembleOnly(const Options& options) {
     std::cerr << "owlet-sim: cannot write " << options.output << '\n';
     return 1;
   }
+  if (program.hasChildObjects) std::cerr << ChildObjectsNote(options.program);
   return 0;
 }
 
 int List(const Options& options) {
   std::string listing, error;
-  if (!ListSource(options.program, listing, error)) {
+  bool hasChildObjects = false;
+  if (!ListSource(options.program, listing, hasChildObjects, error)) {
     PrintErrors(error);
     return 1;
   }
+  if (hasChildObjects) std::cerr << ChildObjectsNote(options.program);
   std::cout << listing;
   return 0;
 }

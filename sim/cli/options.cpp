@@ -36,7 +36,7 @@ constexpr char kUsageHead[] =
 using Target = std::variant<bool Options::*, std::string Options::*, uint32_t Options::*,
                             std::optional<uint32_t> Options::*, std::optional<uint64_t> Options::*>;
 
-struct OptionSpec {
+struct OptionRow {
   const char* name;
   const char* value;  // the value's name in the usage; none for a switch
   const char* help;
@@ -46,7 +46,7 @@ struct OptionSpec {
   const char* alias = nullptr;
 };
 
-const OptionSpec kOptions[] = {
+const OptionRow kOptions[] = {
     {"--image", "FILE", "a raw DAT image for the stand-in (an image file boots)", &Options::imageFile},
     {"--port", "N", "link the port as COM<N> (default 6)", &Options::port, 1, 9999},
     {"--baud", "RATE", "an image's serial line rate (default 115200)", &Options::baud, 1, 10'000'000},
@@ -113,29 +113,29 @@ bool ParseBoundedNumber(const std::string& text, uint64_t max, uint64_t& value) 
   return true;
 }
 
-const OptionSpec* FindOption(const std::string& arg) {
-  for (const OptionSpec& spec : kOptions)
-    if (arg == spec.name || (spec.alias && arg == spec.alias)) return &spec;
+const OptionRow* FindOption(const std::string& arg) {
+  for (const OptionRow& row : kOptions)
+    if (arg == row.name || (row.alias && arg == row.alias)) return &row;
   return nullptr;
 }
 
 // Stores the option's value (the argument after it, for all but switches).
-bool Apply(const OptionSpec& spec, const std::string& text, Options& o, std::string& error) {
-  if (auto flag = std::get_if<bool Options::*>(&spec.target)) {
+bool Apply(const OptionRow& row, const std::string& text, Options& o, std::string& error) {
+  if (auto flag = std::get_if<bool Options::*>(&row.target)) {
     o.**flag = true;
     return true;
   }
-  if (auto str = std::get_if<std::string Options::*>(&spec.target)) {
+  if (auto str = std::get_if<std::string Options::*>(&row.target)) {
     o.**str = text;
     return true;
   }
   uint64_t n = 0;
-  if (!ParseBoundedNumber(text, spec.max, n)) {
-    error = std::string(spec.name) + ": not a number in range: " + text;
+  if (!ParseBoundedNumber(text, row.max, n)) {
+    error = std::string(row.name) + ": not a number in range: " + text;
     return false;
   }
-  if (n < spec.min) {
-    error = std::string(spec.name) + " must be at least " + std::to_string(spec.min);
+  if (n < row.min) {
+    error = std::string(row.name) + " must be at least " + std::to_string(row.min);
     return false;
   }
   std::visit(
@@ -146,7 +146,7 @@ bool Apply(const OptionSpec& spec, const std::string& text, Options& o, std::str
         else if constexpr (std::is_same_v<Field, std::optional<uint64_t>>)
           o.*member = n;
       },
-      spec.target);
+      row.target);
   return true;
 }
 
@@ -188,8 +188,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const OptionSpec* spec = FindOption(a);
-    if (!spec) {
+    const OptionRow* row = FindOption(a);
+    if (!row) {
       if (a.size() > 1 && a[0] == '-') {
         error = "unknown option: " + a;
         return std::nullopt;
@@ -198,14 +198,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       continue;
     }
     std::string value;
-    if (spec->value) {
+    if (row->value) {
       if (i + 1 >= args.size()) {
         error = a + " needs a value";
         return std::nullopt;
       }
       value = args[++i];
     }
-    if (!Apply(*spec, value, o, error)) return std::nullopt;
+    if (!Apply(*row, value, o, error)) return std::nullopt;
   }
   if (o.help || o.version) return o;
   if (positional.size() > 1) {
@@ -219,10 +219,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string Usage() {
   std::string text = kUsageHead;
-  for (const OptionSpec& spec : kOptions) {
-    std::string left = std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
+  for (const OptionRow& row : kOptions) {
+    std::string left = std::string("  ") + row.name + (row.value ? std::string(" ") + row.value : "");
     left.resize(std::max<size_t>(left.size() + 1, 21), ' ');
-    text += left + spec.help + "\n";
+    text += left + row.help + "\n";
   }
   return text + kUsageTail;
 }

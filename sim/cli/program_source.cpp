@@ -6,7 +6,7 @@ namespace owlet::sim::cli {
 
 bool LoadRawImage(const std::string& path, LoadedProgram& program, std::string& error) {
   if (!ReadBinaryFile(path, program.image)) {
-    error = "cannot read " + path;
+    error = "owlet-sim: cannot read " + path;
     return false;
   }
   program.firstOrgOffset = 0;

@@ -12,6 +12,7 @@ struct LoadedProgram {
   std::vector<uint8_t> image;
   uint32_t firstOrgOffset = 0;
   int64_t clockHz = 0;  // 0: the default clock
+  bool hasChildObjects = false;  // the source names OBJ children, which are not assembled
 };
 
 // Reads a raw DAT image: its code starts at offset 0.

@@ -50,7 +50,6 @@ void Reload(const Options& options, KernelEngine& engine, VcdWriter& vcd) {
   std::cout << "owlet-sim: program reloaded" << std::endl;
 }
 
-
 }  // namespace
 
 int RunStandIn(const Options& options) {

@@ -60,7 +60,7 @@ bool BeginsWithStub(const pasm::Program& source, const Kernel& kernel) {
 // The header's clock: the source's, or the default when it names none.
 bool SourceClock(const pasm::Program& source, uint32_t& hz, uint8_t& mode, std::string& error) {
   if (source.clockMode < 0) {
-    if (source.clockFrequency != 0) {
+    if (source.clockHz != 0) {
       error = "gives _clkfreq or _xinfreq without _clkmode";
       return false;
     }
@@ -73,16 +73,16 @@ bool SourceClock(const pasm::Program& source, uint32_t& hz, uint8_t& mode, std::
     error = "has a _clkmode that names no clock of the chip (one source such as XTAL1, at most one PLL)";
     return false;
   }
-  if (source.clockFrequency <= 0 || source.clockFrequency > std::numeric_limits<uint32_t>::max()) {
+  if (source.clockHz <= 0 || source.clockHz > std::numeric_limits<uint32_t>::max()) {
     error = "has a _clkmode whose frequency it does not give (_xinfreq or _clkfreq)";
     return false;
   }
-  if (source.clockFrequency < kSlowestClockHz) {
-    error = "runs at " + std::to_string(source.clockFrequency) +
+  if (source.clockHz < kSlowestClockHz) {
+    error = "runs at " + std::to_string(source.clockHz) +
             " Hz; the debug kernel's serial line needs at least " + std::to_string(kSlowestClockHz) + " Hz";
     return false;
   }
-  hz = static_cast<uint32_t>(source.clockFrequency);
+  hz = static_cast<uint32_t>(source.clockHz);
   mode = *byte;
   return true;
 }

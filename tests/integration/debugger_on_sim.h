@@ -13,8 +13,8 @@
 #include <string>
 
 #include "core/context.h"
+#include "core/listing_model.h"
 #include "core/virtual_clock.h"
-#include "listing/listing_model.h"
 #include "sim/board/board.h"
 #include "sim/chip/kernel_engine.h"
 #include "sim/chip/sim_serial_port.h"
@@ -23,28 +23,6 @@
 #include "tests/support/recording_ui_host.h"
 
 namespace owlet::integration {
-
-// The listing hooks go to the real listing on `listing`; every call is still
-// recorded, and so are the viewers' and the pin window's.
-class ListingParts : public testing::RecordingParts {
-public:
-  Listing listing;
-  Context* cx = nullptr;  // set once the context exists
-
-  void ScanSource(const std::string& path) override;
-  void SetFirstColumnBackgrounds(uint32_t colour) override;
-  void HighlightPcRow(int32_t address) override;
-  void ClearPcRow(int32_t address) override;
-  void EnsureRowVisible(int32_t row) override;
-  void RefreshCodeColumn() override;
-  bool RowChecked(int32_t row) override;
-  uint32_t FirstColumnTextColour(int32_t row) override;
-  void SetAddress() override;
-  void ToggleBreakpoint() override;
-  void ToggleWatchpoint() override;
-  void ClearAllBreakpoints() override;
-  void ListingEvent() override;
-};
 
 // The COM number owlet-sim serves by default, and the debugger's default.
 constexpr int kSimComNr = 6;
@@ -67,6 +45,7 @@ public:
   explicit BoardOnClock(sim::Board& board) : board_(board) {}
   void Receive(const uint8_t* data, int n) override { board_.Receive(data, n); }
   void AdvanceTo(int64_t nowUs) override;
+  int Available() override { return board_.Available(); }
   int Take(uint8_t* buffer, int n) override { return board_.Take(buffer, n); }
 
 private:
@@ -87,7 +66,10 @@ struct DebuggerOnSim {
   std::unique_ptr<DebugState> state = std::make_unique<DebugState>();
   testing::RecordingUiHost ui{clock};
   MenuModel menu;
-  ListingParts parts;
+  // The listing is the real one, behind the recorder; every call is still
+  // recorded, and so are the viewers' and the pin window's.
+  testing::RecordingParts parts;
+  Listing rows;
   Context cx{*state, ui, clock, ports, menu, parts};
   pasm::Program program;
   std::string path;
@@ -97,7 +79,7 @@ struct DebuggerOnSim {
   explicit DebuggerOnSim(const std::string& exampleName, Far kernel = Far::kStandIn);
 
   DebugState& st() { return *state; }
-  Listing& listing() { return parts.listing; }
+  Listing& listing() { return rows; }
 
   void Command(MenuId item);
   // Timer ticks until nothing is awaited any more or maxTicks have passed.

@@ -22,11 +22,11 @@
 #include <set>
 #include <vector>
 
-#include "tests/desktop/desktop_session.h"
+#include "tests/support/desktop_session.h"
 #include "tests/road/ide_process.h"
-#include "tests/ui/qt_app.h"
+#include "tests/support/qt_app.h"
 #include "text/number_text.h"
-#include "ui/qt/desktop_program.h"
+#include "app/desktop_program.h"
 #include "ui/qt/viewers/cog_viewer_widget.h"
 #include "ui/qt/viewers/hub_viewer_widget.h"
 #include "ui/qt/viewers/pin_window_widget.h"
@@ -138,7 +138,7 @@ protected:
 TEST_P(RoadTest, FetchBreakStepWatchStopThenTheViewersAndThePins) {
   const std::string missing = testing::DesktopMissing();
   if (!missing.empty()) GTEST_SKIP() << missing;
-  testing::SimSession sim("road.spin", GetParam());
+  testing::SimSession sim("road.spin", OWLET_EXAMPLES, GetParam());
   ASSERT_TRUE(sim.Started()) << "owlet-sim did not link COM6";
   testing::IdeProcess ide(kIdeTitle, (sim.Folder() / "road.spin").string());
   ASSERT_TRUE(ide.Started()) << "the stand-in IDE showed no window";

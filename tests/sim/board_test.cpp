@@ -9,6 +9,8 @@
 
 #include "sim/board/board.h"
 #include "sim/board/boot.h"
+#include "sim/chip/sim_serial_port.h"
+#include "core/virtual_clock.h"
 #include "tests/sim/test_images.h"
 
 namespace owlet::sim {
@@ -70,26 +72,44 @@ TEST(Board, TheInterpreterRunsTheLaunchersBytecode) {
   EXPECT_GT(later, first + 100);  // one loop is at most 16 + 4 + 8 + 4 clocks
 }
 
-TEST(Board, BytesIntoP31ComeBackOnP30ThroughTheChip) {
-  Chip chip;
-  Board board(chip, Checked(test::LauncherImage(test::AssembledDat("echo.spin"))), {});
-  const std::string sent = std::string(4, '\xFF') + "Hello, Chip 42!\n";
-  board.Uart().Send({reinterpret_cast<const uint8_t*>(sent.data()), sent.size()});
-  board.RunFor(3'000'000);  // 20 bytes each way at 6944 clocks a byte
-  EXPECT_EQ(Taken(board), "hELLO, cHIP 42!\n");
+// echo.spin reads and writes at the rate it counts; the line gets through
+// only when the board's UART runs at the same rate.
+TEST(Board, BytesIntoP31ComeBackOnP30ThroughTheChipAtTheLinesRate) {
+  struct Rate {
+    uint32_t program;
+    uint32_t line;
+    bool through;
+  };
+  const Rate rates[] = {{115200, 115200, true}, {9600, 9600, true}, {9600, 115200, false}, {115200, 38400, false}};
+  for (const Rate& rate : rates) {
+    Chip chip;
+    BoardOptions options;
+    options.baud = rate.line;
+    Board board(chip, Checked(test::EchoImage(rate.program)), options);
+    const std::string sent = std::string(4, '\xFF') + "Hello, Chip 42!\n";
+    board.Receive(reinterpret_cast<const uint8_t*>(sent.data()), static_cast<int>(sent.size()));
+    board.RunFor(40'000'000);  // 20 bytes each way, at 9600 baud 83333 clocks a byte
+    EXPECT_EQ(Taken(board) == "hELLO, cHIP 42!\n", rate.through) << rate.program << " / " << rate.line;
+  }
 }
 
-TEST(Board, AtOtherRatesTheLineKeepsItsTiming) {
-  // echo.spin counts 80 MHz / 115200; at 9600 baud the same bytes are read
-  // wrong, so the line's rate is really applied.
+// The debugger's side in-process: the serial port whose other end is the
+// booted chip, paced by a virtual clock.
+TEST(Board, TheDebuggersPortReachesTheBootedChipInProcess) {
   Chip chip;
-  BoardOptions slow;
-  slow.baud = 9600;
-  Board board(chip, Checked(test::LauncherImage(test::AssembledDat("echo.spin"))), slow);
-  const std::string sent = std::string(4, '\xFF') + "ab\n";
-  board.Uart().Send({reinterpret_cast<const uint8_t*>(sent.data()), sent.size()});
-  board.RunFor(3'000'000);
-  EXPECT_NE(Taken(board), "AB\n");
+  Board board(chip, Checked(test::EchoImage()), {});
+  VirtualClock clock;
+  SimSerialPort port(board, clock);
+  const std::string sent = std::string(4, '\xFF') + "in process\n";
+  EXPECT_EQ(port.Write(reinterpret_cast<const uint8_t*>(sent.data()), static_cast<int>(sent.size())),
+            static_cast<int>(sent.size()));
+  std::string back(11, '\0');
+  back.resize(static_cast<size_t>(port.Read(reinterpret_cast<uint8_t*>(back.data()), 11)));
+  EXPECT_EQ(back, "IN PROCESS\n");
+  // Real time at 80 MHz: about 26 bytes at 86.8 us each, and the time the
+  // port waits for more.
+  EXPECT_GT(clock.NowUs(), 2'000);
+  EXPECT_LT(clock.NowUs(), 300'000);
 }
 
 TEST(Board, ClksetRebootBootsTheImageAgain) {

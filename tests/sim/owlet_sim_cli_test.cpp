@@ -170,6 +170,35 @@ TEST_F(OwletSimProgram, AssemblerErrorsGoToStderrWithExitOne) {
   EXPECT_FALSE(fs::exists(Path("bad.dat")));
 }
 
+// A UTF-16 source, as the Propeller Tool saves one, with OBJ children: the
+// image is its own DAT, whose "@" counts the children in the header, and
+// both --assemble-only and --list say once that the children are left out.
+TEST_F(OwletSimProgram, SourceWithObjChildrenIsAssembledForItsOwnDat) {
+  const std::string text =
+      "OBJ\r\n  uart : \"serial\"\r\nPUB main\r\nDAT\r\n        org 0\r\n        long 0[12]\r\n"
+      "entry   jmp #entry\r\nhere    long @here\r\n        byte \"\xB5\", 0\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : text) utf16 += std::string{c, '\0'};
+  { std::ofstream(Path("top.spin"), std::ios::binary) << utf16; }
+  const std::string note = "owlet-sim: top.spin: the code of its OBJ children is not included, only its own DAT\n";
+
+  ASSERT_EQ(Run({"--assemble-only", "-o", Path("top.dat"), Path("top.spin")}), 0);
+  EXPECT_EQ(Stderr(), note);
+  std::vector<uint8_t> image(48, 0);  // the kernel's twelve longs
+  image.insert(image.end(), {0x0C, 0x00, 0x7C, 0x5C, 0x40, 0, 0, 0, 0xB5, 0});  // @here: 12 + 52
+  EXPECT_EQ(ReadFile(Path("top.dat")), image);
+
+  ASSERT_EQ(Run({"--list", Path("top.spin")}), 0);
+  EXPECT_EQ(Stderr(), note);
+  EXPECT_NE(Stdout().find("00D 0034  00000040"), std::string::npos) << Stdout();
+
+  // The debugged cog is the DAT as ever, and nothing is said about children.
+  ASSERT_EQ(Run({"--run", "100", "--dump-cog", Path("cog.bin"), Path("top.spin")}), 0);
+  EXPECT_EQ(Stderr(), "");
+  EXPECT_EQ(LongAt(ReadFile(Path("cog.bin")), 12), 0x5C7C000Cu);
+  EXPECT_EQ(LongAt(ReadFile(Path("cog.bin")), 13), 0x40u);
+}
+
 TEST_F(OwletSimProgram, BadArgumentsExitTwoWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
       {},

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/posix_serial_port.h"
+#include "sim/board/uart.h"
 #include "sim/image/program_image.h"
 #include "tests/sim/test_images.h"
 #include "tests/sim/sim_program_fixture.h"
@@ -62,15 +65,18 @@ TEST_F(OwletSimImage, HelloServedOnComSendsTheSameBytesOverThePseudoTerminal) {
 }
 
 TEST_F(OwletSimImage, TheSerialInFileArrivesOnP31AtLineRate) {
-  WriteFile("echo.binary", test::LauncherImage(test::AssembledDat("echo.spin")));
+  WriteFile("echo.binary", test::EchoImage());
+  WriteFile("echo9600.binary", test::EchoImage(9600));
   const std::string input = std::string(8, '\xFF') + "Hello, Propeller\n";
   WriteFile("in.txt", {input.begin(), input.end()});
   EXPECT_EQ(Run({"--run", "8000000", "--serial-in", "in.txt", "echo.binary"}), 0) << Stderr();
   EXPECT_EQ(Stdout(), "hELLO, pROPELLER\n");
+  EXPECT_EQ(Run({"--run", "80000000", "--baud", "9600", "--serial-in", "in.txt", "echo9600.binary"}), 0);
+  EXPECT_EQ(Stdout(), "hELLO, pROPELLER\n");
 }
 
 TEST_F(OwletSimImage, BytesWrittenToTheComPortComeBackThroughTheChip) {
-  WriteFile("echo.binary", test::LauncherImage(test::AssembledDat("echo.spin")));
+  WriteFile("echo.binary", test::EchoImage());
   pid_ = Start({"echo.binary"});
   ASSERT_TRUE(AwaitOutput("listening on COM6"));
   auto port = PosixSerialPort::Open(Path("COM6"));
@@ -113,6 +119,73 @@ TEST_F(OwletSimImage, WhatIsNotReproducedIsSaidOnceWhenTheProgramFirstUsesIt) {
   }
   EXPECT_EQ(Run({"--run", "60000000", kBoot + "hello.binary"}), 0);
   EXPECT_EQ(Stderr(), "");
+}
+
+// The dump records all 32 pins in nanoseconds: P30's changes, read back at
+// 115200 baud, are what hello.spin sends, and P0 is never touched.
+TEST_F(OwletSimImage, TheVcdRecordsThePinsOfTheWholeChipInTime) {
+  ASSERT_EQ(Run({"--run", "60000000", "--vcd", Path("hello.vcd"), kBoot + "hello.binary"}), 0);
+  std::ifstream in(Path("hello.vcd"));
+  std::string line, p30, p0;
+  int wires = 0;
+  uint64_t time = 0;
+  int p0Changes = 0;
+  UartReceiver rx;
+  while (std::getline(in, line)) {
+    if (line.rfind("$var wire 1 ", 0) == 0) {
+      ++wires;
+      std::string id = line.substr(12, 1);
+      if (line.find(" P30 $end") != std::string::npos) p30 = id;
+      if (line.find(" P0 $end") != std::string::npos) p0 = id;
+    }
+    if (line.rfind("#", 0) == 0) time = std::stoull(line.substr(1));
+    if (line.size() == 2 && line.substr(1) == p30) rx.Observe(time, line[0] == '1', 1'000'000'000);
+    if (line.size() == 2 && line.substr(1) == p0) ++p0Changes;
+  }
+  rx.AdvanceTo(~0ull);
+  std::string decoded(static_cast<size_t>(rx.Available()), '\0');
+  rx.Take(reinterpret_cast<uint8_t*>(decoded.data()), static_cast<int>(decoded.size()));
+  EXPECT_EQ(wires, 32);
+  EXPECT_EQ(decoded, Text(test::BootFixture("hello.serial.txt")));
+  EXPECT_EQ(p0Changes, 1);  // its level at the start
+}
+
+// Time in the dump goes by the clock rate the program sets.
+TEST_F(OwletSimImage, TheVcdTimeFollowsAClockSwitch) {
+  WriteFile("switch.binary", test::LauncherImage(test::AssembledDat("clock_switch.spin")));
+  ASSERT_EQ(Run({"--run", "200000", "--vcd", Path("switch.vcd"), "switch.binary"}), 0);
+  std::ifstream in(Path("switch.vcd"));
+  std::string line, p0;
+  uint64_t time = 0;
+  std::vector<uint64_t> toggles;
+  while (std::getline(in, line)) {
+    if (line.rfind("$var wire 1 ", 0) == 0 && line.find(" P0 $end") != std::string::npos) p0 = line.substr(12, 1);
+    if (line.rfind("#", 0) == 0) time = std::stoull(line.substr(1));
+    if (line.size() == 2 && line.substr(1) == p0) toggles.push_back(time);
+  }
+  ASSERT_EQ(toggles.size(), 5u);  // the level at the start, then four changes
+  EXPECT_EQ(toggles[2] - toggles[1], 150'000u);
+  EXPECT_NEAR(static_cast<double>(toggles[3] - toggles[2]), 1e6, 1e3);  // CLKSET a few clocks after
+  EXPECT_EQ(toggles[4] - toggles[3], 1'000'000u);
+}
+
+TEST_F(OwletSimImage, AChangedImageIsLoadedAndABadOneKeepsTheOld) {
+  WriteFile("prog.binary", test::EchoImage());
+  pid_ = Start({"prog.binary"});
+  ASSERT_TRUE(AwaitOutput("listening on COM6"));
+  int fd = open(Path("COM6").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  std::vector<uint8_t> bad = test::LauncherImage(test::AssembledDat("reboot.spin"));
+  ++bad[kChecksumOffset];
+  WriteFile("prog.binary", bad);
+  ASSERT_TRUE(AwaitOutput("keeping the program loaded before"));
+  EXPECT_NE(Stderr().find("prog.binary cannot be booted: it has a bad checksum"), std::string::npos);
+  WriteFile("prog.binary", test::LauncherImage(test::AssembledDat("reboot.spin")));
+  ASSERT_TRUE(AwaitOutput("program reloaded"));
+  const std::string sent = ReadBytes(fd, 3);  // the new program, rebooting
+  EXPECT_GE(sent.size(), 3u);
+  EXPECT_EQ(sent, std::string(sent.size(), 'B'));
+  close(fd);
 }
 
 // After the run, hub RAM starts with the image's header, and the cogs hold
@@ -176,8 +249,13 @@ TEST_F(OwletSimImage, AnImageThatCannotBootIsRefusedWithExitOne) {
       EXPECT_EQ(Stdout(), "") << bad.name;
     }
   }
-  EXPECT_EQ(Run({"missing.binary"}), 1);
-  EXPECT_NE(Stderr().find("owlet-sim: cannot read missing.binary"), std::string::npos);
+  // A file that is not there or not a file, in either mode.
+  std::filesystem::create_directory(Path("folder.binary"));
+  std::filesystem::create_directory(Path("folder.spin"));
+  for (const char* name : {"missing.binary", "folder.binary", "missing.spin", "folder.spin"}) {
+    EXPECT_EQ(Run({name}), 1) << name;
+    EXPECT_NE(Stderr().find(std::string("owlet-sim: cannot read ") + name), std::string::npos) << Stderr();
+  }
 }
 
 }  // namespace

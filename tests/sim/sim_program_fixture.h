@@ -106,9 +106,15 @@ protected:
     return 4 * address + 4 <= bytes.size() ? LittleEndianLong(&bytes[4 * address]) : 0;
   }
 
+  // Written beside and renamed into place, so that a running owlet-sim
+  // watching the file never sees it half written.
   void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::ofstream out(Path(name), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string part = Path(name + ".part");
+    {
+      std::ofstream out(part, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::filesystem::rename(part, Path(name));
   }
 
   static std::vector<uint8_t> ReadFile(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/byte_order.h"
 #include "sim/image/launcher_image.h"
 #include "sim/pasm/pasm.h"
 
@@ -31,6 +32,21 @@ std::vector<uint8_t> AssembledDat(const std::string& fixture) {
   pasm::Program program = pasm::Assemble(text.str());
   EXPECT_TRUE(program.ok()) << pasm::FormatErrors(program, fixture);
   return program.image;
+}
+
+std::vector<uint8_t> EchoImage(uint32_t baud) {
+  std::vector<uint8_t> dat = AssembledDat("echo.spin");
+  // The long "bitticks", 80_000_000 / 115_200, is the one long of that value.
+  const uint32_t fixtureTicks = 80'000'000 / 115'200;
+  const uint32_t ticks = 80'000'000 / baud;
+  int found = 0;
+  for (size_t at = 0; at + 4 <= dat.size(); at += 4) {
+    if (LittleEndianLong(&dat[at]) != fixtureTicks) continue;
+    for (int i = 0; i < 4; ++i) dat[at + i] = static_cast<uint8_t>(ticks >> (8 * i));
+    ++found;
+  }
+  EXPECT_EQ(found, 1);
+  return LauncherImage(dat);
 }
 
 }  // namespace owlet::sim::test

@@ -17,6 +17,9 @@ std::vector<uint8_t> BootFixture(const std::string& name);
 std::vector<uint8_t> LauncherImage(const std::vector<uint8_t>& dat, uint32_t clockHz = 80'000'000,
                                    uint8_t clockMode = 0x6F);
 
+// echo.spin's image with the bit time of another baud rate (at 80 MHz).
+std::vector<uint8_t> EchoImage(uint32_t baud = 115200);
+
 // The DAT block of a fixture source (tests/fixtures/board), assembled by the
 // project's assembler; fails the current test on errors.
 std::vector<uint8_t> AssembledDat(const std::string& fixture);

@@ -43,9 +43,6 @@ TEST(Uart, TheTransmitterPutsEachBitAtItsClock) {
                       {4472, true},  {5166, false}, {5861, true}, {6555, false}, {7250, true},
                       {7944, false}, {11416, true}};
   EXPECT_EQ(Drain(tx, 80'000'000), want);
-  EXPECT_FALSE(tx.Idle());  // until the stop bit is over
-  tx.AdvanceTo(7944 + 6944, 80'000'000);
-  EXPECT_TRUE(tx.Idle());
   EXPECT_TRUE(tx.Level());
 }
 

@@ -17,12 +17,14 @@ std::string DesktopMissing();
 
 class SimSession {
 public:
-  // Copies the example (a file of examples/) into a fresh folder, makes it
-  // the current folder and starts owlet-sim on it; Started() tells whether
-  // COM6 appeared. onWholeChip: owlet-sim makes the example's image with the
-  // debug kernel (--build-image) and boots that on the whole chip, so the
-  // debugger talks to the real kernel instead of the built-in stand-in.
-  explicit SimSession(const std::string& example, bool onWholeChip = false);
+  // Copies the example (a file of folder: by default the calling suite's
+  // OWLET_EXAMPLES) into a fresh folder, makes it the current folder and
+  // starts owlet-sim on it; Started() tells whether COM6 appeared.
+  // onWholeChip: owlet-sim makes the example's image with the debug kernel
+  // (--build-image) and boots that on the whole chip, so the debugger talks
+  // to the real kernel instead of the built-in stand-in.
+  explicit SimSession(const std::string& example, const std::string& folder = OWLET_EXAMPLES,
+                      bool onWholeChip = false);
   ~SimSession();
   SimSession(const SimSession&) = delete;
   SimSession& operator=(const SimSession&) = delete;
