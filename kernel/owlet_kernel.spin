@@ -44,6 +44,8 @@ CON
   RX_PIN      = 31
   TX_PIN      = 30
   RX_SIZE     = 16              ' bytes the monitor holds while it is busy
+  LOOK_CLOCKS = 100             ' about one round of the main loop
+  MIN_REST    = 16              ' a WAITCNT's target must not pass meanwhile
 
   ' What the stub is doing, as the monitor knows it.
   #0, HOME, RUNNING, GONE
@@ -95,6 +97,13 @@ monitor       mov     t1, par
               mov     interval, dq              ' pin reports ten times a second
               mov     gap, clk
               shr     gap, #6                   ' 1/64 s
+              mov     rest, bitticks            ' a quarter of a bit between
+              shr     rest, #2                  ' two looks at the line, the
+              sub     rest, #LOOK_CLOCKS        ' look itself included; none
+              cmps    rest, #MIN_REST  wc       ' when the clock leaves too
+        if_c  mov     rest, #0                  ' little for a WAITCNT
+              mov     halfbit, bitticks
+              shr     halfbit, #1
 
               or      outa, txmask              ' the line idles high
               or      dira, txmask
@@ -136,22 +145,25 @@ monitor       mov     t1, par
 '------------------------------------------------------------------------------
 ' The main loop: bytes from the PC, and while the code runs, the stub's
 ' coming home and the pin reports. With nothing to do, the monitor waits
-' for the next start bit.
+' for the next start bit, or while the code runs, rests a quarter of a bit
+' between two looks (a simulated chip keeps up better; the receiver
+' allows for the start bit being seen that late).
 main          call    #io
               cmp     rxtail, rxhead  wz
         if_ne jmp     #:got
-              cmp     state, #RUNNING  wz
+              tjz     plen, #:quiet
+              mov     t1, cnt                   ' a packet left unfinished
+              sub     t1, pkttime               ' for 1/64 s is forgotten
+              cmp     t1, gap  wc
+        if_nc mov     plen, #0
+:quiet        cmp     state, #RUNNING  wz
         if_e  jmp     #:poll
-              tjnz    plen, #:gap
+              tjnz    plen, #main
               tjnz    txfull, #main
               tjnz    txbits, #main
               tjnz    rxbits, #main
               waitpne rxmask, rxmask
-              jmp     #main
-:gap          mov     t1, cnt                   ' a packet left unfinished
-              sub     t1, pkttime               ' for 1/64 s is forgotten
-              cmp     t1, gap  wc
-        if_nc mov     plen, #0
+              mov     rxseen, cnt               ' the start bit's edge
               jmp     #main
 :got          call    #rxget
               call    #feed
@@ -161,9 +173,17 @@ main          call    #io
               mov     t1, pintime
               sub     t1, cnt
               cmps    t1, #0  wc
-        if_nc jmp     #main
-              add     pintime, interval
-              mov     v, #6                     ' pin report: $0006, two free
+        if_c  add     pintime, interval
+        if_c  jmp     #:pins
+              tjnz    txfull, #main
+              tjnz    txbits, #main
+              tjnz    rxbits, #main
+              tjz     rest, #main
+              mov     t1, rest
+              add     t1, cnt
+              waitcnt t1, #0
+              jmp     #main
+:pins         mov     v, #6                     ' pin report: $0006, two free
               call    #sendlong                 ' bytes, then INA
               mov     v, ina
               call    #sendlong
@@ -420,13 +440,18 @@ io            jmpret  rxlink, rxpc
 io_ret        ret
 
 ' Receiver: a start bit, then each bit sampled in its middle; a frame
-' without its stop bit is dropped and the line waited for.
+' without its stop bit is dropped and the line waited for. The start bit
+' began between the last look that saw the line high and this one: its
+' middle is taken half a bit after the midpoint of the two.
 rx            jmpret  rxpc, rxlink
               test    rxmask, ina  wz
+        if_nz mov     rxseen, cnt
         if_nz jmp     #rx
-              mov     rxtime, bitticks
+              mov     rxtime, cnt
+              sub     rxtime, rxseen
               shr     rxtime, #1
-              add     rxtime, cnt
+              add     rxtime, rxseen
+              add     rxtime, halfbit
               mov     rxbits, #10
 :bit          jmpret  rxpc, rxlink
               mov     t4, rxtime
@@ -437,6 +462,7 @@ rx            jmpret  rxpc, rxlink
               rcr     rxdata, #1
               add     rxtime, bitticks
               djnz    rxbits, #:bit
+              mov     rxseen, cnt               ' the stop bit was just looked at
               test    rxdata, start_bit  wz     ' a glitch, not a start bit
         if_nz jmp     #rx
               test    rxdata, stop_bit  wz
@@ -456,6 +482,7 @@ rx            jmpret  rxpc, rxlink
 :idle         jmpret  rxpc, rxlink
               test    rxmask, ina  wz
         if_z  jmp     #:idle
+              mov     rxseen, cnt
               jmp     #rx
 
 ' Transmitter: a start bit, eight data bits, a stop bit.
@@ -534,6 +561,9 @@ clk           res     1
 bitticks      res     1
 interval      res     1
 gap           res     1
+rest          res     1
+halfbit       res     1
+rxseen        res     1
 pintime       res     1
 pkttime       res     1
 deadline      res     1

@@ -20,7 +20,7 @@ constexpr uint32_t kStubCheckedBytes = 5 * 4;
 constexpr uint32_t kCodeParameter = 0;
 constexpr uint32_t kParParameter = 4;
 // Below this clock the monitor cannot keep up with 115200 baud.
-constexpr int64_t kSlowestClockHz = 40'000'000;
+constexpr int64_t kSlowestClockHz = 64'000'000;
 // Room above the image for the launcher's stack: its frame, RESULT and the
 // three values coginit takes.
 constexpr uint32_t kLauncherStackBytes = 32;

@@ -17,7 +17,7 @@ namespace {
 // How often the line is looked at while the chip runs.
 constexpr double kSliceMs = 0.05;
 
-std::string SourceText(const std::string& source) {
+std::string FileText(const std::string& source) {
   std::filesystem::path path = source;
   if (!path.has_parent_path()) path = std::filesystem::path(OWLET_FIXTURES) / "kernel" / source;
   std::ifstream in(path, std::ios::binary);
@@ -29,9 +29,11 @@ std::string SourceText(const std::string& source) {
 
 }  // namespace
 
-KernelBoard::KernelBoard(const std::string& source, uint32_t par) {
-  const pasm::Program program = pasm::Assemble(SourceText(source));
-  EXPECT_TRUE(program.ok()) << pasm::FormatErrors(program, source);
+KernelBoard::KernelBoard(const std::string& source, uint32_t par) : KernelBoard(SourceText{FileText(source)}, par) {}
+
+KernelBoard::KernelBoard(const SourceText& source, uint32_t par) {
+  const pasm::Program program = pasm::Assemble(source.text);
+  EXPECT_TRUE(program.ok()) << pasm::FormatErrors(program, "source");
   std::string error;
   std::optional<std::vector<uint8_t>> image = BuildDebugImage(program, par, error);
   EXPECT_TRUE(image) << error;

@@ -22,11 +22,17 @@ struct Reply {
   double lastMs = 0;
 };
 
+// A source given as its text.
+struct SourceText {
+  std::string text;
+};
+
 class KernelBoard {
 public:
   // Boots the debug image of a source (a path, or a file name in
   // tests/fixtures/kernel) and waits until the monitor listens.
   explicit KernelBoard(const std::string& source, uint32_t par = 0);
+  explicit KernelBoard(const SourceText& source, uint32_t par = 0);
 
   Chip& ChipRef() { return chip_; }
   Board& BoardRef() { return *board_; }

@@ -128,7 +128,7 @@ TEST(KernelImage, RefusesWhatNoChipCouldRun) {
       {"two clock sources", StubbedSource("_clkmode = xtal1 + xtal2\n_xinfreq = 5_000_000"), "_clkmode"},
       {"no frequency", StubbedSource("_clkmode = xtal1 + pll16x"), "frequency"},
       {"a frequency alone", StubbedSource("_clkfreq = 80_000_000"), "without _clkmode"},
-      {"too slow a clock", StubbedSource("_clkmode = rcfast"), "at least 40000000 Hz"},
+      {"too slow a clock", StubbedSource("_clkmode = rcfast"), "at least 64000000 Hz"},
       {"too large", StubbedSource("", "loop jmp #loop\n long 0[8000]\n"), "does not fit"},
   };
   for (const Refusal& r : refusals) {
@@ -161,7 +161,7 @@ TEST(KernelImage, HeaderLauncherAndParameters) {
       {"", loop, 80'000'000, 0x6F},
       {"_clkmode = xtal1 + pll8x\n_xinfreq = 10_000_000", loop, 80'000'000, 0x6E},
       {"_clkmode = xtal2 + pll16x\n_xinfreq = 6_250_000", loop, 100'000'000, 0x77},
-      {"_clkmode = xinput + pll4x\n_clkfreq = 48_000_000", loop, 48'000'000, 0x65},
+      {"_clkmode = xinput + pll4x\n_clkfreq = 72_000_000", loop, 72'000'000, 0x65},
       {"", loop + " long 0[40]\n", 80'000'000, 0x6F},
   };
   for (const Case& c : cases) {

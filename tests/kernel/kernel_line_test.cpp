@@ -3,7 +3,9 @@
 // packet change the debugged cog.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "tests/kernel/kernel_board.h"
 
@@ -78,6 +80,49 @@ TEST(KernelLine, NoiseLeavesTheCodeAlone) {
   k.Collect(20);
   k.Command('i', 0);
   EXPECT_EQ(k.Await(4, 50).bytes.size(), 4u);
+}
+
+// The receiver at the clocks the kernel allows, while the code runs (the
+// monitor looks at the line a quarter of a bit apart) and at home (it waits
+// for the start bit): a p packet that starts at any moment of those looks is
+// taken whole, and the answers come within the debugger's pauses.
+TEST(KernelLine, TakesEveryByteAtTheClocksTheKernelAllows) {
+  struct Clock {
+    const char* con;
+    int64_t hz;
+  };
+  const Clock clocks[] = {
+      {"_clkmode = xtal1 + pll16x\n  _xinfreq = 4_000_000", 64'000'000},
+      {"_clkmode = xtal1 + pll16x\n  _xinfreq = 5_000_000", 80'000'000},
+      {"_clkmode = xtal2 + pll16x\n  _xinfreq = 6_250_000", 100'000'000},
+  };
+  const std::string stub = [] {
+    std::ifstream in(std::string(OWLET_KERNEL) + "/owlet_stub.spin");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }();
+  for (const Clock& c : clocks) {
+    SCOPED_TRACE(c.hz);
+    const std::string code = "start mov dira, #1\nloop jmp #loop\n";
+    KernelBoard k(SourceText{std::string("CON\n  ") + c.con + "\n" + stub.substr(stub.find("\nDAT\n")) + code});
+    ASSERT_EQ(k.ChipRef().ClockHz(), c.hz);
+    const uint64_t bit = static_cast<uint64_t>(c.hz / 115'200);
+    for (uint64_t phase = 0; phase < bit / 2; phase += bit / 24) {
+      k.Command('r', 12);
+      k.BoardRef().RunFor(k.MsClocks(1) + phase);
+      ASSERT_EQ(k.Debugged().Dira(), 1u) << "running at phase " << phase;
+      k.Command('p', 0);
+      k.Collect(5);
+      EXPECT_EQ(k.Debugged().Dira(), 0u) << "p not taken at phase " << phase;
+      EXPECT_LE(k.Debugged().Pc(), 7u) << "in the stub";
+    }
+    k.Command('d', 0);
+    const Reply dump = k.Collect(250);
+    ASSERT_EQ(dump.bytes.size(), 2048u);
+    EXPECT_LT(dump.lastMs, 215);
+    EXPECT_EQ(LongAt(dump.bytes, 4 * 12), 0xA0FFEC01u);  // mov dira, #1
+  }
 }
 
 }  // namespace
