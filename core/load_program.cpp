@@ -4,12 +4,29 @@
 
 namespace owlet {
 
+namespace {
+
+// CleanImage becomes the cog as dumped, except where the dump shows a
+// breakpoint this program planted before the load: a fetch, Open SourceFile
+// or a restore does not reload the chip, so the breakpoint is still there and
+// the instruction it replaced is the one CleanImage already holds. Without an
+// earlier dump nothing is known of what a breakpoint replaced.
+void TakeCleanImage(DebugState& st, bool dumpedBefore) {
+  for (int a = 0; a < kCogLongs; ++a) {
+    if (dumpedBefore && st.CogImage[a] == BREAK_INSTRUCTION) continue;
+    st.CleanImage[a] = st.CogImage[a];
+  }
+}
+
+}  // namespace
+
 void LoadProgram(Context& cx) {
   if (cx.st.PortOpen()) SendRawByte(cx, 0x01);
-  CogDump(cx);
-  cx.st.CleanImage = cx.st.CogImage;
-  cx.parts.ScanSource(cx.st.SourcePath);
   // A zero at the kernel's entry means no cog data was ever read.
+  const bool dumpedBefore = cx.st.CogImage[0] != 0;
+  CogDump(cx);
+  TakeCleanImage(cx.st, dumpedBefore);
+  cx.parts.ScanSource(cx.st.SourcePath);
   if (cx.st.CogImage[0] == 0) cx.parts.SetFirstColumnBackgrounds(kColourLightRed);
   InfoRequest(cx);
 }
