@@ -124,6 +124,10 @@ void HandleBreakReport(Context& cx, uint32_t word) {
   CogDump(cx);
   cx.parts.RefreshCodeColumn();
   if (st.RunState == kStepThenRun) {
+    // The step took the breakpoint under it out of the chip, and a branch
+    // does not come back to it by itself: the marks are planted again
+    // before the code runs on.
+    SyncBreakpoints(cx);
     Send(cx, 'r', st.CurrentPc);
     st.RunState = kRunning;
     cx.ui.SetStatusText(1, "Run..");

@@ -98,6 +98,42 @@ TEST(Running, WatchpointShowsEveryPassAndRunsOnToTheBreakpoint) {
   EXPECT_EQ(d.Chip(loop), BREAK_INSTRUCTION);
 }
 
+// The step off a breakpoint on a branch takes the breakpoint out of the
+// chip; the run that follows must find it again on the next pass.
+TEST(Running, ABreakpointOnABranchStopsEveryPass) {
+  DebuggerOnSim d("djnz_loop.spin");
+  const int32_t djnz = d.Address("loop") + 1;
+  const int32_t count = d.Address("count");
+  d.UncheckAll();
+  d.SetChecked(djnz, true);
+  for (uint32_t pass = 0; pass < 4; ++pass) {
+    SCOPED_TRACE("pass " + std::to_string(pass));
+    EXPECT_EQ(d.Break(MenuId::Run), djnz);
+    EXPECT_EQ(d.st().CogImage[count], 10 - pass);
+    EXPECT_EQ(d.Chip(djnz), BREAK_INSTRUCTION);
+  }
+}
+
+TEST(Running, AWatchpointOnABranchShowsEveryPass) {
+  DebuggerOnSim d("djnz_loop.spin");
+  const int32_t loop = d.Address("loop");
+  const int32_t djnz = loop + 1;
+  const int32_t after = d.Address("done") - 1;
+  d.SetChecked(loop, false);
+  d.listing().SelectedRow = d.st().LineMap[djnz];
+  d.Command(MenuId::ToggleWatchpoint);
+  ASSERT_TRUE(d.RowOf(after).Checked);
+  d.ui.statusHistory[1].clear();
+
+  EXPECT_EQ(d.Break(MenuId::Run), after);
+  Strings expected{"Run.."};
+  for (int pass = 0; pass < 10; ++pass) expected.insert(expected.end(), {"Break", "Watch..", "Run.."});
+  expected.push_back("Break");
+  EXPECT_EQ(d.ui.statusHistory[1], expected);
+  EXPECT_EQ(d.st().CogImage[d.Address("sum")], 55u);
+  EXPECT_EQ(d.Chip(djnz), BREAK_INSTRUCTION);
+}
+
 TEST(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
   DebuggerOnSim d("subroutine.spin");
   const int32_t sub = d.Address("double");
