@@ -82,6 +82,37 @@ std::string BreakPositionText(int32_t pc, uint32_t flags) {
          " C=" + DecText(static_cast<int32_t>(c));
 }
 
+// Starts one step at CurrentPc. A step the user asks for executes a no-op in
+// place of a wait, so that stepping never hangs on one; the step that starts
+// a run executes the wait itself, as the program would, so that a run past a
+// breakpoint keeps the program's timing.
+void BeginStep(Context& cx, bool replaceWait) {
+  DebugState& st = cx.st;
+  DiscardInput(cx);
+  const int32_t pc = CogAddress(st.CurrentPc);
+  const uint32_t c = Planted(st, pc) ? st.CleanImage[pc] : st.CogImage[pc];
+  if (IsBranch(c)) {
+    StepBranch(cx, pc, c);
+  } else if (replaceWait && IsWait(c)) {
+    // The long 0 never executes (its condition is "never"), so the wait is
+    // skipped.
+    ExecuteInPlace(cx, 0, pc);
+    cx.ui.SetStatusText(1, "NOP Step");
+  } else if (Planted(st, pc)) {
+    // The replaced instruction runs in the breakpoint's place; the
+    // breakpoint stays planted.
+    ExecuteInPlace(cx, st.CleanImage[pc], pc);
+  } else {
+    Send(cx, 's', pc);
+  }
+  cx.parts.ClearPcRow(pc);
+  st.RunState = kRunning;
+  st.SingleStepFlag = true;
+}
+
+// The first half of a run from a breakpoint or past a watchpoint.
+void StepToRunOn(Context& cx) { BeginStep(cx, false); }
+
 // A break while a plain run or step was awaited: show where the code stands.
 void ShowBreak(Context& cx, uint32_t flags) {
   DebugState& st = cx.st;
@@ -103,7 +134,7 @@ void ShowBreak(Context& cx, uint32_t flags) {
     cx.ui.SetStatusText(1, "Watch..");
     cx.ui.PumpEvents(kWatchPauseRounds);
     st.StepOverFlag = false;
-    StepOnce(cx);
+    StepToRunOn(cx);
     st.RunState = kStepThenRun;
     st.SingleStepFlag = false;
   }
@@ -160,29 +191,7 @@ void SyncBreakpoints(Context& cx) {
   }
 }
 
-void StepOnce(Context& cx) {
-  DebugState& st = cx.st;
-  DiscardInput(cx);
-  const int32_t pc = CogAddress(st.CurrentPc);
-  const uint32_t c = Planted(st, pc) ? st.CleanImage[pc] : st.CogImage[pc];
-  if (IsBranch(c)) {
-    StepBranch(cx, pc, c);
-  } else if (IsWait(c)) {
-    // The long 0 never executes (its condition is "never"), so the wait is
-    // skipped.
-    ExecuteInPlace(cx, 0, pc);
-    cx.ui.SetStatusText(1, "NOP Step");
-  } else if (Planted(st, pc)) {
-    // The replaced instruction runs in the breakpoint's place; the
-    // breakpoint stays planted.
-    ExecuteInPlace(cx, st.CleanImage[pc], pc);
-  } else {
-    Send(cx, 's', pc);
-  }
-  cx.parts.ClearPcRow(pc);
-  st.RunState = kRunning;
-  st.SingleStepFlag = true;
-}
+void StepOnce(Context& cx) { BeginStep(cx, true); }
 
 void Run(Context& cx) {
   DebugState& st = cx.st;
@@ -195,7 +204,7 @@ void Run(Context& cx) {
   if (Planted(st, pc)) {
     cx.ui.SetStatusText(1, "Step");
     st.StepOverFlag = false;
-    StepOnce(cx);
+    StepToRunOn(cx);
     // The step's report can only be read after this, so it always counts as
     // the first half of the run.
     cx.ui.PumpEvents(kStepPauseRounds);

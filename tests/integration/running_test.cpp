@@ -224,6 +224,49 @@ TEST(Running, ABreakpointInATimedLoopStopsAtEveryToggle) {
   }
 }
 
+// The timed loop: a WAITCNT with a breakpoint, one pass every two seconds
+// (longer than a watchpoint holds the code). Each executed wait moves TIME
+// on by the delay; a skipped one leaves it.
+struct TimedLoop {
+  DebuggerOnSim d{Fixture("timed_loop.spin")};
+  int32_t loop = d.Address("loop");
+  uint32_t delay = d.Assembled(d.Address("delay"));
+  uint32_t firstTarget = 0;
+
+  uint32_t Reg(const std::string& label) { return d.st().CogImage[static_cast<size_t>(d.Address(label))]; }
+  // Each pass has waited for its own second.
+  void ExpectTimingKept() {
+    const uint32_t passes = Reg("passes");
+    EXPECT_EQ(Reg("time"), firstTarget + passes * delay) << "after " << passes << " passes";
+    EXPECT_GE(d.clock.NowUs(), int64_t{passes} * 2'000'000);
+    for (const std::string& text : d.ui.statusHistory[1]) EXPECT_NE(text, "NOP Step");
+  }
+};
+
+TEST(Running, ARunFromABreakpointOnAWaitExecutesTheWait) {
+  TimedLoop t;
+  ASSERT_TRUE(t.d.RowOf(t.loop).Checked);
+  ASSERT_EQ(t.d.Break(MenuId::Run), t.loop);
+  t.firstTarget = t.Reg("time");
+  for (uint32_t pass = 1; pass <= 3; ++pass) {
+    SCOPED_TRACE("pass " + std::to_string(pass));
+    EXPECT_EQ(t.d.Break(MenuId::Run), t.loop);
+    EXPECT_EQ(t.Reg("passes"), pass);
+    t.ExpectTimingKept();
+  }
+}
+
+TEST(Running, ARunPastAWatchpointOnAWaitExecutesTheWait) {
+  TimedLoop t;
+  ASSERT_EQ(t.d.Break(MenuId::Run), t.loop);
+  t.firstTarget = t.Reg("time");
+  t.d.RowOf(t.loop).TextColour[0] = kColourWatchpoint;
+  t.d.Command(MenuId::Run);
+  t.d.Ticks(250);  // ten seconds
+  EXPECT_GE(t.Reg("passes"), 3u);
+  t.ExpectTimingKept();
+}
+
 TEST(Running, PinReportsFollowTheLedWhileTheCodeRuns) {
   DebuggerOnSim d("blink.spin");
   d.UncheckAll();
