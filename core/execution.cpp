@@ -179,9 +179,10 @@ void HandlePinReport(Context& cx) {
 void SyncBreakpoints(Context& cx) {
   DebugState& st = cx.st;
   const int32_t count = std::clamp(st.AddrCount, 0, kCogLongs);
-  for (int32_t a = 0; a < count; ++a) {
+  // The kernel's longs are never written.
+  for (int32_t a = kUserCodeStart; a < count; ++a) {
     const bool planted = Planted(st, a);
-    if (cx.parts.RowChecked(st.LineMap[a])) {
+    if (TakesBreakpoint(st, a) && cx.parts.RowChecked(st.LineMap[a])) {
       // CogImage is left as it is: the next cog dump shows the planted long.
       if (!planted) Send(cx, 'b', a);
     } else if (planted) {

@@ -29,12 +29,26 @@ bool LooksSelfModified(const std::string& line) {
   return Find(line, "0-0", 2) > 0 || Find(line, " ret", 2) > 0;
 }
 
+// Why a checked row plants no breakpoint, or nullptr when it plants one.
+const char* NoBreakpointReason(const DebugState& st, const ListingRow& row) {
+  if (row.AddrText.empty()) return "No Breakpoint on a line without address";
+  const auto address = static_cast<int32_t>(ParseHex(Left(row.AddrText, 3)));
+  if (address < kUserCodeStart) return "No Breakpoint in the debug kernel";
+  if (!TakesBreakpoint(st, address)) return "No Breakpoint on data";
+  return nullptr;
+}
+
 }  // namespace
 
 void SetAddress(Context& cx, Listing& listing) {
   const ListingRow* row = SelectedRow(listing);
   if (row == nullptr) {
     cx.ui.SetStatusText(1, "Select a line (click on Addr)");
+    return;
+  }
+  // Address 0 would be the kernel's entry, which the next step executes.
+  if (row->AddrText.empty()) {
+    cx.ui.SetStatusText(1, "No address on this line");
     return;
   }
   ClearPcRow(cx, listing, cx.st.CurrentPc);
@@ -79,6 +93,14 @@ void CheckModifiedInstructions(Context& cx, Listing& listing) {
     }
   }
   if (changed) cx.ui.ModelChanged(ModelId::Listing);
+}
+
+void CheckMarks(Context& cx, Listing& listing) {
+  CheckModifiedInstructions(cx, listing);
+  // The row the user works on tells when its check plants nothing.
+  const ListingRow* selected = SelectedRow(listing);
+  const char* reason = selected != nullptr && selected->Checked ? NoBreakpointReason(cx.st, *selected) : nullptr;
+  if (reason != nullptr) cx.ui.SetStatusText(1, reason);
 }
 
 }  // namespace owlet

@@ -107,6 +107,14 @@ int32_t ExtraByteLongs(const Scan& s) {
   return bytes / 4;
 }
 
+// A line of the data directives; every other address row is taken for an
+// instruction.
+bool HoldsData(const Scan& s) {
+  const std::string_view code = s.codePart;
+  return ContainsAfterBlank(code, "long ") || ContainsAfterBlank(code, "word ") ||
+         ContainsAfterBlank(code, "byte ") || ContainsAfterBlank(code, "res ");
+}
+
 // The longs an address row occupies beyond its first.
 void CountLongs(Scan& s) {
   const std::string_view code = s.codePart;
@@ -155,7 +163,10 @@ void ScanLine(DebugState& st, Listing& listing, Scan& s) {
   ++s.row;
   if (!addressRow) return;
 
-  if (shown) st.LineMap[s.AddrCounter] = s.row - 1;
+  if (shown) {
+    st.LineMap[s.AddrCounter] = s.row - 1;
+    st.InstructionMap[s.AddrCounter] = !HoldsData(s);
+  }
   s.AddrCounter = Advance(s.AddrCounter, 1);
   CountLongs(s);
 }
@@ -196,6 +207,7 @@ void ScanSource(Context& cx, Listing& listing, const std::string& path) {
   listing.Rows.clear();
   listing.SelectedRow = -1;
   cx.st.LineMap.fill(0);
+  cx.st.InstructionMap.fill(false);
   Scan s;
   while (NextSourceLine(text, s.line)) ScanLine(cx.st, listing, s);
   Finish(cx, listing, s, path);

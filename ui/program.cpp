@@ -31,7 +31,7 @@ void Program::SetAddress() { owlet::SetAddress(cx_, listing_); }
 void Program::ToggleBreakpoint() { owlet::ToggleBreakpoint(cx_, listing_); }
 void Program::ToggleWatchpoint() { owlet::ToggleWatchpoint(cx_, listing_); }
 void Program::ClearAllBreakpoints() { owlet::ClearAllBreakpoints(cx_, listing_); }
-void Program::ListingEvent() { CheckModifiedInstructions(cx_, listing_); }
+void Program::ListingEvent() { CheckMarks(cx_, listing_); }
 std::string Program::WindowTitle(uint64_t window) { return ReadWindowTitle(desktop_, window); }
 
 void Program::OpenCogViewer() { owlet::OpenCogViewer(cx_, cog_, listing_); }

@@ -74,7 +74,7 @@ void ListingParts::ClearAllBreakpoints() {
 
 void ListingParts::ListingEvent() {
   RecordingParts::ListingEvent();
-  CheckModifiedInstructions(*cx, listing);
+  CheckMarks(*cx, listing);
 }
 
 namespace {

@@ -162,6 +162,35 @@ TEST(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
   EXPECT_EQ(d.st().RunState, kRunning);
 }
 
+// Checks on rows that take no breakpoint: the first org line (which stands
+// for every address that starts no row), the kernel's longs, the table and a
+// res line. None of them is planted; the program's data and the kernel stay
+// whole and the sum comes out right.
+TEST(Running, ChecksOnDataAndTheKernelPlantNothing) {
+  TableProgram t;
+  DebuggerOnSim& d = t.d;
+  std::array<uint32_t, kCogLongs> before{};
+  for (int32_t a = 0; a < kCogLongs; ++a) before[static_cast<size_t>(a)] = d.Chip(a);
+  d.UncheckAll();
+  d.listing().Rows[0].Checked = true;
+  d.SetChecked(0, true);
+  d.SetChecked(t.table, true);
+  d.SetChecked(t.index, true);
+  d.SetChecked(t.done, true);
+
+  EXPECT_EQ(d.Break(MenuId::Run), t.done);
+  EXPECT_EQ(t.Reg(t.total), 26u);
+  for (int32_t a = 0; a < kParRegister; ++a) {
+    if (a == t.done) continue;
+    EXPECT_NE(d.Chip(a), BREAK_INSTRUCTION) << "address " << a;
+    // Register 9 takes the return address of every breakpoint.
+    const bool kernel = a < kUserCodeStart && a != 9;
+    if (kernel || (a >= t.table && a < t.table + 4)) {
+      EXPECT_EQ(d.Chip(a), before[static_cast<size_t>(a)]) << "address " << a;
+    }
+  }
+}
+
 TEST(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
   DebuggerOnSim d("res_area.spin");
   const int32_t fill = d.Address("fill");

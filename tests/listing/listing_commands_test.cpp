@@ -25,8 +25,10 @@ TEST(SetAddress, TakesTheAddressOfTheSelectedRow) {
   const Case cases[] = {
       {4, 12, 4, "Actual Address set to C"},
       {13, 0x17, 13, "Actual Address set to 17"},
-      {5, 0, 2, "Actual Address set to 0"},  // a label: address 0, whose row is 2
-      {1, 0, 2, "Actual Address set to 0"},
+      // A label and a comment have no address: the program counter stays,
+      // rather than going to the kernel's entry at 0.
+      {5, 14, 7, "No address on this line"},
+      {1, 14, 7, "No address on this line"},
   };
   for (const Case& c : cases) {
     Scanner s;
@@ -37,7 +39,9 @@ TEST(SetAddress, TakesTheAddressOfTheSelectedRow) {
     SetAddress(s.p.cx, s.listing);
     EXPECT_EQ(s.p.st().CurrentPc, c.pc) << c.row;
     EXPECT_EQ(s.p.ui.status[1], c.message);
-    EXPECT_EQ(s.listing.Rows[7].Background[0], std::nullopt) << c.row;
+    if (c.highlighted != 7) {
+      EXPECT_EQ(s.listing.Rows[7].Background[0], std::nullopt) << c.row;
+    }
     EXPECT_EQ(s.listing.Rows[static_cast<size_t>(c.highlighted)].Background[0], kColourPcRow) << c.row;
     EXPECT_TRUE(s.p.line.sent.empty());
   }
@@ -128,6 +132,58 @@ TEST(ClearAllBreakpoints, LeavesNoMarkAndKeepsTheBackgrounds) {
 void Click(Scanner& s, int row) {
   s.listing.Rows[static_cast<size_t>(row)].Checked = !s.listing.Rows[static_cast<size_t>(row)].Checked;
   CheckModifiedInstructions(s.p.cx, s.listing);
+}
+
+// A check the user makes on a row that takes no breakpoint says why, as long
+// as that row is the selected one; a check on an instruction says nothing.
+TEST(CheckMarks, SaysWhyACheckedRowPlantsNothing) {
+  struct Case {
+    int row;
+    const char* message;
+  };
+  const Case cases[] = {
+      {0, "No Breakpoint on a line without address"},  // the first org line
+      {5, "No Breakpoint on a line without address"},  // a label
+      {3, "No Breakpoint in the debug kernel"},        // long 0,... at 006
+      {10, "No Breakpoint on data"},                   // word
+      {11, "No Breakpoint on data"},                   // byte
+      {12, "No Breakpoint on data"},                   // res
+      {4, "other"},                                    // mov at 00C
+      {7, "other"},                                    // jmp at 00E
+  };
+  for (const Case& c : cases) {
+    Scanner s;
+    s.Scan(kExample1);
+    s.listing.SelectedRow = c.row;
+    s.p.ui.SetStatusText(1, "other");
+    ListingRow& row = s.listing.Rows[static_cast<size_t>(c.row)];
+    row.Checked = true;
+    CheckMarks(s.p.cx, s.listing);
+    EXPECT_EQ(s.p.ui.status[1], c.message) << c.row;
+    EXPECT_TRUE(row.Checked) << "the mark stays";
+
+    // Unchecked, or checked but not selected, it says nothing.
+    s.p.ui.SetStatusText(1, "other");
+    row.Checked = false;
+    CheckMarks(s.p.cx, s.listing);
+    row.Checked = true;
+    s.listing.SelectedRow = 7;
+    CheckMarks(s.p.cx, s.listing);
+    EXPECT_EQ(s.p.ui.status[1], "other") << c.row;
+  }
+}
+
+TEST(Scanner, MarksTheAddressesThatStartAnInstructionRow) {
+  Scanner s;
+  s.Scan(kExample1);
+  std::vector<int32_t> instructions;
+  for (int32_t a = 0; a < kCogLongs; ++a) {
+    if (s.p.st().InstructionMap[a]) instructions.push_back(a);
+  }
+  EXPECT_EQ(instructions, (std::vector<int32_t>{0x0C, 0x0D, 0x0E}));
+  s.ScanLines({"org 0", "  nop"});
+  EXPECT_TRUE(s.p.st().InstructionMap[0]);
+  EXPECT_FALSE(s.p.st().InstructionMap[0x0C]) << "a scan starts afresh";
 }
 
 const std::vector<std::string> kModifiedSource = {
