@@ -167,6 +167,36 @@ void HandleBreakReport(Context& cx, uint32_t word) {
   ShowBreak(cx, flags);
 }
 
+bool IsReportTag(const uint8_t* group) {
+  const uint32_t tag = LittleEndianLong(group) & 0xFFFF;
+  return tag == kBreakReportTag || tag == kPinReportTag;
+}
+
+// Whether the group ends with what could be the first bytes of a report: its
+// first tag byte, then the second one of either tag.
+bool EndsWithReportStart(const uint8_t* group) {
+  for (int at = 1; at < 4; ++at) {
+    if (group[at] != (kPinReportTag & 0xFF)) continue;
+    if (at == 3 || group[at + 1] == (kBreakReportTag >> 8) || group[at + 1] == (kPinReportTag >> 8)) return true;
+  }
+  return false;
+}
+
+// A stray byte (line noise, the rest of a report a discard cut short) shifts
+// every later group, and no report would ever be recognised again: bytes are
+// dropped one at a time until a report's tag lines up. The rest of a report
+// that has begun is waited for within the line's time-outs; a group of noise
+// with nothing after it is dropped. False when no report lined up.
+bool AlignToReport(Context& cx, uint8_t* group) {
+  for (int dropped = 0; !IsReportTag(group); ++dropped) {
+    if (dropped >= kSerialBufferBytes) return false;  // a line that brings only noise
+    if (BytesAvailable(cx) == 0 && !EndsWithReportStart(group)) return false;
+    std::copy(group + 1, group + 4, group);
+    if (ReadBytes(cx, group + 3, 1) < 1) return false;
+  }
+  return true;
+}
+
 void HandlePinReport(Context& cx) {
   // Bytes that do not come in time count as 0.
   uint8_t levels[4] = {};
@@ -257,14 +287,13 @@ void PollKernel(Context& cx) {
   if (BytesAvailable(cx) < 4) return;
   uint8_t head[4] = {};
   ReadBytes(cx, head, 4);
+  if (!AlignToReport(cx, head)) return;
   const uint32_t word = LittleEndianLong(head);
-  const uint32_t tag = word & 0xFFFF;
-  if (tag == kBreakReportTag) {
+  if ((word & 0xFFFF) == kBreakReportTag) {
     HandleBreakReport(cx, word);
-  } else if (tag == kPinReportTag) {
+  } else {
     HandlePinReport(cx);
   }
-  // Any other word is dropped.
 }
 
 }  // namespace owlet

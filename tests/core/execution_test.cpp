@@ -327,6 +327,55 @@ TEST(PollKernel, PinReportDrawsTheLevels) {
   }
 }
 
+// A stray byte on the line (noise, or the rest of a report cut short) would
+// shift every later group: the poll drops bytes until a report lines up.
+TEST(PollKernel, StrayBytesAreDroppedUntilAReportLinesUp) {
+  const std::vector<uint8_t> breakAt1A = BreakReport(0x1B, 0, 1);
+  const std::vector<uint8_t> pins = {0x06, 0x00, 0xAA, 0xBB, 0x78, 0x56, 0x34, 0x12};
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> stray;
+    std::vector<uint8_t> report;
+    bool paced;  // the report comes byte by byte, as a line brings it
+    Strings calls;
+  };
+  const Case cases[] = {
+      {"one byte", {0x55}, breakAt1A, false, {"RefreshCodeColumn", "HighlightPcRow 26", "EnsureRowVisible 0",
+                                               "DrawPins 00000000"}},
+      {"a lone first tag byte", {0x06}, breakAt1A, false, {"RefreshCodeColumn", "HighlightPcRow 26",
+                                                          "EnsureRowVisible 0", "DrawPins 00000000"}},
+      {"three bytes", {0x11, 0x22, 0x33}, pins, false, {"DrawPins 12345678"}},
+      {"five bytes", {1, 2, 3, 4, 5}, pins, false, {"DrawPins 12345678"}},
+      {"still on its way", {0x55}, breakAt1A, true, {"RefreshCodeColumn", "HighlightPcRow 26",
+                                                    "EnsureRowVisible 0", "DrawPins 00000000"}},
+      {"noise alone", {0x01, 0x02, 0x03, 0x04, 0x05}, {}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    r.st().RunState = kRunning;
+    r.p.line.Feed(c.stray);
+    if (c.paced) {
+      r.p.line.FeedPaced(c.report, 87);  // 11 bits at 115200 baud
+      r.p.clock.AdvanceUs(87 * 3);       // only part of the report is there
+    } else {
+      r.p.line.Feed(c.report);
+    }
+    const int64_t before = r.p.clock.NowUs();
+    PollKernel(r.p.cx);
+    EXPECT_EQ(r.p.parts.calls, c.calls);
+    EXPECT_EQ(r.p.line.Pending(), 0);
+    if (c.calls.empty()) {
+      EXPECT_EQ(r.p.clock.NowUs(), before) << "noise is dropped without waiting";
+      EXPECT_EQ(r.st().RunState, kRunning);
+    } else if (c.report == breakAt1A) {
+      EXPECT_EQ(r.st().CurrentPc, 0x1A);
+      EXPECT_EQ(r.p.ui.status[0], "PC=$01A  Z=0 C=1");
+      EXPECT_EQ(r.p.ui.status[1], "Break");
+    }
+  }
+}
+
 TEST(Run, FromPlainAddressRunsAtOnce) {
   Rig r;
   r.Cog(0x10, kMov);
