@@ -18,7 +18,6 @@ constexpr uint32_t kPinReportTag = 0x0006;
 constexpr int32_t kStepReturnAddress = 8;
 constexpr int kStepPauseRounds = 10;   // 100 ms
 constexpr int kWatchPauseRounds = 50;  // 500 ms
-constexpr int kStopSettleMs = 20;
 
 void Send(Context& cx, char letter, int32_t address) {
   SendCommand(cx, letter, static_cast<uint32_t>(address));
@@ -271,7 +270,7 @@ void Stop(Context& cx) {
   st.SingleStepFlag = false;
   Send(cx, 'p', 0);
   cx.parts.HighlightPcRow(kUserCodeStart);
-  cx.clock.SleepMs(kStopSettleMs);
+  cx.clock.SleepMs(kRawByteSettleMs);
   CogDump(cx);
   cx.parts.RefreshCodeColumn();
   // The kernel restarts the code from the hub, so what the cog now holds is

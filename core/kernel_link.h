@@ -10,6 +10,10 @@
 
 namespace owlet {
 
+// After a raw byte has stopped the code, the reports already on their way
+// land within this time; only then does the next request drop the input.
+inline constexpr int kRawByteSettleMs = 20;
+
 // Sets the "Com Open/Close" check and opens the port if it is closed; on
 // failure shows "COM port not found" and clears the check again.
 void OpenPort(Context& cx);

@@ -21,7 +21,12 @@ void TakeCleanImage(DebugState& st, bool dumpedBefore) {
 }  // namespace
 
 void LoadProgram(Context& cx) {
-  if (cx.st.PortOpen()) SendRawByte(cx, 0x01);
+  if (cx.st.PortOpen()) {
+    // A load while the code runs: a report still on its way would land in
+    // the dump and shift it.
+    SendRawByte(cx, 0x01);
+    cx.clock.SleepMs(kRawByteSettleMs);
+  }
   // A zero at the kernel's entry means no cog data was ever read.
   const bool dumpedBefore = cx.st.CogImage[0] != 0;
   CogDump(cx);
