@@ -54,7 +54,7 @@ public:
   void ModelChanged(ModelId) override {}
   void StartTimer(int) override {}
   void StopTimer() override {}
-  void PumpEvents(int) override {}
+  bool PumpEvents(int) override { return false; }
   void OpenWithDesktop(const std::string&) override {}
 };
 

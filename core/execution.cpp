@@ -131,7 +131,12 @@ void ShowBreak(Context& cx, uint32_t flags) {
   // text, whatever the check box shows.
   if (cx.parts.FirstColumnTextColour(row) > 0 && !st.SingleStepFlag) {
     cx.ui.SetStatusText(1, "Watch..");
-    cx.ui.PumpEvents(kWatchPauseRounds);
+    // A Stop chosen during the pause is carried out, not lost: without it a
+    // tight watched loop could hardly be stopped.
+    if (cx.ui.PumpEvents(kWatchPauseRounds)) {
+      Stop(cx);
+      return;
+    }
     st.StepOverFlag = false;
     StepToRunOn(cx);
     st.RunState = kStepThenRun;
@@ -237,7 +242,10 @@ void Run(Context& cx) {
     StepToRunOn(cx);
     // The step's report can only be read after this, so it always counts as
     // the first half of the run.
-    cx.ui.PumpEvents(kStepPauseRounds);
+    if (cx.ui.PumpEvents(kStepPauseRounds)) {
+      Stop(cx);
+      return;
+    }
     st.RunState = kStepThenRun;
     st.SingleStepFlag = false;
     return;

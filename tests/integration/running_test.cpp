@@ -134,6 +134,39 @@ TEST(Running, AWatchpointOnABranchShowsEveryPass) {
   EXPECT_EQ(d.Chip(djnz), BREAK_INSTRUCTION);
 }
 
+// Program events are dropped during the two pauses, but a Stop chosen then
+// is carried out when the pause ends: a tight watched loop spends most of
+// its time in them.
+TEST(Running, AStopChosenDuringAPauseStopsTheCode) {
+  struct Case {
+    const char* pause;
+    bool fromBreakpoint;  // the pause after the step off a breakpoint, else a watchpoint's
+    Strings statuses;
+  };
+  const Case cases[] = {
+      {"at a watchpoint", false, {"Run..", "Break", "Watch..", "Stopped"}},
+      {"after the step off a breakpoint", true, {"Step", "Stopped"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pause);
+    DebuggerOnSim d("djnz_loop.spin");
+    const int32_t loop = d.Address("loop");
+    if (c.fromBreakpoint) {
+      d.RowOf(loop).TextColour[0] = kColourBlack;
+      ASSERT_EQ(d.Break(MenuId::Run), loop);
+    }
+    d.ui.statusHistory[1].clear();
+    d.ui.stopInNextPump = true;
+    d.Command(MenuId::Run);
+    d.Ticks(50);
+    EXPECT_EQ(d.ui.statusHistory[1], c.statuses);
+    EXPECT_EQ(d.st().RunState, kIdle);
+    EXPECT_EQ(d.st().CurrentPc, kUserCodeStart);
+    EXPECT_EQ(d.ui.pumps.size(), 1u) << "nothing ran on after the pause";
+    d.ExpectCodeColumnShowsChip();
+  }
+}
+
 TEST(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
   DebuggerOnSim d("subroutine.spin");
   const int32_t sub = d.Address("double");
