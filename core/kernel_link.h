@@ -2,7 +2,8 @@
 // The PC side of the serial link to the debug kernel: the port, the command
 // packets and raw bytes, and the requests for the cog RAM, a hub page and the
 // info long. Every request drops the input that is waiting, sends its packet,
-// sleeps a fixed time and takes what has arrived when enough bytes are there.
+// waits until its whole answer is there or its fixed pause is over, and takes
+// what has arrived when enough bytes are there.
 
 #include <cstdint>
 
@@ -40,14 +41,16 @@ void SendRawByte(Context& cx, uint8_t byte);
 // Writes the long v into cog address a: the packets l, h, w.
 void WriteCogLong(Context& cx, uint32_t v, int32_t address);
 
-// Reads the cog RAM into CogImage (250 ms wait).
+// Reads the cog RAM into CogImage (250 ms wait at most).
 void CogDump(Context& cx);
 
-// Reads the 512 bytes of hub RAM from address into HubPage (150 ms wait).
+// Reads the 512 bytes of hub RAM from address into HubPage (150 ms wait at
+// most).
 void HubDump(Context& cx, int32_t address);
 
 // Asks for the info long and shows it as the hub address of the code; the
-// program counter becomes 12 (50 ms wait; nothing with the port closed).
+// program counter becomes 12 (50 ms wait at most; nothing with the port
+// closed).
 void InfoRequest(Context& cx);
 
 // Menu commands.

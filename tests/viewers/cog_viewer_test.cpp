@@ -285,7 +285,7 @@ TEST(CogViewerUpdate, WithoutSelectionSendsTheHalvesButWritesNothing) {
   CogUpdate(p.cx, viewer, Listing{});
   EXPECT_EQ(p.line.Packets(), (std::vector<std::string>{"l 5678", "h 1234", "d 000"}));
   EXPECT_EQ(viewer.ValueField, "");
-  EXPECT_EQ(p.clock.SleptMs(), 250);
+  EXPECT_EQ(p.clock.SleptMs(), 1) << "one dump, answered after 1 ms";
 }
 
 TEST(CogViewerUpdate, WithoutEqualsSignOnlyReadsAgainAndRefreshes) {
