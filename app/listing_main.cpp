@@ -17,7 +17,9 @@ namespace {
 using namespace owlet;
 
 constexpr std::string_view kUsage = "usage: owlet-listing [--image FILE] SOURCE";
+// The scan's messages for a source it could not read.
 constexpr std::string_view kNotFound = "File not found: ";
+constexpr std::string_view kTooLarge = "File too large: ";
 constexpr int kImageBytes = kCogLongs * 4;
 
 // The windows as a shell sees them: only the status and the title are kept.
@@ -145,7 +147,7 @@ int main(int argc, char** argv) {
   Context cx{*state, host, clock, ports, menu, parts};
   Listing listing;
   ScanSource(cx, listing, source);
-  if (host.status.starts_with(kNotFound)) {
+  if (host.status.starts_with(kNotFound) || host.status.starts_with(kTooLarge)) {
     std::cerr << host.status << "\n";
     return 1;
   }

@@ -200,8 +200,10 @@ void Finish(Context& cx, Listing& listing, const Scan& s, const std::string& pat
 
 void ScanSource(Context& cx, Listing& listing, const std::string& path) {
   SourceText text;
-  if (!OpenSourceText(path, text)) {
-    cx.ui.SetStatusText(1, "File not found: " + path);
+  const FileRead read = OpenSourceText(path, text);
+  if (read != FileRead::Ok) {
+    // A file that cannot be read leaves the listing as it was.
+    cx.ui.SetStatusText(1, (read == FileRead::TooLarge ? "File too large: " : "File not found: ") + path);
     return;
   }
   listing.Rows.clear();

@@ -1,7 +1,6 @@
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
+#include "core/whole_file.h"
 #include "settings/ini_text.h"
 #include "settings/settings_file.h"
 #include "text/codepage.h"
@@ -42,9 +41,10 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 }  // namespace
 
 void ReadSettings(Context& cx, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A file that cannot be read (a folder of that name, an input without end)
+  // counts as missing.
+  std::string text;
+  if (ReadWholeFile(path, text) != FileRead::Ok) return;
 
   // A file saved by a Unicode editor carries a byte-order mark; its texts are
   // UTF-8 and have to come down to the program's single-byte code page.

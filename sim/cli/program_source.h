@@ -14,7 +14,9 @@ struct LoadedProgram {
   int64_t clockHz = 0;  // 0: the default clock
 };
 
-bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& bytes);
+// False with the reason in error when the file cannot be read or is larger
+// than any input can be.
+bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 bool WriteBinaryFile(const std::string& path, const uint8_t* data, size_t size);
 
 // Reads a raw DAT image: its code starts at offset 0.
