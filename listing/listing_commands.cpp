@@ -57,11 +57,18 @@ void SetAddress(Context& cx, Listing& listing) {
   cx.ui.SetStatusText(1, "Actual Address set to " + HexText(cx.st.CurrentPc));
 }
 
-void ToggleBreakpoint(Context& cx, Listing& listing) { ToggleSelected(cx, listing); }
+// The checks of the marks run after every change of a mark or of the
+// selection, whoever made it: the commands change them without an event of
+// the list.
+void ToggleBreakpoint(Context& cx, Listing& listing) {
+  ToggleSelected(cx, listing);
+  CheckMarks(cx, listing);
+}
 
 void ToggleWatchpoint(Context& cx, Listing& listing) {
   ListingRow* row = ToggleSelected(cx, listing);
   if (row != nullptr && row->Checked) row->TextColour[0] = kColourWatchpoint;
+  CheckMarks(cx, listing);
 }
 
 void ClearAllBreakpoints(Context& cx, Listing& listing) {
@@ -71,6 +78,7 @@ void ClearAllBreakpoints(Context& cx, Listing& listing) {
   }
   listing.SelectedRow = -1;
   cx.ui.ModelChanged(ModelId::Listing);
+  CheckMarks(cx, listing);
   cx.ui.SetStatusText(1, "All Breakpoints cleared");
 }
 

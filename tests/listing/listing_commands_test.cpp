@@ -237,6 +237,45 @@ TEST(ModifiedInstructionCheck, OnlyTheLastFlaggedRowToBeUncheckedGetsItsColourBa
   EXPECT_EQ(s.p.ui.status[1], "other");
 }
 
+// F9, Shift+F9 and "Clear all Breakpoints" change the marks without an
+// event of the list; the check runs after them all the same.
+TEST(ModifiedInstructionCheck, RunsAfterTheCommandsThatChangeTheMarks) {
+  Scanner s;
+  s.ScanLines({"org 0", "  long 0,0,0,0,0,0,0,0,0,0,0,0", "  jmp #0-0", "  mov a, b", "  nop ' ret"});
+  s.listing.SelectedRow = 2;
+  ToggleBreakpoint(s.p.cx, s.listing);
+  EXPECT_EQ(s.listing.Rows[2].Background[1], kColourLightRed);
+  EXPECT_EQ(s.p.st().WarnRow, 2);
+  EXPECT_EQ(s.p.ui.status[1], "Don't set Breakpoints on modified instructions");
+
+  ToggleBreakpoint(s.p.cx, s.listing);
+  EXPECT_EQ(s.listing.Rows[2].Background[1], std::nullopt);
+  EXPECT_EQ(s.p.st().WarnRow, 0);
+  EXPECT_EQ(s.p.ui.status[1], "");
+
+  s.listing.SelectedRow = 4;
+  ToggleWatchpoint(s.p.cx, s.listing);
+  EXPECT_EQ(s.listing.Rows[4].Background[1], kColourLightRed);
+  EXPECT_EQ(s.p.st().WarnRow, 4);
+
+  ClearAllBreakpoints(s.p.cx, s.listing);
+  EXPECT_EQ(s.listing.Rows[4].Background[1], std::nullopt);
+  EXPECT_EQ(s.p.st().WarnRow, 0);
+  EXPECT_EQ(s.p.ui.status[1], "All Breakpoints cleared");
+}
+
+TEST(CheckMarks, F9OnARowWithoutBreakpointSaysWhy) {
+  Scanner s;
+  s.Scan(kExample1);
+  s.listing.SelectedRow = 10;  // table word 1,2,3
+  ToggleBreakpoint(s.p.cx, s.listing);
+  EXPECT_TRUE(s.listing.Rows[10].Checked);
+  EXPECT_EQ(s.p.ui.status[1], "No Breakpoint on data");
+  s.listing.SelectedRow = 2;  // the kernel's first longs
+  ToggleWatchpoint(s.p.cx, s.listing);
+  EXPECT_EQ(s.p.ui.status[1], "No Breakpoint in the debug kernel");
+}
+
 TEST(ModifiedInstructionCheck, MouseTogglingKeepsTheWatchpointColour) {
   Scanner s;
   s.ScanLines({"org 0", "  jmp #0-0 ' <WP>"});
