@@ -1,8 +1,6 @@
-#include <filesystem>
-#include <fstream>
 #include <string_view>
-#include <system_error>
 
+#include "core/whole_file.h"
 #include "settings/settings_file.h"
 #include "text/number_text.h"
 
@@ -65,19 +63,10 @@ std::string SettingsText(Context& cx) {
 }  // namespace
 
 void WriteSettings(Context& cx, const std::string& path) {
-  const std::string text = SettingsText(cx);
-
-  // The new settings go to a file beside the old one and replace it by a
-  // rename only once they are complete, so a write that fails half-way (a
-  // full disk, a lost network folder) leaves the old settings whole.
-  const std::string temp = path + ".tmp";
-  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-  if (!out) return;  // nothing was created
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  std::error_code failed;
-  if (out) std::filesystem::rename(temp, path, failed);
-  if (!out || failed) std::filesystem::remove(temp, failed);
+  // The new settings replace the old file only once they are complete, so a
+  // write that fails half-way (a full disk, a lost network folder) leaves
+  // the old settings whole. A failure is not reported.
+  ReplaceWholeFile(path, SettingsText(cx));
 }
 
 }  // namespace owlet

@@ -191,10 +191,7 @@ TEST_P(FullDisk, AFileThatCannotBeWrittenFullyCountsAsNotWritten) {
   operation.expectStateKept(*this);
 }
 
-// The settings are written beside the old file and moved over it, so a link
-// in its place is replaced and the write succeeds.
-INSTANTIATE_TEST_SUITE_P(Files, FullDisk,
-                         ::testing::Values(kOperations[0], kOperations[1]),
+INSTANTIATE_TEST_SUITE_P(Files, FullDisk, ::testing::ValuesIn(kOperations),
                          [](const auto& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Folders, FileWriteTest,
