@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "core/whole_file.h"
+#include "settings/ini_text.h"
 #include "settings/settings_file.h"
 #include "text/number_text.h"
 
@@ -27,6 +28,20 @@ struct Lines {
   void Add(std::string_view key, int32_t value) { Add(key, DecText(value)); }
 };
 
+// A text with a line end in it (a folder whose name holds CR or LF) cannot
+// be written as one line: it would end the entry and add entries of its own.
+// Such a key keeps the value the file holds, or is left out.
+void AddText(Lines& out, std::string_view key, const std::string& value, const std::string& path) {
+  if (value.find_first_of("\r\n") == std::string::npos) {
+    out.Add(key, value);
+    return;
+  }
+  std::string old;
+  if (ReadWholeFile(path, old) != FileRead::Ok) return;
+  const std::optional<std::string> saved = ConfigText(ReadConfigGroup(old), key);
+  if (saved.has_value()) out.Add(key, *saved);
+}
+
 void AddGeometry(Lines& out, const char* prefix, const Geometry& g, bool withSize) {
   const std::string p(prefix);
   out.Add(p + "Left", g.Left);
@@ -36,7 +51,7 @@ void AddGeometry(Lines& out, const char* prefix, const Geometry& g, bool withSiz
   out.Add(p + "Height", g.Height);
 }
 
-std::string SettingsText(Context& cx) {
+std::string SettingsText(Context& cx, const std::string& path) {
   const bool hubOpen = cx.ui.IsOpen(WindowId::HubViewer);
   const bool cogOpen = cx.ui.IsOpen(WindowId::CogViewer);
   // The pin window counts as open whichever of the Pin viewer and the About
@@ -47,9 +62,9 @@ std::string SettingsText(Context& cx) {
   out.Add("* OWLET Settings * v0.1");
   out.Add("[Config]");
   out.Add("ComNr", cx.st.ComNr);
-  out.Add("BinPath", cx.st.BinPath);
+  AddText(out, "BinPath", cx.st.BinPath, path);
   out.Add("AutoDis", cx.menu.Checked(MenuId::AutoMode) ? 1 : 0);
-  out.Add("SpinPath", cx.st.SpinPath);
+  AddText(out, "SpinPath", cx.st.SpinPath, path);
   AddGeometry(out, "Win", cx.ui.GetGeometry(WindowId::Main), true);
   if (hubOpen) AddGeometry(out, "Hub", cx.ui.GetGeometry(WindowId::HubViewer), true);
   if (cogOpen) AddGeometry(out, "Cog", cx.ui.GetGeometry(WindowId::CogViewer), true);
@@ -66,7 +81,7 @@ void WriteSettings(Context& cx, const std::string& path) {
   // The new settings replace the old file only once they are complete, so a
   // write that fails half-way (a full disk, a lost network folder) leaves
   // the old settings whole. A failure is not reported.
-  ReplaceWholeFile(path, SettingsText(cx));
+  ReplaceWholeFile(path, SettingsText(cx, path));
 }
 
 }  // namespace owlet

@@ -210,6 +210,53 @@ TEST(WriterFailure, FolderThatIsAFileStaysUntouched) {
   ExpectNothingReported(p);
 }
 
+// A folder whose name holds a line end would end the SpinPath entry and add
+// entries of its own, which the next start reads. Such a value is not
+// written: the key keeps what the file held, or is left out.
+TEST(WriterValues, ATextThatIsNotOneLineKeepsTheSavedValue) {
+  struct Case {
+    const char* name;
+    std::string spinPath;
+    std::string before;  // the file before the save; empty: none
+    std::string expectedLine;  // the SpinPath line saved, empty: none
+    std::string spinPathRead;
+  };
+  const Case cases[] = {
+      {"CR LF and a key of its own", "D:\\src\r\nComNr=99\r\n", "[Config]\r\nSpinPath=C:\\old\\\r\n",
+       "SpinPath=C:\\old\\\r\n", "C:\\old\\"},
+      {"LF alone", "/home/u/a\nWinMode=7", "[Config]\r\nSpinPath=/home/u/\r\n", "SpinPath=/home/u/\r\n",
+       "/home/u/"},
+      {"CR alone, no file before", "/home/u/a\rAutoDis=0", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const std::string path = folder.File("OWLET.ini");
+    if (!c.before.empty()) WriteFile(path, c.before);
+    TestProgram p;
+    Baseline(p);
+    p.st().SpinPath = c.spinPath;
+
+    WriteSettings(p.cx, path);
+
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(text.find("ComNr=99"), std::string::npos) << text;
+    const size_t at = text.find("\r\nSpinPath=");
+    EXPECT_EQ(at == std::string::npos ? std::string() : text.substr(at + 2, c.expectedLine.size()), c.expectedLine)
+        << text;
+    // Every line is one of the writer's own: header, group, key=value.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), std::count(text.begin(), text.end(), '\n'));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.expectedLine.empty() ? 10 : 11) << text;
+
+    TestProgram next;
+    ReadSettings(next.cx, path);
+    EXPECT_EQ(next.st().ComNr, 3);
+    EXPECT_EQ(next.st().WinMode, 64);
+    EXPECT_EQ(next.st().AutoDis, 1);
+    EXPECT_EQ(next.st().SpinPath, c.spinPathRead);
+  }
+}
+
 // The whole text a Baseline program saves.
 std::string BaselineText() {
   TestProgram p;
