@@ -5,6 +5,8 @@
 // check marks) lives in its models; the host shows them and is told when one
 // has changed.
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -23,6 +25,15 @@ struct Geometry {
   int Height = 0;
   bool operator==(const Geometry&) const = default;
 };
+
+// a - b for window coordinates, held at the ends of the int range: the
+// sizes come from the settings file and can be anything.
+constexpr int GeometryMinus(int a, int b) {
+  const int64_t d = int64_t{a} - b;
+  return d < std::numeric_limits<int>::min()   ? std::numeric_limits<int>::min()
+         : d > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                               : static_cast<int>(d);
+}
 
 // The models a host shows.
 enum class ModelId { Listing, Menu, CogViewer, HubViewer, PinImage, AboutPanel };

@@ -69,11 +69,11 @@ void FillHubViewer(Context& cx, HubViewer& viewer) {
 
 void LayoutHubViewer(Context& cx, HubViewer& viewer) {
   const Geometry g = cx.ui.GetGeometry(WindowId::HubViewer);
-  viewer.List = {5, 5, std::max(0, g.Width - 10), std::max(0, g.Height - 35)};
+  viewer.List = {5, 5, std::max(0, GeometryMinus(g.Width, 10)), std::max(0, GeometryMinus(g.Height, 35))};
   for (ControlRect* r : {&viewer.FormatBox, &viewer.AddressBox, &viewer.PreviousButton, &viewer.NextButton,
                          &viewer.UpdateButton})
-    r->Y = g.Height - 25;
-  viewer.FromAddrLabel.Y = g.Height - 23;
+    r->Y = GeometryMinus(g.Height, 25);
+  viewer.FromAddrLabel.Y = GeometryMinus(g.Height, 23);
   cx.ui.ModelChanged(ModelId::HubViewer);
 }
 
