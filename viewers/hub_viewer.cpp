@@ -61,6 +61,7 @@ void ReadHubPage(Context& cx, HubViewer& viewer) {
 void FillHubViewer(Context& cx, HubViewer& viewer) {
   if (!cx.ui.IsOpen(WindowId::HubViewer)) return;
   viewer.Rows.clear();
+  ++viewer.FillNumber;
   viewer.SelectedRow = -1;
   for (int j = 0; j < kHubRows; ++j)
     viewer.Rows.push_back(HubRowText(cx.st.HubPage, cx.st.HubAddress, j, viewer.Format));
