@@ -14,12 +14,12 @@ namespace {
 ListingRow* SelectedRow(Listing& listing) { return RowAt(listing, listing.SelectedRow); }
 
 // Inverts the selected row's check and makes its first column black.
-ListingRow* ToggleSelected(Context& cx, Listing& listing) {
+ListingRow* ToggleSelected(Listing& listing) {
   ListingRow* row = SelectedRow(listing);
   if (row == nullptr) return nullptr;
   row->Checked = !row->Checked;
   row->TextColour[0] = kColourBlack;
-  cx.ui.ModelChanged(ModelId::Listing);
+  listing.Changed.Announce();
   return row;
 }
 
@@ -61,12 +61,12 @@ void SetAddress(Context& cx, Listing& listing) {
 // selection, whoever made it: the commands change them without an event of
 // the list.
 void ToggleBreakpoint(Context& cx, Listing& listing) {
-  ToggleSelected(cx, listing);
+  ToggleSelected(listing);
   CheckMarks(cx, listing);
 }
 
 void ToggleWatchpoint(Context& cx, Listing& listing) {
-  ListingRow* row = ToggleSelected(cx, listing);
+  ListingRow* row = ToggleSelected(listing);
   if (row != nullptr && row->Checked) row->TextColour[0] = kColourWatchpoint;
   CheckMarks(cx, listing);
 }
@@ -77,7 +77,7 @@ void ClearAllBreakpoints(Context& cx, Listing& listing) {
     row.TextColour[0] = kColourBlack;
   }
   listing.SelectedRow = -1;
-  cx.ui.ModelChanged(ModelId::Listing);
+  listing.Changed.Announce();
   CheckMarks(cx, listing);
   cx.ui.SetStatusText(1, "All Breakpoints cleared");
 }
@@ -100,7 +100,7 @@ void CheckModifiedInstructions(Context& cx, Listing& listing) {
       changed = true;
     }
   }
-  if (changed) cx.ui.ModelChanged(ModelId::Listing);
+  if (changed) listing.Changed.Announce();
 }
 
 void CheckMarks(Context& cx, Listing& listing) {

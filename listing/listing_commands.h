@@ -3,7 +3,7 @@
 // the list.
 
 #include "core/context.h"
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 
 namespace owlet {
 
@@ -11,10 +11,12 @@ namespace owlet {
 // address leaves it and says so.
 void SetAddress(Context& cx, Listing& listing);
 
-// Inverts the selected row's mark; it becomes an ordinary breakpoint.
+// Inverts the selected row's mark; it becomes an ordinary breakpoint. The
+// checks of CheckMarks follow.
 void ToggleBreakpoint(Context& cx, Listing& listing);
 
-// Inverts the selected row's mark; a checked row becomes a watchpoint.
+// Inverts the selected row's mark; a checked row becomes a watchpoint. The
+// checks of CheckMarks follow.
 void ToggleWatchpoint(Context& cx, Listing& listing);
 
 void ClearAllBreakpoints(Context& cx, Listing& listing);

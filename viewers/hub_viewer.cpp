@@ -65,7 +65,7 @@ void FillHubViewer(Context& cx, HubViewer& viewer) {
   viewer.SelectedRow = -1;
   for (int j = 0; j < kHubRows; ++j)
     viewer.Rows.push_back(HubRowText(cx.st.HubPage, cx.st.HubAddress, j, viewer.Format));
-  cx.ui.ModelChanged(ModelId::HubViewer);
+  viewer.Changed.Announce();
 }
 
 void LayoutHubViewer(Context& cx, HubViewer& viewer) {
@@ -75,7 +75,7 @@ void LayoutHubViewer(Context& cx, HubViewer& viewer) {
                          &viewer.UpdateButton})
     r->Y = GeometryMinus(g.Height, 25);
   viewer.FromAddrLabel.Y = GeometryMinus(g.Height, 23);
-  cx.ui.ModelChanged(ModelId::HubViewer);
+  viewer.Changed.Announce();
 }
 
 void HubUpdate(Context& cx, HubViewer& viewer) {
@@ -102,7 +102,7 @@ void SaveHubPage(Context& cx, HubViewer& viewer) {
   // A file the disk would not take in full is no "done".
   if (!file) return;
   viewer.AddressField = "done";
-  cx.ui.ModelChanged(ModelId::HubViewer);
+  viewer.Changed.Announce();
 }
 
 }  // namespace owlet

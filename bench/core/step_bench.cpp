@@ -29,6 +29,7 @@
 #include "core/kernel_link.h"
 #include "core/posix_clock.h"
 #include "core/posix_serial_port.h"
+#include "tests/support/recording_parts.h"
 #include "tests/support/recording_ui_host.h"
 
 namespace owlet {
@@ -98,7 +99,7 @@ void BM_StepToBreak(benchmark::State& state) {
   PosixSerialPortOpener ports;
   testing::RecordingUiHost ui{clock};
   MenuModel menu;
-  Parts parts;  // no listing, no viewers: nothing checked, nothing to refresh
+  testing::RecordingParts parts;  // no listing rows, no viewers: nothing checked, nothing to refresh
   auto st = std::make_unique<DebugState>();
   st->ComNr = kComNr;
   Context cx{*st, ui, clock, ports, menu, parts};

@@ -1,15 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One P8X32A cog: 512 longs of RAM with the special registers, the flags, the
-// program counter and the clock, executing against a hub. The interpreter is a
-// fetch loop over a table of instruction bodies (decode.cpp, instructions.cpp);
-// registers.cpp holds the special-register rules.
+// One P8X32A cog as cog.v clocks it: 512 longs of RAM, the flags, the
+// program counter register p, the prefetched next instruction (read at the
+// third clock of the one before, so an instruction changed by the
+// instruction just before it runs in its old form), the pins' registers, two
+// counters and the video registers.
+//
+// Instructions that touch nothing shared run here alone, ahead of the chip
+// (decode.cpp's table); whatever reads or writes shared state (the hub, the
+// pins, the counters' and video registers) stops at the clock at which it
+// does so and is finished by the chip in clock order (flight.cpp).
 
 #include <array>
 #include <cstdint>
 
-#include "sim/chip/hub.h"
+#include "sim/chip/counter.h"
 
 namespace owlet::sim {
+
+class Chip;
 
 inline constexpr int kCogLongs = 512;
 inline constexpr uint32_t kCogRamLongs = 496;
@@ -19,141 +28,87 @@ enum Register : uint32_t {
   kCtra, kCtrb, kFrqa, kFrqb, kPhsa, kPhsb, kVcfg, kVscl,
 };
 
-// The decoded fields of the instruction being executed.
-struct Op {
-  uint32_t instr;
-  uint32_t dAddr;
-  uint32_t d;  // destination value (the shadow long for PAR, CNT, INA, INB)
-  uint32_t s;  // source value (live for PAR, CNT, INA, INB) or the literal
+// The instruction in flight while it waits for a shared step.
+struct Flight {
+  enum class Step : uint8_t { kNone, kSource, kHub, kPins, kLoad, kWrite, kFinish };
+  Step step = Step::kNone;
+  uint32_t instr = 0;
+  uint64_t t0 = 0;     // its first clock
+  uint64_t w = 0;      // the clock of its last stage (the write)
+  uint64_t at = 0;     // the clock of the pending step
+  uint32_t s = 0, d = 0;
+  uint32_t px = 0;     // the address fetched next
+  uint32_t fetched = 0;
+  uint32_t busQ = 0;
+  bool busC = false;
+  bool skip = false;   // cancelled, or its condition fails
 };
-
-// What an operation computed: the result with its Z and C.
-struct Out {
-  uint32_t r;
-  bool z;
-  bool c;
-  bool write = true;  // false when the operation's write condition fails
-};
-
-// Why Cog::Run returned.
-enum class RunStop { kBudget, kKernel, kHalted };
 
 class Cog {
 public:
-  using PinListener = void (*)(void* context, uint64_t cycle, uint32_t ina);
+  enum class State : uint8_t { kStopped, kRunning, kPaused };
 
-  explicit Cog(Hub& hub, int id = 1) : hub_(hub), id_(id) {}
+  explicit Cog(int id) : id_(id) {}
 
-  // RAM as stored: PAR, CNT, INA and INB hold their shadow longs.
+  int Id() const { return id_; }
+  State Status() const { return state_; }
+  bool Running() const { return state_ != State::kStopped; }
+  // Still loading its 496 longs after COGINIT.
+  bool Loading() const { return loading_; }
+
+  // RAM as stored: PAR, CNT, INA, INB and PHSx hold their shadow longs.
   std::array<uint32_t, kCogLongs>& Ram() { return ram_; }
   const std::array<uint32_t, kCogLongs>& Ram() const { return ram_; }
 
-  // A long as an instruction's source operand reads it (the live PAR, CNT,
-  // INA, INB), which is also how the kernel dumps the cog.
-  uint32_t ReadSource(uint32_t address) const {
-    return address < kPar ? ram_[address] : ReadSpecial(address);
-  }
-  // A write as an instruction's result makes it (to the shadow for the
-  // read-only registers; OUTA and DIRA move the pins).
-  void WriteRegister(uint32_t address, uint32_t value) {
-    if (address < kPar) ram_[address] = value;
-    else WriteSpecial(address, value);
-  }
-
-  uint32_t Ina() const;
-  void SetExternalPins(uint32_t levels);
-  void SetPar(uint32_t par) { par_ = par & 0xFFFC; }
-  void OnPinChange(PinListener listener, void* context);
-
-  uint32_t Pc() const { return pc_; }
-  void SetPc(uint32_t pc) { pc_ = pc & 0x1FF; }
+  // The address of the next instruction the cog executes.
+  uint32_t Pc() const { return cancel_ ? p_ : (p_ - 1) & 0x1FF; }
   bool Z() const { return flags_ & 1; }
   bool C() const { return flags_ & 2; }
   void SetFlags(bool z, bool c) { flags_ = (z ? 1u : 0u) | (c ? 2u : 0u); }
-  uint64_t Cycles() const { return cycles_; }
-  void SetCycles(uint64_t cycles) { cycles_ = cycles; }
-  int Id() const { return id_; }
-  bool Waiting() const { return wait_ != Wait::kNone; }
-
-  // Starts the cog as coginit does: 496 longs from hub RAM at codeAddress,
-  // PAR, OUTA, DIRA and the counters cleared, program counter 0.
-  void Start(uint32_t codeAddress, uint32_t par);
-  // Clears the output, direction and counter registers and any wait, and
-  // lets a halted cog run again.
-  void ResetIo();
-
-  // Runs until the clock reaches `until`, the cog enters the kernel (it
-  // jumps to address 0) or it stops itself. A wait that outlasts the
-  // budget is kept and continues in the next call.
-  RunStop Run(uint64_t until);
-
-  // Executes one instruction word as if it stood at `address`; a wait it
-  // starts is finished by FinishWait or the next Run.
-  void Execute(uint32_t instr, uint32_t address);
-  // Lets a pending wait go on until the clock reaches `until`; true when no
-  // wait is left.
-  bool FinishWait(uint64_t until) { return wait_ == Wait::kNone || ContinueWait(until); }
-  // Forgets a wait that was stopped, as the kernel does when it starts code.
-  void AbandonWait() { wait_ = Wait::kNone; }
-
-  // Helpers of the instruction bodies.
-  void WriteFlags(bool writeZ, bool writeC, bool z, bool c) {
-    uint32_t mask = (writeZ ? 1u : 0u) | (writeC ? 2u : 0u);
-    flags_ = (flags_ & ~mask) | (((z ? 1u : 0u) | (c ? 2u : 0u)) & mask);
-  }
-  void Jump(uint32_t target) {
-    pc_ = target & 0x1FF;
-    if (pc_ == 0) {
-      enteredKernel_ = true;
-      Interrupt();
-    }
-  }
-  // Ends the current Run after this instruction.
-  void Interrupt() { until_ = 0; }
-  void AddCycles(uint32_t n) { cycles_ += n; }
-  uint32_t HubWait() const;  // clocks until this cog's next hub window
-  Out StartWaitCnt(const Op& op);
-  Out StartWaitPins(const Op& op, bool equal);
-  void Halt() {
-    halted_ = true;
-    Interrupt();
-  }
-  Hub& HubRef() { return hub_; }
+  uint32_t Par() const { return (ptr_ >> 14) << 2; }
+  uint32_t Outa() const { return outa_; }
+  uint32_t Dira() const { return dira_; }
+  // In a WAITPEQ/WAITPNE/WAITCNT/WAITVID or at a hub window.
+  bool Waiting() const { return flight_.step != Flight::Step::kNone; }
+  const Counter& CounterA() const { return ctr_[0]; }
+  const Counter& CounterB() const { return ctr_[1]; }
+  // The clock at which the cog starts its next instruction.
+  uint64_t Time() const { return time_; }
 
 private:
-  enum class Wait { kNone, kCnt, kPinsEqual, kPinsNotEqual };
+  friend class Chip;
+  friend struct CogRun;
+  friend struct FlightSteps;
 
-  uint32_t ReadSpecial(uint32_t address) const;
-  void WriteSpecial(uint32_t address, uint32_t value);
-  void Step();
-  void ExecuteWord(uint32_t instr);
-  void Commit(const Op& op, const Out& out);
-  bool ContinueWait(uint64_t until);
-  bool PinsMatch() const;
-  uint32_t LivePhase(uint32_t phs, uint32_t ctr, uint32_t frq) const;
-  void FoldCounters();
-  void NotifyPins();
-
-  Hub& hub_;
   int id_;
+  State state_ = State::kStopped;
   std::array<uint32_t, kCogLongs> ram_{};
-  uint32_t pc_ = 0;
-  uint32_t flags_ = 0;  // bit 0 Z, bit 1 C
-  uint64_t cycles_ = 0;
-  uint32_t par_ = 0;
-  uint32_t external_ = 0xF0000000u;
-  uint32_t lastIna_ = 0xF0000000u;
-  uint64_t countersAt_ = 0;  // clock at which PHSA/PHSB were last folded in
-  bool halted_ = false;
-  bool enteredKernel_ = false;
-  uint64_t until_ = 0;  // the clock at which the running Run returns
+  uint32_t next_ = 0;    // the prefetched instruction (ix)
+  uint32_t p_ = 0;       // cog.v's p
+  bool cancel_ = false;  // the prefetched instruction is not executed
+  uint32_t flags_ = 0;   // bit 0 Z, bit 1 C: the condition field's index
+  uint64_t time_ = 0;
+  uint32_t ptr_ = 0;     // PAR long address << 14 | code long address
+  bool loading_ = false;
+  // Its RAM may hold a COGINIT/COGSTOP: other cogs may run ahead of it only
+  // as far as such an instruction could stop them.
+  bool mayStartOrStop_ = false;
 
-  Wait wait_ = Wait::kNone;
-  Op waitOp_{};
-  uint64_t waitUntil_ = 0;
+  uint32_t outa_ = 0, dira_ = 0;
+  std::array<Counter, 2> ctr_{};
+  std::array<uint64_t, 2> ctrTime_{};  // the clock each counter's state is for
+  // A counter that drives a pin through DIRA or reads one: stepped with the
+  // chip's pins clock by clock.
+  std::array<bool, 2> ctrBusy_{};
+  uint32_t vcfg_ = 0, vscl_ = 0;
 
-  PinListener pinListener_ = nullptr;
-  void* pinContext_ = nullptr;
+  Flight flight_;
+  uint64_t key_ = ~uint64_t{0};  // when the chip next has to act for it
+  bool stepOnce_ = false;        // pause after this instruction (Chip::Step)
+  uint64_t stepStart_ = 0;
+  int trap_ = -1;
+  bool trapped_ = false;
+  uint64_t limit_ = 0;  // the fast loop runs while time_ < limit_
 };
 
 }  // namespace owlet::sim

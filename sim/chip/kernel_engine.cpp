@@ -21,23 +21,25 @@ constexpr uint64_t kFastBurst = 4'000'000;
 // Far above any P8X32A clock; keeps the time arithmetic in range for a
 // program that asks for an absurd one.
 constexpr int64_t kMaxClockHz = 1'000'000'000;
+// Longer than any instruction that does not wait (a hub instruction takes at
+// most 23 clocks).
+constexpr uint64_t kLongestStep = 32;
 
 }  // namespace
 
 uint32_t KernelSignature(uint32_t index) { return 0x4F034B00u | index; }
 
-std::array<uint8_t, kCogDumpBytes> CogDump(const Cog& cog) {
+std::array<uint8_t, kCogDumpBytes> CogDump(Chip& chip, int cog) {
   std::array<uint8_t, kCogDumpBytes> bytes{};
   for (uint32_t a = 0; a < kCogLongs; ++a) {
-    uint32_t v = cog.ReadSource(a);
+    uint32_t v = chip.ReadSource(cog, a);
     for (uint32_t b = 0; b < 4; ++b) bytes[4 * a + b] = static_cast<uint8_t>(v >> (8 * b));
   }
   return bytes;
 }
 
 KernelEngine::KernelEngine(EngineOptions options)
-    : options_(options), cog_(hub_), line_(options.instant) {
-  cog_.SetExternalPins(options.externalPins);
+    : options_(options), line_(options.instant) {
   Load({}, 0, 0);
 }
 
@@ -46,24 +48,28 @@ void KernelEngine::Load(const std::vector<uint8_t>& image, uint32_t firstOrgOffs
   image_ = image;
   firstOrgOffset_ = std::min<uint32_t>(firstOrgOffset, static_cast<uint32_t>(image.size()));
   clockHz_ = clockHz > 0 ? std::min(clockHz, kMaxClockHz) : kDefaultClockHz;
-  hub_.Clear();
-  hub_.ResetShared(cog_.Id());
+  chip_.ResetStopped();
+  chip_.SetExternal(~0u, options_.externalPins);
+  Hub& hub = chip_.HubRef();
+  hub.Clear();
   // The first long of a Spin binary is the clock frequency, which programs
   // read with "rdlong x, #0".
-  hub_.WriteLong(0, static_cast<uint32_t>(clockHz_));
+  hub.WriteLong(0, static_cast<uint32_t>(clockHz_));
   for (size_t i = 0; i < image_.size() && kImageHubAddress + i < kHubRamSize; ++i)
-    hub_.WriteByte(static_cast<uint32_t>(kImageHubAddress + i), image_[i]);
+    hub.WriteByte(static_cast<uint32_t>(kImageHubAddress + i), image_[i]);
   line_.Clear();
   packetLength_ = 0;
   dataLong_ = 0;
-  cog_.SetCycles(0);
   anchorUs_ = timeUs_;
-  for (uint32_t r = kPar; r < kCogLongs; ++r) cog_.Ram()[r] = 0;
+  // Cog 0 waits for ever: WAITPEQ with mask 0 for its own nonzero long.
+  std::array<uint32_t, kCogLongs> idle{};
+  idle[0] = 0xF07C0000u;
+  chip_.PlaceCog(0, idle, 0, 0);
   Restart();
 }
 
 void KernelEngine::Restart() {
-  auto& ram = cog_.Ram();
+  std::array<uint32_t, kCogLongs> ram{};
   for (uint32_t i = 0; i < kCogRamLongs; ++i) {
     uint8_t bytes[4] = {};
     for (uint32_t b = 0; b < 4; ++b) {
@@ -73,10 +79,9 @@ void KernelEngine::Restart() {
     ram[i] = LittleEndianLong(bytes);
   }
   for (uint32_t i = 0; i < kKernelLongs; ++i) ram[i] = KernelSignature(i);
-  cog_.SetPar(options_.par);
-  cog_.ResetIo();
-  cog_.SetFlags(false, false);
-  cog_.SetPc(kUserStart);
+  chip_.PlaceCog(kStandInCog, ram, options_.par, kUserStart);
+  chip_.Pause(kStandInCog);
+  chip_.SetTrap(kStandInCog, 0);
   running_ = false;
   single_ = false;
 }
@@ -105,6 +110,7 @@ void KernelEngine::HandleRawByte(uint8_t byte) {
   if (byte > 0x01 || !running_) return;
   // Both raw bytes stop running code and leave the cog as it is; 0x00 is
   // followed by a p packet, which restarts it.
+  chip_.Pause(kStandInCog);
   running_ = false;
   single_ = false;
 }
@@ -118,9 +124,9 @@ void KernelEngine::HandlePacket(char letter, uint32_t value) {
   if (running_) return;
   uint32_t address = value & 0x1FF;
   switch (letter) {
-    case 'b': cog_.WriteRegister(address, kBreakInstruction); break;
+    case 'b': chip_.WriteRegister(kStandInCog, address, kBreakInstruction); break;
     case 'd': {
-      auto dump = CogDump(cog_);
+      auto dump = CogDump(chip_, kStandInCog);
       Send(dump.data(), kCogDumpBytes);
       break;
     }
@@ -130,29 +136,27 @@ void KernelEngine::HandlePacket(char letter, uint32_t value) {
     case 'l': dataLong_ = (dataLong_ & 0xFFFF0000u) | value; break;
     case 'm': {
       std::array<uint8_t, kHubPageBytes> page{};
-      for (uint32_t i = 0; i < kHubPageBytes; ++i) page[i] = hub_.ReadByte((value + i) & 0xFFFF);
+      for (uint32_t i = 0; i < kHubPageBytes; ++i) page[i] = chip_.HubRef().ReadByte((value + i) & 0xFFFF);
       Send(page.data(), kHubPageBytes);
       break;
     }
     case 'r': StartRun(address); break;
-    case 's': StartSingle(cog_.Ram()[address], address); break;
-    case 'w': cog_.WriteRegister(address, dataLong_); break;
+    case 's': StartSingle(CogRef().Ram()[address], address); break;
+    case 'w': chip_.WriteRegister(kStandInCog, address, dataLong_); break;
     default: break;
   }
 }
 
 void KernelEngine::StartRun(uint32_t address) {
-  cog_.AbandonWait();
-  cog_.SetPc(address);
+  chip_.Resume(kStandInCog, address);
   running_ = true;
   single_ = false;
   nextPinReportUs_ = timeUs_ + kPinReportUs;
 }
 
 void KernelEngine::StartSingle(uint32_t instr, uint32_t address) {
-  cog_.AbandonWait();
-  cog_.Execute(instr, address);
-  if (cog_.FinishWait(cog_.Cycles())) {
+  chip_.Step(kStandInCog, instr, address);
+  if (chip_.Run(kLongestStep) == RunStop::kStepDone) {
     EndRun(kStepReturn);
     return;
   }
@@ -165,7 +169,9 @@ void KernelEngine::StartSingle(uint32_t instr, uint32_t address) {
 void KernelEngine::EndRun(uint32_t returnAddress) {
   running_ = false;
   single_ = false;
-  uint32_t word = (cog_.Z() ? 1u : 0u) | (cog_.C() ? 2u : 0u) | ((returnAddress & 0x1FF) << 2);
+  chip_.Pause(kStandInCog);
+  const Cog& cog = CogRef();
+  uint32_t word = (cog.Z() ? 1u : 0u) | (cog.C() ? 2u : 0u) | ((returnAddress & 0x1FF) << 2);
   uint8_t report[4] = {kReportTag, kBreakTag, static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)};
   Send(report, 4);
 }
@@ -179,7 +185,7 @@ void KernelEngine::SendLong(uint32_t value) {
 void KernelEngine::SendPinReport() {
   uint8_t tag[4] = {kReportTag, 0x00, 0x00, 0x00};
   Send(tag, 4);
-  SendLong(cog_.Ina());
+  SendLong(chip_.Pins());
 }
 
 uint64_t KernelEngine::CyclesAt(int64_t us) const {
@@ -197,16 +203,11 @@ int64_t KernelEngine::TimeOfCycle(uint64_t cycle) const {
 // Runs the cog from timeUs_ towards endUs; a trap into the kernel ends the
 // slice early, at the time the trap happened.
 void KernelEngine::RunSlice(int64_t endUs) {
-  uint64_t budget = options_.fast ? cog_.Cycles() + kFastBurst : CyclesAt(endUs);
-  if (single_) {
-    if (cog_.FinishWait(budget)) {
-      if (!options_.fast) timeUs_ = std::clamp(TimeOfCycle(cog_.Cycles()), timeUs_, endUs);
-      EndRun(kStepReturn);
-      return;
-    }
-  } else if (cog_.Run(budget) == RunStop::kKernel) {
-    if (!options_.fast) timeUs_ = std::clamp(TimeOfCycle(cog_.Cycles()), timeUs_, endUs);
-    EndRun(cog_.Ram()[kReturnRegister]);
+  uint64_t budget = options_.fast ? chip_.Clock() + kFastBurst : CyclesAt(endUs);
+  RunStop stop = chip_.RunUntil(std::max(budget, chip_.Clock()));
+  if (stop == RunStop::kStepDone || stop == RunStop::kTrap) {
+    if (!options_.fast) timeUs_ = std::clamp(TimeOfCycle(chip_.Clock()), timeUs_, endUs);
+    EndRun(stop == RunStop::kStepDone ? kStepReturn : CogRef().Ram()[kReturnRegister]);
     return;
   }
   timeUs_ = endUs;
@@ -216,7 +217,7 @@ void KernelEngine::AdvanceTo(int64_t nowUs) {
   while (timeUs_ < nowUs) {
     if (!running_) {
       timeUs_ = nowUs;
-      if (!options_.fast) cog_.SetCycles(std::max(cog_.Cycles(), CyclesAt(nowUs)));
+      if (!options_.fast) chip_.RunUntil(std::max(chip_.Clock(), CyclesAt(nowUs)));
       return;
     }
     RunSlice(std::min(nowUs, nextPinReportUs_));
@@ -225,6 +226,12 @@ void KernelEngine::AdvanceTo(int64_t nowUs) {
       nextPinReportUs_ += kPinReportUs;
     }
   }
+}
+
+void KernelEngine::RunFrom(uint32_t address, uint64_t clocks) {
+  chip_.Resume(kStandInCog, address);
+  chip_.Run(clocks);
+  chip_.Pause(kStandInCog);
 }
 
 }  // namespace owlet::sim

@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/chip/cog.h"
-#include "sim/chip/hub.h"
+#include "sim/chip/chip.h"
 #include "sim/chip/serial_line.h"
 
 namespace owlet::sim {
@@ -38,9 +37,13 @@ struct EngineOptions {
   uint32_t externalPins = 0xF0000000u;  // P28..P31 pulled up
 };
 
+// The cog the stand-in debugs; cog 0 stays taken by an idle wait, as a Spin
+// program's top object keeps it.
+inline constexpr int kStandInCog = 1;
+
 // The cog RAM as the kernel dumps it: 512 little-endian longs, the special
 // registers with their live values.
-std::array<uint8_t, kCogDumpBytes> CogDump(const Cog& cog);
+std::array<uint8_t, kCogDumpBytes> CogDump(Chip& chip, int cog);
 
 class KernelEngine {
 public:
@@ -65,8 +68,12 @@ public:
   bool Running() const { return running_; }
   uint32_t CodeAddress() const { return kImageHubAddress + firstOrgOffset_; }
   int64_t ClockHz() const { return clockHz_; }
-  Cog& CogRef() { return cog_; }
-  Hub& HubRef() { return hub_; }
+  Cog& CogRef() { return chip_.CogAt(kStandInCog); }
+  Hub& HubRef() { return chip_.HubRef(); }
+  Chip& ChipRef() { return chip_; }
+  // Runs the code from `address` for `clocks` clocks or until it enters the
+  // kernel, as "r" would without the line (headless runs).
+  void RunFrom(uint32_t address, uint64_t clocks);
 
 private:
   void HandleByte(uint8_t byte);
@@ -84,8 +91,7 @@ private:
   int64_t TimeOfCycle(uint64_t cycle) const;
 
   EngineOptions options_;
-  Hub hub_;
-  Cog cog_;
+  Chip chip_;
   SerialLine line_;
   std::vector<uint8_t> image_;
   uint32_t firstOrgOffset_ = 0;

@@ -75,12 +75,10 @@ int List(const Options& options) {
 // Runs the cog from address 12 as "r 12" would, for the given clocks (or
 // until it jumps into the kernel), and writes the memory dumps.
 int RunHeadless(const Options& options, KernelEngine& engine) {
-  Cog& cog = engine.CogRef();
-  cog.SetPc(kUserStart);
-  cog.Run(cog.Cycles() + *options.runCycles);
+  engine.RunFrom(kUserStart, *options.runCycles);
   bool ok = true;
   if (!options.dumpCog.empty()) {
-    auto dump = CogDump(cog);
+    auto dump = CogDump(engine.ChipRef(), kStandInCog);
     ok = WriteBinaryFile(options.dumpCog, dump.data(), dump.size()) && ok;
   }
   if (!options.dumpHub.empty()) {
@@ -176,7 +174,7 @@ int Main(int argc, char** argv) {
     std::cerr << "owlet-sim: cannot write " << options.vcdFile << '\n';
     return 1;
   }
-  vcd.Attach(engine.CogRef(), engine.ClockHz());
+  vcd.Attach(engine.ChipRef(), engine.ClockHz());
   if (options.runCycles) return RunHeadless(options, engine);
   return Serve(options, engine, vcd);
 }

@@ -21,22 +21,23 @@ bool VcdWriter::Open(const std::string& path) {
   return true;
 }
 
-void VcdWriter::Attach(Cog& cog, int64_t clockHz) {
+void VcdWriter::Attach(Chip& chip, int64_t clockHz) {
   clockHz_ = std::max<int64_t>(1, clockHz);
-  cog.OnPinChange(&VcdWriter::OnPins, this);
+  chip.Attach(this);
   if (!file_) return;
   std::fprintf(file_, "#%llu\n$dumpvars\n", static_cast<unsigned long long>(lastNs_));
-  Write(lastNs_, cog.Ina(), true);
+  Write(lastNs_, chip.Pins(), true);
   std::fprintf(file_, "$end\n");
 }
 
 void VcdWriter::Rebase() { baseNs_ = lastNs_; }
 
-void VcdWriter::OnPins(void* context, uint64_t cycle, uint32_t ina) {
-  auto* self = static_cast<VcdWriter*>(context);
-  auto hz = static_cast<uint64_t>(self->clockHz_);
+// Levels from clock `cycle` on changed at the edge that began it.
+void VcdWriter::OnPins(uint64_t clock, uint32_t ina) {
+  uint64_t cycle = clock == 0 ? 0 : clock - 1;
+  auto hz = static_cast<uint64_t>(clockHz_);
   uint64_t ns = cycle / hz * 1'000'000'000ULL + cycle % hz * 1'000'000'000ULL / hz;
-  self->Write(std::max(self->lastNs_, self->baseNs_ + ns), ina, false);
+  Write(std::max(lastNs_, baseNs_ + ns), ina, false);
 }
 
 void VcdWriter::Write(uint64_t timeNs, uint32_t ina, bool all) {

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "sim/chip/cog.h"
+#include "sim/chip/chip.h"
 
 namespace owlet::sim::cli {
 
-class VcdWriter {
+class VcdWriter : public PinDevice {
 public:
   VcdWriter() = default;
   VcdWriter(const VcdWriter&) = delete;
@@ -18,14 +18,15 @@ public:
   ~VcdWriter();
 
   bool Open(const std::string& path);
-  // Follows the pins of the cog from now on, its clock running at clockHz.
-  void Attach(Cog& cog, int64_t clockHz);
+  // Follows the chip's pins from now on, its clock running at clockHz.
+  void Attach(Chip& chip, int64_t clockHz);
+  uint32_t Watched() const override { return ~0u; }
+  void OnPins(uint64_t clock, uint32_t levels) override;
   // The cog's clock starts again from 0 (a reload): later changes come after
   // everything written so far.
   void Rebase();
 
 private:
-  static void OnPins(void* context, uint64_t cycle, uint32_t ina);
   void Write(uint64_t timeNs, uint32_t ina, bool all);
 
   std::FILE* file_ = nullptr;

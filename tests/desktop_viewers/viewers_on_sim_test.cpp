@@ -26,7 +26,7 @@
 #include "sim/chip/sim_serial_port.h"
 #include "sim/pasm/pasm.h"
 #include "tests/desktop_viewers/hosted_program.h"
-#include "tests/ui/qt_app.h"
+#include "tests/support/qt_app.h"
 #include "text/number_text.h"
 #include "ui/qt/viewers/cog_viewer_widget.h"
 #include "ui/qt/viewers/hub_viewer_widget.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/chip/cog.h"
+#include "tests/sim/one_cog.h"
 
 namespace owlet::sim {
 namespace {
@@ -35,14 +35,14 @@ std::vector<Case> LoadCases() {
 TEST(AluGolden, EveryRowOfTheReferenceTable) {
   std::vector<Case> cases = LoadCases();
   ASSERT_EQ(cases.size(), 1000u);
-  Hub hub;
   for (const Case& c : cases) {
-    Cog cog(hub);
+    test::OneCog one;
+    Cog& cog = one.cog();
     uint32_t dAddr = (c.instr >> 9) & 0x1FF;
     cog.Ram()[dAddr] = c.d;
     if (!(c.instr & (1u << 22))) cog.Ram()[c.instr & 0x1FF] = c.s;
     cog.SetFlags(c.flags & 1, c.flags & 2);
-    cog.Execute(c.instr, 100);
+    one.Execute(c.instr, 100);
     uint32_t flags = (cog.Z() ? 1u : 0u) | (cog.C() ? 2u : 0u);
     EXPECT_EQ(cog.Ram()[dAddr], c.result) << c.op << " " << std::hex << c.instr << " d=" << c.d
                                           << " s=" << c.s << " flags=" << c.flags;

@@ -2,8 +2,9 @@
 // single instructions, each executed at cog address 100 from clock 0.
 #include <gtest/gtest.h>
 
-#include "sim/chip/cog.h"
+#include "sim/chip/chip.h"
 #include "tests/sim/encode.h"
+#include "tests/sim/one_cog.h"
 
 namespace owlet::sim {
 namespace {
@@ -43,6 +44,8 @@ const Case kCases[] = {
     {"cmpsx equal without Z in", Encode(kCmpsx, kWz | kWc, kD, kS), 5, 5, 0, 5, 0, 101, 4},
     {"cmpsub smaller D is not written", Encode(kCmpsub, kFlagsAll, kD, kS), 3, 5, 0, 3, 0, 101, 4},
     {"cmpsub equal D is written", Encode(kCmpsub, kFlagsAll, kD, kS), 5, 5, 0, 0, 3, 101, 4},
+    {"cmpsub Z is of D - S, not of the D kept", Encode(kCmpsub, kFlagsAll, kD, kS), 0, 5, 1, 0, 0, 101, 4},
+    {"waitcnt writes D + S, C its carry", Encode(kWaitcnt, kFlagsAll, kD, kS), 1000, 0xFFFFFC18, 0, 0, 3, 101, 1003},
     {"min keeps a larger D", Encode(kMin, kFlagsAll, kD, kS), 10, 5, 0, 10, 0, 101, 4},
     {"min raises a smaller D", Encode(kMin, kFlagsAll, kD, kS), 5, 10, 0, 10, 2, 101, 4},
     {"max with S = 0 sets Z", Encode(kMax, kFlagsAll, kD, kS), 5, 0, 0, 0, 1, 101, 4},
@@ -66,182 +69,166 @@ class CogEdge : public testing::TestWithParam<Case> {};
 
 TEST_P(CogEdge, ResultFlagsPcAndClocks) {
   const Case& c = GetParam();
-  Hub hub;
-  Cog cog(hub);
+  OneCog one;
+  Cog& cog = one.cog();
   cog.Ram()[kD] = c.d;
   cog.Ram()[kS] = c.s;
   cog.SetFlags(c.flagsIn & 1, c.flagsIn & 2);
-  cog.Execute(c.instr, kAt);
+  uint64_t clocks = one.Execute(c.instr, kAt);
+  if (c.clocks > 100) {  // a long wait: let it end
+    one.chip.RunUntil(c.clocks + 10);
+    clocks = cog.Time();
+  }
   EXPECT_EQ(cog.Ram()[kD], c.result);
   EXPECT_EQ((cog.Z() ? 1u : 0u) | (cog.C() ? 2u : 0u), c.flagsOut);
   EXPECT_EQ(cog.Pc(), c.pcOut);
-  EXPECT_EQ(cog.Cycles(), c.clocks);
+  EXPECT_EQ(clocks, c.clocks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CogEdge, testing::ValuesIn(kCases));
 
-TEST(CogTiming, HubInstructionsWaitForTheirWindow) {
-  Hub hub;
-  uint64_t shortest = 99, longest = 0;
-  for (uint64_t start = 0; start < 16; ++start) {
-    Cog cog(hub);
-    cog.SetCycles(start);
-    cog.Execute(Encode(kHubLong, kWr | kImm, kD, 0), kAt);
-    uint64_t clocks = cog.Cycles() - start;
-    shortest = std::min(shortest, clocks);
-    longest = std::max(longest, clocks);
+// A hub instruction of cog 1 starting at each of the sixteen phases of the
+// rotation: its window comes at clock 16k + 5.
+TEST(CogTiming, HubInstructionsTakeEightToTwentyThreeClocksByPhase) {
+  for (uint64_t start = 16; start < 32; ++start) {
+    OneCog one(start);
+    uint64_t clocks = one.Execute(Encode(kHubLong, kWr | kImm, kD, 0), kAt);
+    uint64_t expected = 8 + ((2 * OneCog::kId - start) & 15);
+    EXPECT_EQ(clocks, expected) << "start " << start;
   }
-  EXPECT_EQ(shortest, 8u);
-  EXPECT_EQ(longest, 23u);
 }
 
 TEST(CogTiming, TwoInstructionsBetweenHubAccessesKeepTheWindow) {
-  Hub hub;
-  Cog cog(hub);
-  auto& ram = cog.Ram();
+  OneCog one;
+  auto& ram = one.Ram();
   ram[12] = Encode(kHubLong, kWr | kImm, kD, 0);
   ram[13] = Encode(kAdd, kWr | kImm, kS, 1);
   ram[14] = Encode(kAdd, kWr | kImm, kS, 1);
   ram[15] = Encode(kHubLong, kWr | kImm, kD, 4);
   ram[16] = Jmp(16);
-  cog.SetPc(12);
-  cog.Run(1);  // the first access finds its window somewhere
-  uint64_t afterFirst = cog.Cycles();
-  cog.Run(afterFirst + 1);
-  cog.Run(afterFirst + 5);
-  cog.Run(afterFirst + 9);
-  EXPECT_EQ(cog.Cycles() - afterFirst, 16u);
+  one.RunFrom(12, 200);
+  // 2 + 8 for the first (window at 5), 4 + 4, then 8 for the second.
+  EXPECT_EQ(ram[kS], 2u);
+  EXPECT_EQ(one.cog().Pc(), 16u);
+  EXPECT_EQ(one.cog().Time() % 4, 2u);  // the jmp loop runs on from clock 34
 }
 
-TEST(CogTiming, WaitcntEndsFiveClocksAfterTheMatch) {
-  Hub hub;
-  Cog cog(hub);
-  cog.Ram()[kD] = 50;
-  cog.Ram()[12] = Encode(kWaitcnt, kWr | kImm, kD, 7);
-  cog.Ram()[13] = Jmp(13);
-  cog.SetPc(12);
-  EXPECT_EQ(cog.Run(30), RunStop::kBudget);
-  EXPECT_TRUE(cog.Waiting());
-  EXPECT_EQ(cog.Cycles(), 30u);
-  cog.Run(56);
-  EXPECT_FALSE(cog.Waiting());
-  EXPECT_EQ(cog.Ram()[kD], 57u);  // D + S
-  EXPECT_EQ(cog.Pc(), 13u);
+TEST(CogTiming, WaitcntEndsThreeClocksAfterTheMatch) {
+  OneCog one;
+  auto& ram = one.Ram();
+  ram[kD] = 50;
+  ram[12] = Encode(kWaitcnt, kWr | kImm, kD, 7);
+  ram[13] = Encode(kMov, kWr, kR2, kCnt);
+  ram[14] = Jmp(14);
+  one.RunFrom(12, 60);
+  EXPECT_EQ(ram[kD], 57u);   // D + S
+  EXPECT_EQ(ram[kR2], 55u);  // CNT matched 50; the mov starts at 53
 }
 
+// The shortest WAITCNT: CNT equals D at the instruction's fourth clock.
 TEST(CogTiming, WaitcntShortestIsSixAndAPassedTargetWaitsForTheWrap) {
-  Hub hub;
-  Cog soon(hub);
-  soon.Ram()[kD] = 1;
-  soon.Execute(Encode(kWaitcnt, kWr | kImm, kD, 0), kAt);
-  EXPECT_TRUE(soon.FinishWait(100));
-  EXPECT_EQ(soon.Cycles(), 6u);
+  OneCog soon;
+  soon.Ram()[kD] = 3;
+  EXPECT_EQ(soon.Execute(Encode(kWaitcnt, kWr | kImm, kD, 0), kAt), 6u);
 
-  Cog passed(hub);
-  passed.Ram()[kD] = 0;
-  passed.Execute(Encode(kWaitcnt, kWr | kImm, kD, 0), kAt);
-  EXPECT_FALSE(passed.FinishWait(1'000'000));
-  EXPECT_TRUE(passed.FinishWait(uint64_t{1} << 33));
-  EXPECT_EQ(passed.Cycles(), (uint64_t{1} << 32) + 5);
+  OneCog passed;
+  passed.Ram()[kD] = 2;
+  passed.chip.Step(OneCog::kId, Encode(kWaitcnt, kWr | kImm, kD, 0), kAt);
+  EXPECT_EQ(passed.chip.Run(1'000'000), RunStop::kClock);
+  EXPECT_EQ(passed.chip.RunUntil(uint64_t{1} << 33), RunStop::kStepDone);
+  EXPECT_EQ(passed.chip.Clock(), (uint64_t{1} << 32) + 2 + 3);
 }
 
 TEST(CogPins, WaitpeqWaitsForTheExternalLevel) {
-  Hub hub;
-  Cog cog(hub);
-  cog.SetExternalPins(0);
-  cog.Ram()[kD] = 1;
-  cog.Ram()[kS] = 1;
-  cog.Ram()[12] = Encode(kWaitpeq, 0, kD, kS);
-  cog.Ram()[13] = Jmp(13);
-  cog.SetPc(12);
-  cog.Run(1000);
-  EXPECT_TRUE(cog.Waiting());
-  cog.SetExternalPins(1);
-  cog.Run(1010);
-  EXPECT_FALSE(cog.Waiting());
-  EXPECT_EQ(cog.Pc(), 13u);
+  OneCog one;
+  one.chip.SetExternal(~0u, 0);
+  auto& ram = one.Ram();
+  ram[kD] = 1;
+  ram[kS] = 1;
+  ram[12] = Encode(kWaitpeq, 0, kD, kS);
+  ram[13] = Jmp(13);
+  one.RunFrom(12, 1000);
+  EXPECT_TRUE(one.cog().Waiting());
+  one.chip.SetExternal(1, 1);
+  one.chip.RunUntil(1010);
+  EXPECT_FALSE(one.cog().Waiting());
+  EXPECT_EQ(one.cog().Pc(), 13u);
 }
 
 TEST(CogPins, InaShowsOutaWhereDiraDrivesAndTheOutsideElsewhere) {
-  Hub hub;
-  Cog cog(hub);
-  cog.SetExternalPins(0xF0000000);
-  cog.Execute(Encode(kMov, kWr | kImm, kOuta, 0x0A), kAt);
-  cog.Execute(Encode(kMov, kWr, kDira, kS), kAt);
-  EXPECT_EQ(cog.Ina(), 0xF0000000u);  // kS is 0: nothing driven yet
-  cog.Ram()[kS] = 0x8000000F;
-  cog.Execute(Encode(kMov, kWr, kDira, kS), kAt);
-  EXPECT_EQ(cog.Ina(), 0x7000000Au);
+  OneCog one;
+  one.chip.SetExternal(~0u, 0xF0000000);
+  one.Execute(Encode(kMov, kWr | kImm, kOuta, 0x0A), kAt);
+  one.Execute(Encode(kMov, kWr, kDira, kS), kAt);
+  EXPECT_EQ(one.chip.Pins(), 0xF0000000u);  // kS is 0: nothing driven yet
+  one.Ram()[kS] = 0x8000000F;
+  one.Execute(Encode(kMov, kWr, kDira, kS), kAt);
+  EXPECT_EQ(one.chip.Pins(), 0x7000000Au);
 }
 
 TEST(CogRegisters, ReadOnlyRegistersReadLiveAsSourceAndShadowAsDestination) {
-  Hub hub;
-  Cog cog(hub);
-  cog.SetPar(0x1234);
-  cog.SetCycles(1000);
-  cog.Execute(Encode(kAdd, kWr | kImm, kPar, 1), kAt);  // changes the shadow only
-  EXPECT_EQ(cog.Ram()[kPar], 1u);
-  EXPECT_EQ(cog.ReadSource(kPar), 0x1234u);
-  cog.Execute(Encode(kMov, kWr, kD, kCnt), kAt);
-  EXPECT_EQ(cog.Ram()[kD], 1004u);  // CNT as the instruction started
-  cog.Execute(Encode(kMov, kWr, kD, kIna), kAt);
-  EXPECT_EQ(cog.Ram()[kD], cog.Ina());
+  OneCog one(1000);
+  one.chip.PlaceCog(OneCog::kId, {}, 0x1234, 0);
+  one.chip.Pause(OneCog::kId);
+  one.Execute(Encode(kAdd, kWr | kImm, kPar, 1), kAt);  // changes the shadow only
+  EXPECT_EQ(one.Ram()[kPar], 1u);
+  EXPECT_EQ(one.chip.ReadSource(OneCog::kId, kPar), 0x1234u);
+  one.Execute(Encode(kMov, kWr, kD, kCnt), kAt);  // starts at 1004
+  EXPECT_EQ(one.Ram()[kD], 1006u);  // CNT at the instruction's third clock
+  one.Execute(Encode(kMov, kWr | kImm, kInb, 7), kAt);
+  one.Execute(Encode(kMov, kWr, kD, kInb), kAt);
+  EXPECT_EQ(one.Ram()[kD], 7u);  // INB is RAM on the P8X32A
 }
 
 TEST(CogRegisters, AnActiveCounterAddsFrqToPhsEveryClock) {
-  Hub hub;
-  Cog cog(hub);
-  cog.WriteRegister(kFrqa, 3);
-  cog.WriteRegister(kCtra, 1u << 26);  // any mode but 0 counts
-  cog.SetCycles(100);
-  cog.Execute(Encode(kMov, kWr, kD, kPhsa), kAt);
-  EXPECT_EQ(cog.Ram()[kD], 300u);
-  cog.WriteRegister(kCtra, 0);  // at clock 104: stops at 104 * 3
-  cog.SetCycles(1000);
-  cog.Execute(Encode(kMov, kWr, kD, kPhsa), kAt);
-  EXPECT_EQ(cog.Ram()[kD], 312u);
+  OneCog one(100);
+  one.Execute(Encode(kMov, kWr | kImm, kFrqa, 3), kAt);              // 100..103
+  one.Execute(Encode(kMovi, kWr | kImm, kCtra, 1 << 3), kAt);         // NCO from edge 107 on
+  one.Execute(Encode(kMov, kWr, kD, kPhsa), kAt);                     // 108: PHSA at 110
+  EXPECT_EQ(one.Ram()[kD], 3u * (110 - 108));
 }
 
 TEST(CogKernel, BreakpointStoresItsReturnAddressAndEntersTheKernel) {
-  Hub hub;
-  Cog cog(hub);
-  cog.Ram()[9] = 0xABCDE000;
-  cog.Ram()[12] = Encode(kMov, kWr | kImm, kD, 5);
-  cog.Ram()[13] = 0x5CFC1200;  // jmpret $009, #0
-  cog.SetPc(12);
-  EXPECT_EQ(cog.Run(1000), RunStop::kKernel);
-  EXPECT_EQ(cog.Pc(), 0u);
-  EXPECT_EQ(cog.Ram()[9], 0xABCDE000u | 14u);
-  EXPECT_EQ(cog.Ram()[kD], 5u);
-  EXPECT_EQ(cog.Cycles(), 8u);
+  OneCog one;
+  one.chip.SetTrap(OneCog::kId, 0);
+  auto& ram = one.Ram();
+  ram[9] = 0xABCDE000;
+  ram[12] = Encode(kMov, kWr | kImm, kD, 5);
+  ram[13] = 0x5CFC1200;  // jmpret $009, #0
+  one.chip.Resume(OneCog::kId, 12);
+  EXPECT_EQ(one.chip.Run(1000), RunStop::kTrap);
+  EXPECT_EQ(one.cog().Pc(), 0u);
+  EXPECT_EQ(ram[9], 0xABCDE000u | 14u);
+  EXPECT_EQ(ram[kD], 5u);
+  EXPECT_EQ(one.cog().Time(), 8u);
 }
 
-TEST(CogHub, HubLongsAreLittleEndianAndTheRomHalfReadsZero) {
+TEST(CogHub, HubLongsAreLittleEndianAndTheRomReadsAsTheChipsRom) {
   Hub hub;
   hub.WriteLong(0x101, 0x11223344);  // forced down to $100
   EXPECT_EQ(hub.ReadByte(0x100), 0x44);
   EXPECT_EQ(hub.ReadWord(0x103), 0x1122);
-  hub.WriteLong(0x8000, 0xFFFFFFFF);
-  EXPECT_EQ(hub.ReadLong(0x8000), 0u);
+  hub.WriteLong(0xC000, 0xFFFFFFFF);  // ROM: not written
+  EXPECT_EQ(hub.ReadLong(0xC000), 0x002E0000u);
+  EXPECT_EQ(hub.ReadLong(0xC004), 0x008A005Cu);
 }
 
 TEST(CogHub, LocksAreHandedOutOnceAndReportTheirPreviousState) {
-  Hub hub;
-  Cog cog(hub);
+  OneCog one;
   for (uint32_t expected = 0; expected < 8; ++expected) {
-    cog.Execute(Encode(kHubOp, kFlagsAll | kImm, kD, 4), kAt);
-    EXPECT_EQ(cog.Ram()[kD], expected);
-    EXPECT_FALSE(cog.C());
+    one.Execute(Encode(kHubOp, kFlagsAll | kImm, kD, 4), kAt);
+    EXPECT_EQ(one.Ram()[kD], expected);
+    EXPECT_FALSE(one.cog().C());
   }
-  cog.Execute(Encode(kHubOp, kFlagsAll | kImm, kD, 4), kAt);
-  EXPECT_TRUE(cog.C());  // none left
-  cog.Ram()[kD] = 3;
-  cog.Execute(Encode(kHubOp, kWc | kImm, kD, 6), kAt);
-  EXPECT_FALSE(cog.C());
-  cog.Execute(Encode(kHubOp, kWc | kImm, kD, 6), kAt);
-  EXPECT_TRUE(cog.C());
-  cog.Execute(Encode(kHubOp, kWc | kImm, kD, 7), kAt);
-  EXPECT_TRUE(cog.C());
+  one.Execute(Encode(kHubOp, kFlagsAll | kImm, kD, 4), kAt);
+  EXPECT_TRUE(one.cog().C());  // none left
+  one.Ram()[kD] = 3;
+  one.Execute(Encode(kHubOp, kWc | kImm, kD, 6), kAt);
+  EXPECT_FALSE(one.cog().C());
+  one.Execute(Encode(kHubOp, kWc | kImm, kD, 6), kAt);
+  EXPECT_TRUE(one.cog().C());
+  one.Execute(Encode(kHubOp, kWc | kImm, kD, 7), kAt);
+  EXPECT_TRUE(one.cog().C());
 }
 
 }  // namespace

@@ -235,10 +235,10 @@ TEST_F(OwletSimProgram, VcdHasTheLedTogglesAtTheirClockTimes) {
     if (line.rfind("#", 0) == 0) time = line.substr(1);
     if (!id.empty() && line.size() == 2 && line.substr(1) == id) changes.push_back(time + ":" + line[0]);
   }
-  // Set high by the first XOR (clock 4 at 80 MHz), then every 20,000,000
-  // clocks and the 13 the loop takes to start its next wait from CNT; the
-  // initial level is listed at time 0.
-  EXPECT_EQ(changes, (std::vector<std::string>{"0:0", "50:1", "250000212:0", "500000375:1"}));
+  // Set high by the first XOR (written at edge 7 at 80 MHz, 87.5 ns), then
+  // every 20,000,000 clocks and the 13 the loop takes to start its next wait
+  // from CNT; the initial level is listed at time 0.
+  EXPECT_EQ(changes, (std::vector<std::string>{"0:0", "87:1", "250000250:0", "500000412:1"}));
 }
 
 TEST_F(OwletSimProgram, AssembleOnlyWritesTheImageThatImageRunsAlike) {

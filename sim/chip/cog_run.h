@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// How the chip runs a cog: the fast loop over the decode table for
+// instructions that touch nothing shared (run.cpp, decode.cpp), the
+// instruction in flight that waits for its shared steps (flight.cpp), and
+// the pins the cogs see (pins.cpp).
+
+#include <cstdint>
+
+#include "sim/chip/chip.h"
+#include "sim/chip/engine.h"
+
+namespace owlet::sim {
+
+// A fast handler: executes one instruction whose condition holds and
+// returns true, or false when it needs the flight (shared operands, hub,
+// waits).
+using FastHandler = bool (*)(Cog& cog, uint32_t instr);
+extern const FastHandler* const kFastTable;  // by bits 31..22
+
+struct CogRun {
+  // Runs the cog from its next instruction: alone as far as it may, then
+  // its key says when the chip must next serve it.
+  static void RunAhead(Chip& chip, Cog& cog, uint64_t until);
+  // Serves the cog at its key.
+  static void Serve(Chip& chip, Cog& cog, uint64_t until);
+  // The earliest edge at which another cog could start or stop `cog`.
+  static uint64_t Horizon(const Chip& chip, const Cog& cog);
+  // The earliest edge at which `other` could start or stop a cog.
+  static uint64_t Reach(const Chip::Internals& engine, const Cog& other);
+  // What a cog drives onto the pins.
+  static uint32_t Drive(const Cog& cog);
+  static bool Park(Cog& cog, Flight::Step step, uint64_t key) {
+    cog.flight_.step = step;
+    cog.key_ = key;
+    return false;
+  }
+
+  // flight.cpp
+  static bool Begin(Chip& chip, Cog& cog, uint32_t instr, bool mayCommitNow);
+  static bool Continue(Chip& chip, Cog& cog);
+  static void StartLoad(Chip& chip, Cog& cog, uint64_t firstClock);
+
+  // chip.cpp
+  static void ScheduleEnable(Chip& chip, int id, bool on, uint64_t key, uint32_t ptr);
+  static void ApplyEnable(Chip& chip, int id);
+  static void ClockSet(Chip& chip, uint8_t cfg, uint64_t clock);
+  static void ScanStartOrStop(Cog& cog);
+
+  // pins.cpp
+  static uint32_t PinsNow(const Chip& chip);
+  static void PinsChanged(Chip& chip, uint64_t fromClock);
+  static void AdvanceCounters(Chip& chip, Cog& cog, uint64_t clock);
+  static bool AdvanceDevices(Chip& chip, uint64_t clock);
+  static void UpdateBusy(Chip& chip, uint64_t clock);
+  static bool PinsMatch(uint32_t pins, const Flight& f);
+  static void SetEnable(Chip& chip, Cog& cog, bool on, uint64_t clock);
+
+  // The fast handlers' access to the cog.
+  static std::array<uint32_t, kCogLongs>& Ram(Cog& cog) { return cog.ram_; }
+  static uint32_t P(const Cog& cog) { return cog.p_; }
+  static uint32_t Flags(const Cog& cog) { return cog.flags_; }
+  static void SetFlagBits(Cog& cog, uint32_t flags) { cog.flags_ = flags; }
+  static void MarkStartOrStop(Cog& cog) { cog.mayStartOrStop_ = true; }
+  // cog.v after an instruction: the next one is the one fetched from px;
+  // p moves on unless a DJNZ/TJNZ/TJZ does not jump, which cancels the
+  // fetched target (as an instruction fetched from $1FF is cancelled).
+  static void Advance(Cog& cog, uint32_t px, uint32_t fetched, bool stay) {
+    if (!stay) cog.p_ = (px + 1) & 0x1FF;
+    cog.cancel_ = stay || px == 0x1FF;
+    cog.next_ = fetched;
+    cog.time_ += 4;
+  }
+  static void CheckTrap(Cog& cog, uint32_t px) {
+    if (static_cast<int>(px) == cog.trap_) [[unlikely]] {
+      cog.trapped_ = true;
+      cog.limit_ = 0;
+    }
+  }
+
+  // The cog's next instruction, cancelled or false, and the handful of
+  // cog.v's rules for the program counter after an instruction.
+  static void Skip(Cog& cog) {
+    uint32_t px = cog.p_;
+    cog.next_ = cog.ram_[px];
+    cog.p_ = (px + 1) & 0x1FF;
+    cog.cancel_ = px == 0x1FF;
+    cog.time_ += 4;
+  }
+};
+
+}  // namespace owlet::sim

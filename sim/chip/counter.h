@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A cog counter (CTRA or CTRB) as cog_ctr.v clocks it: CTR, FRQ, the 33-bit
+// PHS whose top bit is the last addition's carry, the two-stage pin delay of
+// the detector and logic modes, and the PLL's stand-in, a 36-bit
+// accumulator that adds FRQ on each rising edge of clk_pll (twice a clock).
+// The state is kept for one clock at a time: Step() is one rising edge of
+// clk_cog; a counter that reads no pin is advanced many clocks at once.
+
+#include <cstdint>
+
+namespace owlet::sim {
+
+class Counter {
+public:
+  uint32_t Ctr() const { return ctr_; }
+  uint32_t Frq() const { return frq_; }
+  uint32_t Phs() const { return static_cast<uint32_t>(phs_); }
+  uint32_t Mode() const { return (ctr_ >> 26) & 0x1F; }
+
+  // Detector and logic modes sample pins on every clock.
+  bool ReadsPins() const { return (ctr_ >> 29) & 3; }
+  // The pins this counter drives (before DIRA): APIN and/or BPIN.
+  uint32_t OutputMask() const;
+  // Its output levels during the current clock.
+  uint32_t Outputs() const;
+
+  // One rising edge: the trigger, PHS and the pin delay by the current
+  // registers, with the pins' levels of the clock that ends.
+  void Step(uint32_t pins);
+  // `clocks` edges of a counter that reads no pin.
+  void Advance(uint64_t clocks);
+  // A write at a rising edge (the edge itself is stepped first with the old
+  // registers, as the Verilog does; a PHS write replaces that edge's sum).
+  void SetCtr(uint32_t v) { ctr_ = v; }
+  void SetFrq(uint32_t v) { frq_ = v; }
+  void SetPhs(uint32_t v) { phs_ = v; }
+  // COGINIT / cogstop: the Verilog clears CTR only.
+  void ResetMode() { ctr_ = 0; }
+  void Clear() { *this = Counter(); }
+
+private:
+  bool PllRuns() const { return ((ctr_ >> 28) & 7) != 7 && ((ctr_ >> 26) & 3) != 0; }
+  bool Pll() const { return (pll_ >> (35 - ((ctr_ >> 23) & 7))) & 1; }
+  bool Trigger() const;
+
+  uint32_t ctr_ = 0;
+  uint32_t frq_ = 0;
+  uint64_t phs_ = 0;  // 33 bits
+  uint64_t pll_ = 0;  // 36 bits
+  uint32_t dly_ = 0;  // bit 0: APIN delayed, bit 1: BPIN (logic) or APIN twice
+};
+
+}  // namespace owlet::sim

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The chip's scheduler state (chip.cpp, flight.cpp, pins.cpp): not part of
+// the public interface.
+//
+// Work is ordered by a key: 4 * clock + kind. At one clock the pins are
+// sampled first (kSample), then the hub serves its window (kHub), then the
+// edge's writes land (kEdge: registers, pins, a device's inputs for the next
+// clock), then what follows the edge (kAfter: a cog's enable falling or
+// rising).
+
+#include <cstdint>
+#include <vector>
+
+#include "sim/chip/chip.h"
+
+namespace owlet::sim {
+
+enum KeyKind : uint64_t { kSample = 0, kHub = 1, kEdge = 2, kAfter = 3 };
+inline constexpr uint64_t Key(uint64_t clock, KeyKind kind) { return 4 * clock + kind; }
+inline constexpr uint64_t kNoKey = ~uint64_t{0};
+
+struct Chip::Internals {
+  std::vector<PinDevice*> devices;
+  uint32_t watched = 0;
+  uint32_t lastPins = 0;
+  // Counters that drive a pin or read one: then pins and counters are
+  // stepped clock by clock from `devicesAt` on.
+  bool busy = false;
+  uint64_t devicesAt = 0;
+  uint64_t now = 0;  // the key being served
+  // Per cog: a start or stop that takes effect after an edge.
+  std::array<uint64_t, kCogCount> enableKey{};
+  std::array<bool, kCogCount> enableTo{};
+  std::array<uint32_t, kCogCount> startPtr{};
+  bool reboot = false;
+  uint64_t rebootClock = 0;
+  bool stepDone = false;
+  bool trapped = false;
+  uint32_t reported = 0;  // NotReproduced kinds already said
+};
+
+}  // namespace owlet::sim

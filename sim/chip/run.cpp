@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A cog running alone: the fast loop, and how far ahead of the others it
+// may run. Only COGINIT and COGSTOP of another cog can change a cog from
+// outside, so a cog runs ahead freely unless another cog whose RAM holds
+// such an instruction could reach it sooner; then each instruction's write
+// waits for its own clock.
+#include <algorithm>
+
+#include "sim/chip/cog_run.h"
+
+namespace owlet::sim {
+
+namespace {
+
+bool MayBeHubOp(uint32_t instr) { return (instr >> 26) == 3 && ((instr >> 18) & 15) != 0; }
+
+}  // namespace
+
+uint64_t CogRun::Reach(const Chip::Internals& engine, const Cog& other) {
+  const Flight& f = other.flight_;
+  switch (f.step) {
+    case Flight::Step::kHub: {
+      bool startOrStop = (f.instr >> 26) == 3 && ((f.s & 7) == 2 || (f.s & 7) == 3);
+      return startOrStop ? f.at : f.at + 8;
+    }
+    case Flight::Step::kLoad: return f.at + 8;
+    case Flight::Step::kPins:
+      return other.key_ == kNoKey ? engine.now / 4 + 8 : f.at + 8;
+    case Flight::Step::kSource: return f.t0 + 9;
+    case Flight::Step::kWrite:
+    case Flight::Step::kFinish: return f.w + 6;
+    case Flight::Step::kNone: break;
+  }
+  bool hubNext = !other.cancel_ && MayBeHubOp(other.next_);
+  return other.time_ + (hubNext ? 5 : 9);
+}
+
+uint64_t CogRun::Horizon(const Chip& chip, const Cog& cog) {
+  uint64_t h = kNever;
+  for (const auto& other : chip.cogs_) {
+    if (other.get() == &cog || other->state_ != Cog::State::kRunning || !other->mayStartOrStop_) continue;
+    h = std::min(h, Reach(*chip.engine_, *other));
+  }
+  return h;
+}
+
+void CogRun::RunAhead(Chip& chip, Cog& cog, uint64_t until) {
+  cog.key_ = kNoKey;
+  for (;;) {
+    if (cog.state_ != Cog::State::kRunning) return;
+    if (cog.trapped_ || (cog.stepOnce_ && cog.time_ > cog.stepStart_ && !cog.cancel_)) {
+      // The stop is seen when the chip's clock gets there.
+      if (chip.engine_->now < Key(cog.time_, kSample)) {
+        cog.key_ = Key(cog.time_, kSample);
+        return;
+      }
+      cog.state_ = Cog::State::kPaused;
+      (cog.trapped_ ? chip.engine_->trapped : chip.engine_->stepDone) = true;
+      cog.trapped_ = false;
+      cog.stepOnce_ = false;
+      return;
+    }
+    uint64_t horizon = Horizon(chip, cog);
+    cog.limit_ = std::min(until, horizon >= 3 ? horizon - 3 : 0);
+    if (cog.stepOnce_) cog.limit_ = std::min(cog.limit_, cog.cancel_ && cog.time_ > cog.stepStart_ ? cog.time_ + 1 : cog.stepStart_ + 1);
+    while (cog.time_ < cog.limit_) {
+      if (cog.cancel_) {
+        Skip(cog);
+        continue;
+      }
+      uint32_t instr = cog.next_;
+      if (!((instr >> (18 + cog.flags_)) & 1)) {
+        Skip(cog);
+        continue;
+      }
+      if (kFastTable[instr >> 22](cog, instr)) continue;
+      if (!Begin(chip, cog, instr, true)) return;  // waits for a shared step
+    }
+    if (cog.trapped_ || (cog.stepOnce_ && cog.time_ > cog.stepStart_ && !cog.cancel_)) continue;
+    if (cog.time_ >= until) {
+      cog.key_ = Key(cog.time_, kSample);
+      return;
+    }
+    // Another cog could stop this one before the next instruction's write:
+    // that write waits for its own clock.
+    if (!Begin(chip, cog, cog.next_, false)) return;
+  }
+}
+
+void CogRun::Serve(Chip& chip, Cog& cog, uint64_t until) {
+  if (cog.flight_.step != Flight::Step::kNone && !Continue(chip, cog)) return;
+  RunAhead(chip, cog, until);
+}
+
+}  // namespace owlet::sim

@@ -1,0 +1,83 @@
+#include "tests/support/desktop_session.h"
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace owlet::testing {
+
+std::string DesktopMissing() {
+  if (!std::getenv("DISPLAY")) return "no X display (scripts/test.sh starts Xvfb and openbox)";
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) return "xdotool is not installed";
+  return "";
+}
+
+SimSession::SimSession(const std::string& example, const std::string& folder) {
+  before_ = std::filesystem::current_path();
+  dir_ = std::filesystem::temp_directory_path() / ("owlet-desktop-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+  std::filesystem::copy_file(std::filesystem::path(folder) / example, dir_ / example);
+  std::filesystem::current_path(dir_);
+  sim_ = fork();
+  if (sim_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test killed midway leaves no simulator behind
+    execl(OWLET_SIM, OWLET_SIM, example.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (int i = 0; i < 200 && sim_ > 0; ++i) {
+    if (std::filesystem::exists(dir_ / "COM6")) {
+      started_ = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+}
+
+SimSession::~SimSession() {
+  if (sim_ > 0) {
+    kill(sim_, SIGTERM);
+    int status = 0;
+    waitpid(sim_, &status, 0);
+  }
+  std::filesystem::current_path(before_);
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+bool XdoTool(const std::vector<std::string>& runs, const std::function<void()>& pump) {
+  std::atomic<bool> done{false};
+  std::atomic<bool> ok{true};
+  std::thread worker([&] {
+    for (const std::string& arguments : runs) {
+      if (std::system(("xdotool " + arguments).c_str()) != 0) {
+        ok = false;
+        break;
+      }
+    }
+    done = true;
+  });
+  while (!done) {
+    pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  worker.join();
+  return ok;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int ms, const std::function<void()>& pump) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done() && std::chrono::steady_clock::now() < end) {
+    pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+}  // namespace owlet::testing
