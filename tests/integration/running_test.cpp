@@ -78,24 +78,36 @@ TEST(Running, RunFromAPlantedBreakpointStepsOffItFirst) {
   EXPECT_EQ(d.RowOf(t.fetch).AddrText, Hex(static_cast<uint32_t>(t.fetch), 3) + " " + Hex(d.Chip(t.fetch), 8));
 }
 
+// The loop's ADD carries the example's watchpoint; one on its DJNZ, a
+// branch, is stepped with temporary breakpoints and has to be planted again
+// for the next pass.
 TEST(Running, WatchpointShowsEveryPassAndRunsOnToTheBreakpoint) {
-  DebuggerOnSim d("djnz_loop.spin");
-  const int32_t loop = d.Address("loop");
-  const int32_t after = d.Address("done") - 1;
-  ASSERT_TRUE(d.RowOf(loop).Checked);
-  ASSERT_EQ(d.RowOf(loop).TextColour[0], kColourWatchpoint);
-  ASSERT_TRUE(d.RowOf(after).Checked);
-  d.ui.statusHistory[1].clear();
+  for (const int32_t offset : {0, 1}) {
+    SCOPED_TRACE(offset == 0 ? "on the ADD" : "on the DJNZ");
+    DebuggerOnSim d("djnz_loop.spin");
+    const int32_t loop = d.Address("loop");
+    const int32_t watched = loop + offset;
+    const int32_t after = d.Address("done") - 1;
+    ASSERT_TRUE(d.RowOf(loop).Checked);
+    ASSERT_EQ(d.RowOf(loop).TextColour[0], kColourWatchpoint);
+    ASSERT_TRUE(d.RowOf(after).Checked);
+    if (watched != loop) {
+      d.SetChecked(loop, false);
+      d.listing().SelectedRow = d.st().LineMap[watched];
+      d.Command(MenuId::ToggleWatchpoint);
+    }
+    d.ui.statusHistory[1].clear();
 
-  EXPECT_EQ(d.Break(MenuId::Run), after);
-  Strings expected{"Run.."};
-  for (int pass = 0; pass < 10; ++pass) expected.insert(expected.end(), {"Break", "Watch..", "Run.."});
-  expected.push_back("Break");
-  EXPECT_EQ(d.ui.statusHistory[1], expected);
-  EXPECT_EQ(d.ui.status[0], "PC=$010  Z=0 C=0");
-  EXPECT_EQ(d.st().CogImage[d.Address("sum")], 55u);
-  EXPECT_EQ(d.st().CogImage[d.Address("count")], 0u);
-  EXPECT_EQ(d.Chip(loop), BREAK_INSTRUCTION);
+    EXPECT_EQ(d.Break(MenuId::Run), after);
+    Strings expected{"Run.."};
+    for (int pass = 0; pass < 10; ++pass) expected.insert(expected.end(), {"Break", "Watch..", "Run.."});
+    expected.push_back("Break");
+    EXPECT_EQ(d.ui.statusHistory[1], expected);
+    EXPECT_EQ(d.ui.status[0], "PC=$010  Z=0 C=0");
+    EXPECT_EQ(d.st().CogImage[d.Address("sum")], 55u);
+    EXPECT_EQ(d.st().CogImage[d.Address("count")], 0u);
+    EXPECT_EQ(d.Chip(watched), BREAK_INSTRUCTION);
+  }
 }
 
 // The step off a breakpoint on a branch takes the breakpoint out of the
@@ -112,26 +124,6 @@ TEST(Running, ABreakpointOnABranchStopsEveryPass) {
     EXPECT_EQ(d.st().CogImage[count], 10 - pass);
     EXPECT_EQ(d.Chip(djnz), BREAK_INSTRUCTION);
   }
-}
-
-TEST(Running, AWatchpointOnABranchShowsEveryPass) {
-  DebuggerOnSim d("djnz_loop.spin");
-  const int32_t loop = d.Address("loop");
-  const int32_t djnz = loop + 1;
-  const int32_t after = d.Address("done") - 1;
-  d.SetChecked(loop, false);
-  d.listing().SelectedRow = d.st().LineMap[djnz];
-  d.Command(MenuId::ToggleWatchpoint);
-  ASSERT_TRUE(d.RowOf(after).Checked);
-  d.ui.statusHistory[1].clear();
-
-  EXPECT_EQ(d.Break(MenuId::Run), after);
-  Strings expected{"Run.."};
-  for (int pass = 0; pass < 10; ++pass) expected.insert(expected.end(), {"Break", "Watch..", "Run.."});
-  expected.push_back("Break");
-  EXPECT_EQ(d.ui.statusHistory[1], expected);
-  EXPECT_EQ(d.st().CogImage[d.Address("sum")], 55u);
-  EXPECT_EQ(d.Chip(djnz), BREAK_INSTRUCTION);
 }
 
 // Program events are dropped during the two pauses, but a Stop chosen then
