@@ -61,13 +61,13 @@ bool WriteAndClose(std::FILE* file, std::string_view text) {
 FileRead ReadWholeFile(const std::string& path, std::string& bytes, size_t limit) {
   bytes.clear();
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return FileRead::Unreadable;
+  if (fs::is_directory(path, ec)) return FileRead::Unreadable;
   // istream::read turns a failing read into badbit; it never throws.
   std::ifstream file(path, std::ios::binary);
   if (!file) return FileRead::Unreadable;
   // A regular file is read straight into place; one that grows meanwhile,
   // and anything that has no size, is read on in pieces.
-  const auto size = std::filesystem::file_size(path, ec);
+  const auto size = fs::file_size(path, ec);
   if (!ec) bytes.resize(static_cast<size_t>(std::min<uintmax_t>(size, limit + 1)));
   file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<size_t>(file.gcount()));
