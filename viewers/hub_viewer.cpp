@@ -43,7 +43,11 @@ std::string LongDataPath(const std::string& folder) {
 void OpenHubViewer(Context& cx, HubViewer& viewer) {
   cx.ui.OpenWindow(WindowId::HubViewer);
   cx.ui.SetTitle(WindowId::HubViewer, kHubViewerTitle);
+  // The fills count on, so that the new window, which has shown the rows
+  // as they were, tells the fill below from the last one.
+  const int fills = viewer.FillNumber;
   viewer = HubViewer{};
+  viewer.FillNumber = fills;
   viewer.AddressField = "PAR";
   viewer.ListFont = cx.st.ListingFont;
   viewer.FormatItems.assign(kHubFormatItems.begin(), kHubFormatItems.end());
