@@ -11,10 +11,7 @@ namespace {
 // Reads and assembles the file; the errors are named by the file's own name.
 bool AssembleFile(const std::string& path, pasm::Program& assembled, std::string& error) {
   std::vector<uint8_t> bytes;
-  if (!ReadBinaryFile(path, bytes)) {
-    error = "cannot read " + path;
-    return false;
-  }
+  if (!ReadBinaryFile(path, bytes, error)) return false;
   assembled = pasm::Assemble(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (!assembled.ok()) {
     error = pasm::FormatErrors(assembled, std::filesystem::path(path).filename().string());

@@ -1,15 +1,20 @@
 #include "sim/cli/program_source.h"
 
 #include <fstream>
-#include <iterator>
+
+#include "core/whole_file.h"
 
 namespace owlet::sim::cli {
 
-bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+  std::string text;
+  const FileRead read = ReadWholeFile(path, text);
+  if (read != FileRead::Ok) {
+    error = "cannot read " + path + (read == FileRead::TooLarge ? ": too large" : "");
+    return false;
+  }
+  bytes.assign(text.begin(), text.end());
+  return true;
 }
 
 bool WriteBinaryFile(const std::string& path, const uint8_t* data, size_t size) {
@@ -19,10 +24,7 @@ bool WriteBinaryFile(const std::string& path, const uint8_t* data, size_t size) 
 }
 
 bool LoadImage(const std::string& path, LoadedProgram& program, std::string& error) {
-  if (!ReadBinaryFile(path, program.image)) {
-    error = "cannot read " + path;
-    return false;
-  }
+  if (!ReadBinaryFile(path, program.image, error)) return false;
   program.firstOrgOffset = 0;
   program.clockHz = 0;
   return true;

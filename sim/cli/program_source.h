@@ -15,7 +15,9 @@ struct LoadedProgram {
   bool hasChildObjects = false;  // the source names OBJ children, which are not assembled
 };
 
-bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& bytes);
+// False with the reason in error when the file cannot be read or is larger
+// than any input can be.
+bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 bool WriteBinaryFile(const std::string& path, const uint8_t* data, size_t size);
 
 // Reads a raw DAT image: its code starts at offset 0.
