@@ -53,14 +53,19 @@ struct CogRun {
   static uint32_t PinsNow(const Chip& chip);
   static void PinsChanged(Chip& chip, uint64_t fromClock);
   static void AdvanceCounters(Chip& chip, Cog& cog, uint64_t clock);
-  static bool AdvanceDevices(Chip& chip, uint64_t clock);
+  // Steps pins, counters and video generators to `clock`; `edgeDone`: the
+  // writes of edge clock - 1 have all landed.
+  static bool AdvanceDevices(Chip& chip, uint64_t clock, bool edgeDone);
   static void UpdateBusy(Chip& chip, uint64_t clock);
   static bool PinsMatch(uint32_t pins, const Flight& f);
 
-  // video.cpp's generator in the chip (pins.cpp): VCFG written at `edge`,
-  // the generator's step for an edge, its outputs now.
+  // video.cpp's generator in the chip (pins.cpp): VCFG written at `edge`;
+  // the PLL clock's edge halfway through clock videoTime_ (before that
+  // clock's writes); the generator's edges before `clock` (after their
+  // writes); its outputs now.
   static void SetVcfg(Chip& chip, Cog& cog, uint32_t v, uint64_t edge);
-  static void StepVideo(Chip& chip, Cog& cog, uint64_t edge);
+  static void VideoHalf(Chip& chip, Cog& cog);
+  static void VideoUntil(Chip& chip, Cog& cog, uint64_t clock);
   static uint32_t VideoOutputs(const Chip& chip, const Cog& cog);
   static VideoInputs VideoIn(const Chip& chip, const Cog& cog, uint32_t vcfg);
 

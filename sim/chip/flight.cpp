@@ -81,8 +81,8 @@ struct FlightSteps {
       f.at = f.t0 + 3;
       return CogRun::Park(cog, Step::kPins, Key(f.at, kSample));
     }
-    if (op == 0x3F && !(cog.video_.Ack() && !cog.videoOn_)) {
-      // Woken by the generator's ack (never, if it is off and low).
+    if (op == 0x3F && !cog.video_.Ack()) {
+      // Woken by the generator's ack (never, if it is off).
       f.at = f.t0 + 2;
       return CogRun::Park(cog, Step::kVideo, kNoKey);
     }
