@@ -901,6 +901,49 @@ junk          long      $A5A5_5A5A
      16000,
      {}},
 
+    {"unused INSTRs with wc: C is the hub's last lock or cog result at their write", R"(
+DAT           org       0
+              locknew   lk
+              coginit   c1
+              mov       t, cnt
+              add       t, delay
+              waitcnt   t, #0
+              mov       k, #40
+:loop         mov       j, k
+              and       j, #7
+              add       j, #1
+:spin         djnz      j, #:spin
+              long      %000100_0100_1111 << 18 | 0          ' C from sys_c
+              rcl       bits, #1
+              long      %000111_0100_1111 << 18 | 0
+              rcl       bits, #1
+              test      k, #3 wz
+        if_z  wrlong    bits, outp
+        if_z  add       outp, #4
+              djnz      k, #:loop
+              wrlong    bits, outp
+end           jmp       #end
+c1            long      $1000 << 2 | %1000
+delay         long      9000
+outp          long      $7000
+t             long      0
+lk            long      0
+k             long      0
+j             long      0
+bits          long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+:loop         lockset   lock
+              lockclr   lock
+              add       lock, #1
+              and       lock, #7
+              jmp       #:loop
+lock          long      0
+)"}},
+     22000,
+     {}},
+
     {"branches and conditions: every condition under every flag, djnz, tjz, tjnz, jmpret", R"(
 DAT           org       0
               mov       c, #0
