@@ -692,7 +692,8 @@ k             long      0
 bits          long      0
 )"}},
      27000,
-     {}},
+     // LOGIC never counts nothing ($7000); cog 1 reads cog 0's NCO on P3 ($7400)
+     {{0x7000, 0x00000000}, {0x7004, 0x0000CFCF}, {0x7008, 0x0000CFCF}, {0x700C, 0x0000CFCF}, {0x7010, 0x0000CFCF}, {0x7014, 0x00007171}, {0x7018, 0x00007171}, {0x701C, 0x00000202}, {0x7020, 0x00000101}, {0x7024, 0x00006F6F}, {0x7028, 0x00005D5D}, {0x702C, 0x00000101}, {0x7400, 0xFE003FF8}}},
 
     {"counters: the PLL modes", R"(
 DAT           org       0
@@ -766,7 +767,9 @@ b             long      0
 )",
      {},
      14000,
-     {}},
+     // the first frame lasts 4096 video clocks from the power-up's frame counter;
+     // waitvid wr writes D + S
+     {{0x7000, 0x00000FFE}, {0x7004, 0xE114F0E7}, {0x7008, 0x0000000E}, {0x703C, 0xFC300BFF}}},
 
     {"video: four colours on pins 8-15, a PLL rate that mixes half and whole clocks, VSCL changed each frame", R"(
 DAT           org       0
@@ -806,7 +809,7 @@ r             long      0
 )",
      {},
      16000,
-     {}},
+     {{0x7000, 0x0000357E}, {0x7004, 0x000035B2}, {0x702C, 0x0000382A}, {0x7030, 0x00000E6C}}},
 
     {"video: composite baseband and broadcast, the carrier on counter B, aural from another cog", R"(
 DAT           org       0
@@ -879,6 +882,7 @@ DAT           org       0
               mov       j, k
               and       j, #3
               shl       j, #2
+              or        j, #1
 :busy         xor       junk, cnt
               djnz      j, #:busy
               add       colors, #$31
@@ -899,7 +903,8 @@ junk          long      $A5A5_5A5A
 )",
      {},
      16000,
-     {}},
+     // the flags a waitvid writes, C and Z in bits 1 and 0
+     {{0x7000, 0x80017FFE}, {0x7004, 0x00000002}, {0x7008, 0x80017FFE}, {0x700C, 0x00000000}, {0x7010, 0x80017FFE}, {0x7014, 0x00000002}}},
 
     {"unused INSTRs with wc: C is the hub's last lock or cog result at their write", R"(
 DAT           org       0
