@@ -10,8 +10,8 @@ namespace owlet::sim::cli {
 
 bool AssembleFile(const std::string& path, pasm::Program& assembled, std::string& error) {
   std::vector<uint8_t> bytes;
-  if (!ReadBinaryFile(path, bytes)) {
-    error = "owlet-sim: cannot read " + path;
+  if (!ReadBinaryFile(path, bytes, error)) {
+    error = "owlet-sim: " + error;
     return false;
   }
   assembled = pasm::Assemble(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

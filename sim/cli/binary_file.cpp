@@ -1,22 +1,20 @@
 #include "sim/cli/binary_file.h"
 
-#include <cstdio>
 #include <fstream>
+
+#include "core/whole_file.h"
 
 namespace owlet::sim::cli {
 
-// With stdio rather than a stream: a folder given as a file fails to read
-// instead of throwing.
-bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) return false;
-  bytes.clear();
-  uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-  const bool ok = !std::ferror(in);
-  std::fclose(in);
-  return ok;
+bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+  std::string text;
+  const FileRead read = ReadWholeFile(path, text);
+  if (read != FileRead::Ok) {
+    error = "cannot read " + path + (read == FileRead::TooLarge ? ": too large" : "");
+    return false;
+  }
+  bytes.assign(text.begin(), text.end());
+  return true;
 }
 
 bool WriteBinaryFile(const std::string& path, const uint8_t* data, size_t size) {

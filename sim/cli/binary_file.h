@@ -9,7 +9,9 @@
 
 namespace owlet::sim::cli {
 
-bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& bytes);
+// False with the reason in error ("cannot read …") when the file cannot be
+// read or is larger than any input can be.
+bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 bool WriteBinaryFile(const std::string& path, const uint8_t* data, size_t size);
 
 }  // namespace owlet::sim::cli

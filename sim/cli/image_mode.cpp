@@ -24,11 +24,11 @@ constexpr uint64_t kHeadlessSlice = 1'000'000;
 
 std::optional<ProgramImage> ReadImage(const std::string& path) {
   std::vector<uint8_t> bytes;
-  if (!ReadBinaryFile(path, bytes)) {
-    std::cerr << "owlet-sim: cannot read " << path << '\n';
+  std::string error;
+  if (!ReadBinaryFile(path, bytes, error)) {
+    std::cerr << "owlet-sim: " << error << '\n';
     return std::nullopt;
   }
-  std::string error;
   std::optional<ProgramImage> image = CheckProgramImage(bytes, *ImageKindOfName(path), error);
   if (!image) std::cerr << "owlet-sim: " << path << " cannot be booted: " << error << '\n';
   return image;
@@ -43,8 +43,9 @@ void CopyOutput(Board& board) {
 int RunHeadless(const Options& options, Board& board) {
   if (!options.serialIn.empty()) {
     std::vector<uint8_t> input;
-    if (!ReadBinaryFile(options.serialIn, input)) {
-      std::cerr << "owlet-sim: cannot read " << options.serialIn << '\n';
+    std::string error;
+    if (!ReadBinaryFile(options.serialIn, input, error)) {
+      std::cerr << "owlet-sim: " << error << '\n';
       return 1;
     }
     board.Receive(input.data(), static_cast<int>(input.size()));

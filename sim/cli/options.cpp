@@ -83,7 +83,11 @@ constexpr char kUsageTail[] =
     "does, and stops early when the code jumps into the kernel; --dump-cog\n"
     "writes the stand-in's cog. --run with an image runs the chip from boot and\n"
     "writes what it sends on P30 to standard output as raw bytes; --dump-cog\n"
-    "writes cog 0 unless --cog says otherwise.\n";
+    "writes cog 0 unless --cog says otherwise.\n"
+    "\n"
+    "Not exact: the unused instructions (opcodes %000100-%000111) written with wr\n"
+    "or wz give 0 as their result, where the chip gives what the hub's bus holds\n"
+    "from another cog's window; their C is exact.\n";
 
 // Decimal, or hexadecimal after "$" or "0x"; "_" may group digits. Refuses
 // anything else and values above max.

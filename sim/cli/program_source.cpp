@@ -5,8 +5,8 @@
 namespace owlet::sim::cli {
 
 bool LoadRawImage(const std::string& path, LoadedProgram& program, std::string& error) {
-  if (!ReadBinaryFile(path, program.image)) {
-    error = "owlet-sim: cannot read " + path;
+  if (!ReadBinaryFile(path, program.image, error)) {
+    error = "owlet-sim: " + error;
     return false;
   }
   program.firstOrgOffset = 0;

@@ -8,7 +8,10 @@ namespace {
 char WireId(int pin) { return static_cast<char>('!' + pin); }
 }  // namespace
 
+// Detached, so that the chip and its other devices never reach a writer
+// that is gone.
 VcdWriter::~VcdWriter() {
+  if (chip_) chip_->Detach(this);
   if (file_) std::fclose(file_);
 }
 
@@ -23,6 +26,7 @@ bool VcdWriter::Open(const std::string& path) {
 
 void VcdWriter::Attach(Chip& chip, int64_t clockHz) {
   clockHz_ = std::max<int64_t>(1, clockHz);
+  chip_ = &chip;
   chip.Attach(this);
   if (!file_) return;
   std::fprintf(file_, "#%llu\n$dumpvars\n", static_cast<unsigned long long>(lastNs_));

@@ -15,7 +15,7 @@ public:
   VcdWriter() = default;
   VcdWriter(const VcdWriter&) = delete;
   VcdWriter& operator=(const VcdWriter&) = delete;
-  ~VcdWriter();
+  ~VcdWriter() override;
 
   bool Open(const std::string& path);
   // Follows the chip's pins from now on, its clock running at clockHz.
@@ -33,6 +33,7 @@ private:
   void Write(uint64_t timeNs, uint32_t ina, bool all);
 
   std::FILE* file_ = nullptr;
+  Chip* chip_ = nullptr;          // the chip it is attached to
   const Chip* rateOf_ = nullptr;  // the chip whose rate the time follows
   int64_t clockHz_ = 1;
   // The time of clock edge baseCycle_, from which on the clock ran at clockHz_.

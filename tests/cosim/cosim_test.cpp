@@ -16,6 +16,7 @@
 
 #include "tests/cosim/booted_hub.h"
 #include "tests/cosim/cosim.h"
+#include "tests/cosim/engine_chip.h"
 #include "tests/cosim/program_table.h"
 #include "tests/cosim/random_program.h"
 
@@ -60,6 +61,20 @@ class TableCosim : public testing::TestWithParam<size_t> {};
 TEST_P(TableCosim, AgreesWithTheVerilogClockByClock) {
   const CosimProgram& program = Table()[GetParam()].program;
   ExpectAgreement(program, Cosimulate(program, Granularity::kEveryClock));
+}
+
+// The engine alone leaves the values the Verilog gives (program_table_test
+// checks them on the Verilog model).
+TEST_P(TableCosim, TheEngineLeavesTheVerilogsValues) {
+  const TableProgram& t = Table()[GetParam()];
+  RomImage rom;
+  rom.PutBooter(t.program.cog0);
+  EngineChip engine(rom);
+  engine.SetExternalPins(t.program.external);
+  engine.PowerUp(t.program.hub);
+  engine.RunUntil(t.program.clocks);
+  for (const HubCheck& check : t.verilog)
+    EXPECT_EQ(engine.HubLong(check.address), check.value) << t.program.name << ": hub $" << std::hex << check.address;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TableCosim, testing::Range<size_t>(0, Table().size()));

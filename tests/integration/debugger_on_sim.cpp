@@ -29,6 +29,10 @@ std::string ReadFile(const std::string& path) {
 
 std::string FirstWord(const std::string& text) { return text.substr(0, text.find(' ')); }
 
+std::string ExamplePath(const std::string& name) {
+  return name.starts_with('/') ? name : std::string(OWLET_EXAMPLES) + "/" + name;
+}
+
 // The example's image with the debug kernel, booted on the whole chip.
 std::unique_ptr<sim::Board> KernelBoard(sim::Chip& chip, const std::string& path, Far far) {
   if (far != Far::kKernel) return nullptr;
@@ -66,10 +70,10 @@ std::string FarName(const ::testing::TestParamInfo<Far>& info) {
 
 DebuggerOnSim::DebuggerOnSim(const std::string& exampleName, Far kernel)
     : far(kernel),
-      board(KernelBoard(wholeChip, std::string(OWLET_EXAMPLES) + "/" + exampleName, kernel)),
+      board(KernelBoard(wholeChip, ExamplePath(exampleName), kernel)),
       boardEnd(board ? std::make_unique<BoardOnClock>(*board) : nullptr),
       ports(boardEnd ? static_cast<sim::SerialEnd&>(*boardEnd) : engine, clock, kSimComNr),
-      path(std::string(OWLET_EXAMPLES) + "/" + exampleName) {
+      path(ExamplePath(exampleName)) {
   parts.WireListing(cx, rows);
   program = pasm::Assemble(ReadFile(path));
   if (!program.ok()) {

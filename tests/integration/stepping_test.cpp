@@ -153,6 +153,20 @@ TEST_P(Stepping, StepOverStopsAtABreakpointInsideTheSubroutine) {
   EXPECT_EQ(d.st().CogImage[d.Address("value")], 5u);
 }
 
+// Set Address on a line without address leaves the program counter, so the
+// next step runs the user's code, not the kernel's entry at 0.
+TEST_P(Stepping, SetAddressOnALabelKeepsTheProgramCounter) {
+  DebuggerOnSim d("blink.spin", GetParam());
+  d.UncheckAll();
+  d.listing().SelectedRow = d.st().LineMap[d.Address("start")] - 1;  // the blank line before
+  ASSERT_TRUE(d.listing().Rows[static_cast<size_t>(d.listing().SelectedRow)].AddrText.empty());
+  d.Command(MenuId::SetAddress);
+  EXPECT_EQ(d.ui.status[1], "No address on this line");
+  EXPECT_EQ(d.st().CurrentPc, kUserCodeStart);
+  EXPECT_EQ(d.Break(MenuId::Step), kUserCodeStart + 1);
+  EXPECT_EQ(d.st().CogImage[kDiraRegister], kLedPin) << "the step ran MOV DIRA";
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, Stepping, ::testing::Values(Far::kStandIn, Far::kKernel), FarName);
 
 }  // namespace

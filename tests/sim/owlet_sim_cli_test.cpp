@@ -170,6 +170,14 @@ TEST_F(OwletSimProgram, AssemblerErrorsGoToStderrWithExitOne) {
   EXPECT_FALSE(fs::exists(Path("bad.dat")));
 }
 
+TEST_F(OwletSimProgram, AnInputWithoutEndIsTooLarge) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--list", "/dev/zero"},
+                                                std::vector<std::string>{"--image", "/dev/zero", "--run", "10"}}) {
+    EXPECT_EQ(Run(args), 1) << args[0];
+    EXPECT_NE(Output().find("cannot read /dev/zero: too large"), std::string::npos) << args[0];
+  }
+}
+
 // A UTF-16 source, as the Propeller Tool saves one, with OBJ children: the
 // image is its own DAT, whose "@" counts the children in the header, and
 // both --assemble-only and --list say once that the children are left out.
