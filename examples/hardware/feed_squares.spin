@@ -18,12 +18,12 @@ VAR
   long request                              ' PAR: the number, 0 once taken
   long answer                               ' PAR + 4: its square
 
-PUB main | n
+PUB main | number
   dira[23..16]~~
   kernel.start(@owlet, @request)
   repeat
-    repeat n from 1 to 15
-      request := n
+    repeat number from 1 to 15
+      request := number
       repeat while request
       outa[23..16] := answer
       waitcnt(clkfreq / 4 + cnt)
