@@ -17,6 +17,7 @@ packages=(
   libx11-dev libxtst-dev
   xvfb xauth openbox xdotool x11-utils
   fonts-dejavu-core desktop-file-utils
+  verilator
   # F1 and Help > Website hand the manual and the web page to xdg-open; on
   # a desktop without an environment of its own (Xvfb and openbox) it opens
   # a PDF with the viewer registered for it, xpdf, and a web page with the

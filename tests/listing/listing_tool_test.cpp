@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +29,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 std::filesystem::path TempDir() {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "owlet-listing-tool" /
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                    ("owlet-listing-tool-" + std::to_string(getpid())) /
                                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::filesystem::create_directories(dir);
   return dir;
@@ -126,6 +128,12 @@ TEST(ListingTool, ReportsFilesItCannotRead) {
   const ToolRun noImage = RunTool({"--image", "/nonexistent/cog.bin", kFixtures + "example1.spin"});
   EXPECT_EQ(noImage.exitCode, 1);
   EXPECT_NE(noImage.err.find("/nonexistent/cog.bin"), std::string::npos);
+
+  // An input without end is read only so far.
+  const ToolRun endless = RunTool({"/dev/zero"});
+  EXPECT_EQ(endless.exitCode, 1);
+  EXPECT_EQ(endless.out, "");
+  EXPECT_EQ(endless.err, "File too large: /dev/zero\n");
 }
 
 TEST(ListingTool, RefusesBadUsage) {

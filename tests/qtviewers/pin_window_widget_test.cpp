@@ -135,7 +135,7 @@ TEST(PinWindowWidget, AboutPanelPaintsTheGradientAndTheBlackBand) {
 TEST(PinWindowWidget, AboutTextsAreYellowOnTheBand) {
   AboutWindow w;
   const QImage shot = w.widget.grab().toImage();
-  // "Version 0.77" at (150, 100): its glyphs leave yellow pixels in the black band.
+  // The version at (150, 100): its glyphs leave yellow pixels in the black band.
   int yellow = 0;
   for (int y = 100; y < 115; ++y)
     for (int x = 150; x < 230; ++x) yellow += Pixel(shot, x, y) == QColor(255, 255, 0);
