@@ -2,7 +2,8 @@
 # Starts the debugger on a virtual Propeller, ready to use: installs what is
 # missing, builds owlet, owlet-sim and the manual, copies the examples into a
 # working folder and serves each of them there on a COM port of its own with
-# owlet-sim. Then owlet starts in that folder with the first example open,
+# owlet-sim, and the first example once more on the whole virtual chip with
+# the real debug kernel, booted from an image. Then owlet starts in that folder with the first example open,
 # on COM6, the port owlet uses unless told otherwise: check a row (F9), run
 # (F5), step (F8), stop (F6); F1 opens the manual. To debug another example,
 # choose its port (COM > Com Port), close the port in use (COM > Com
@@ -92,16 +93,14 @@ for file in "$example" $(cd "$root/examples" && ls -- *.spin | grep -vxF -- "$ex
   port=$((port + 1))
 done
 
-# The whole chip with the real debug kernel, where owlet-sim can build an
-# image of an example that carries the kernel: the image boots on the whole
-# virtual chip, its Spin code feeding the debugged cog.
-whole_chip=examples/hardware/feed_squares.spin
-if [ -f "$root/$whole_chip" ] && "$sim_program" --help | grep -q -- --build-image; then
-  mkdir -p hardware
-  cp "$root"/examples/hardware/*.spin hardware/
-  "$sim_program" --build-image -o hardware/feed_squares.binary "$root/$whole_chip" >/dev/null
-  serve "$port" hardware/feed_squares.binary
-  ports+=("COM$port  hardware/feed_squares.spin (the whole chip, with the real debug kernel)")
+# The whole chip with the real debug kernel, where owlet-sim can build
+# images: the first example once more, booted from an image as a board boots
+# it, the kernel's monitor in cog 0 and the example in cog 1.
+if "$sim_program" --help | grep -q -- --build-image; then
+  image=${example%.spin}.binary
+  "$sim_program" --build-image -o "$image" "$example" >"owlet-sim-$image.log" 2>&1
+  serve "$port" "$image"
+  ports+=("COM$port  $example on the whole chip ($image, with the real debug kernel)")
 fi
 
 echo "demo: the examples are in $work, each served on its own port:"

@@ -1,7 +1,8 @@
 // The README's run command's road without its install and build: the demo
 // script serves the examples, owlet starts as the script starts it, with the
 // first example named on its command line, and is ready without a key; the
-// other examples run on their own ports; F1 shows the manual.
+// other examples run on their own ports, and the first on the whole chip
+// too; F1 shows the manual.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -109,7 +110,7 @@ TEST_F(DemoTest, OpensTheFirstExampleServesTheOthersAndF1ShowsTheManual) {
   const std::string missing = testing::DesktopMissing();
   if (!missing.empty()) GTEST_SKIP() << missing;
   DemoServer demo;
-  ASSERT_TRUE(demo.Serves(10)) << "the demo did not serve COM6 to COM10";
+  ASSERT_TRUE(demo.Serves(11)) << "the demo did not serve COM6 to COM11";
   const fs::path before = fs::current_path();
   fs::current_path(demo.Folder());
   testing::TestApp(false);
@@ -146,6 +147,23 @@ TEST_F(DemoTest, OpensTheFirstExampleServesTheOthersAndF1ShowsTheManual) {
   ASSERT_NE(RowOf12(), nullptr);
   EXPECT_EQ(RowOf12()->AddrText, "00C " + Hex(AssembledLong12(demo.Folder() / "djnz_loop.spin"), 8))
       << "the codes are not those of the chip that runs djnz_loop.spin";
+
+  // The whole chip: the first example booted from its image with the real
+  // debug kernel, on the port after the examples.
+  QTimer::singleShot(200, [] {
+    if (auto* ask = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+      ask->setTextValue("11");
+      ask->accept();
+    }
+  });
+  owlet_->host().Post(Event::MenuCommand(MenuId::ComPort));
+  owlet_->host().Post(Event::MenuCommand(MenuId::ComOpenClose));
+  ASSERT_FALSE(st.PortOpen());
+  owlet_->host().RunAsEvent([&] { LoadSourceFile(owlet_->program().cx(), (demo.Folder() / "blink.spin").string()); });
+  ASSERT_TRUE(Loaded()) << Status(0) << " / " << Status(1);
+  ASSERT_NE(RowOf12(), nullptr);
+  EXPECT_EQ(RowOf12()->AddrText, "00C " + Hex(AssembledLong12(demo.Folder() / "blink.spin"), 8))
+      << "the whole chip's cog does not hold blink.spin";
 
   // F1: the manual the demo put in its folder, in the desktop's PDF viewer.
   ASSERT_TRUE(fs::file_size(demo.Folder() / "OWLET User's Manual.pdf") > 0);
