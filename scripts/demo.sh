@@ -3,12 +3,13 @@
 # missing, builds owlet, owlet-sim and the manual, copies the examples into a
 # working folder and serves each of them there on a COM port of its own with
 # owlet-sim, and the first example once more on the whole virtual chip with
-# the real debug kernel, booted from an image. Then owlet starts in that folder with the first example open,
-# on COM6, the port owlet uses unless told otherwise: check a row (F9), run
-# (F5), step (F8), stop (F6); F1 opens the manual. To debug another example,
-# choose its port (COM > Com Port), close the port in use (COM > Com
-# Open/Close) and open the example (File > Open SourceFile): the demo prints
-# which example runs on which port. The simulators stop when owlet ends.
+# the real debug kernel, booted from an image. Then owlet starts in that
+# folder with the first example open, on COM6, the port owlet uses unless
+# told otherwise: check a row (F9), run (F5), step (F8), stop (F6); F1 opens
+# the manual. To debug another example, choose its port (COM > Com Port),
+# close the port in use (COM > Com Open/Close) and open the example (File >
+# Open SourceFile): the demo prints which example runs on which port. The
+# simulators stop when owlet ends.
 #
 #   bash scripts/demo.sh [EXAMPLE]        EXAMPLE: a file of examples/, default blink.spin
 #   bash scripts/demo.sh --serve [EXAMPLE]
@@ -27,7 +28,7 @@ serve_only=false
 example=blink.spin
 for arg in "$@"; do
   case "$arg" in
-    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     --serve) serve_only=true ;;
     -*) echo "demo: unknown option '$arg' (see --help)" >&2; exit 2 ;;
     *) example=$arg ;;
