@@ -2,6 +2,12 @@
 # Installs the Debian packages OWLET needs to build, run and test.
 # Safe to run again: it installs only what is missing and updates the
 # package lists at most once per run, and only when something is missing.
+#
+# usage: install-deps.sh [GROUP...]
+# Each GROUP adds packages for a task beyond the normal build and tests:
+#   sanitizers  clang with AddressSanitizer, UndefinedBehaviorSanitizer and
+#               libFuzzer, and llvm-symbolizer for their stack traces
+#               (scripts/test-sanitizers.sh)
 set -euo pipefail
 
 packages=(
@@ -13,6 +19,16 @@ packages=(
   fonts-dejavu-core desktop-file-utils
   verilator
 )
+
+for group in "$@"; do
+  case $group in
+    sanitizers) packages+=(clang libclang-rt-14-dev llvm) ;;
+    *)
+      echo "install-deps.sh: unknown package group '$group' (known: sanitizers)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

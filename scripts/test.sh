@@ -11,14 +11,9 @@ bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
 
-cleanup() { :; }
-if [ -z "${DISPLAY:-}" ]; then
-  # shellcheck source=scripts/xvfb.sh
-  source "$root/scripts/xvfb.sh"
-  owlet_start_xvfb
-  cleanup() { owlet_stop_xvfb; }
-fi
-trap cleanup EXIT
+# shellcheck source=scripts/xvfb.sh
+source "$root/scripts/xvfb.sh"
+owlet_desktop_for_run
 
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 600

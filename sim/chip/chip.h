@@ -109,8 +109,10 @@ public:
   // Hub memory: RAM $0000-$7FFF, ROM $8000-$FFFF (read-only for cogs).
   Hub& HubRef() { return hub_; }
   const Hub& HubRef() const { return hub_; }
-  // Replaces ROM longs from `address` on ($8000-$FFFF), e.g. a test program
-  // at the booter's place, which cog 0 then loads after Reset().
+  // Replaces ROM longs from `address` on ($8000-$FFFF) as the ROM stores
+  // them (what RDLONG reads; a cog's load unscrambles them, so a test program
+  // for cog 0 to load from the booter's place is stored as
+  // ScrambledForLoad(long)).
   void PatchRom(uint32_t address, const std::vector<uint32_t>& longs);
 
   // The cogs. A cog's RAM may be changed by a caller between runs.

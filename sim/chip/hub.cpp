@@ -20,6 +20,16 @@ uint32_t Unscramble(uint32_t v) {
   return r;
 }
 
+}  // namespace
+
+uint32_t ScrambledForLoad(uint32_t v) {
+  uint32_t r = 0;
+  for (int i = 0; i < 32; ++i) r |= ((v >> i) & 1u) << kFrom[i];
+  return r;
+}
+
+namespace {
+
 // The first free entry (bits 0..6), 7 when those are all taken.
 uint32_t FirstFree(uint8_t taken) {
   for (uint32_t i = 0; i < 7; ++i)

@@ -24,6 +24,10 @@ struct SysResult {
   uint32_t ptr = 0;  // for a start: PAR (long address) << 14 | code (long address)
 };
 
+// How the ROM stores a long that a cog's load is to read as `v` (the ROM's
+// programs are kept so, and hub.v unscrambles them as a cog loads them).
+uint32_t ScrambledForLoad(uint32_t v);
+
 class Hub {
 public:
   Hub();

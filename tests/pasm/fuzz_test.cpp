@@ -9,24 +9,13 @@
 
 #include "sim/pasm/pasm.h"
 #include "tests/pasm/fixture.h"
+#include "tests/pasm/program_rules.h"
 
 namespace {
 
-int LineCount(const std::string& source) {
-  int lines = 1;
-  for (char c : source) lines += c == '\n' || c == '\r';
-  return lines;
-}
-
 void ExpectSane(const std::string& source) {
   pasm::Program program = pasm::Assemble(source);
-  int lines = LineCount(source);
-  for (const pasm::Diagnostic& d : program.errors) {
-    ASSERT_GE(d.line, 1) << d.message;
-    ASSERT_LE(d.line, lines) << d.message;
-    ASSERT_FALSE(d.message.empty());
-  }
-  ASSERT_LE(program.image.size(), 32768u);
+  ASSERT_EQ(pasm_test::BrokenProgramRule(source, program), "");
   pasm::FormatErrors(program, "fuzz");
   pasm::FormatListing(program);
 }

@@ -1,26 +1,16 @@
 #pragma once
-// What must hold of the state record whatever the chip sends: every cog
-// address in it indexes the cog's tables, and RunState moves only as
-// execution control allows.
+// What must hold of the state record whatever the chip sends: it stays in
+// range (tests/support/state_rules.h), and RunState moves only as execution
+// control allows.
 
 #include <gtest/gtest.h>
 
 #include "core/debug_state.h"
+#include "tests/support/state_rules.h"
 
 namespace owlet::testing {
 
-inline void ExpectStateInRange(const DebugState& st) {
-  EXPECT_GE(st.CurrentPc, 0);
-  EXPECT_LT(st.CurrentPc, kCogLongs);
-  for (int32_t slot : st.TempBreakSlots) {
-    EXPECT_GE(slot, 0);
-    EXPECT_LT(slot, kCogLongs);
-  }
-  EXPECT_GE(st.AddrCount, 0);
-  EXPECT_LE(st.AddrCount, kCogLongs);
-  EXPECT_TRUE(st.RunState == kIdle || st.RunState == kRunning || st.RunState == kStepThenRun)
-      << st.RunState;
-}
+inline void ExpectStateInRange(const DebugState& st) { EXPECT_EQ(StateOutOfRange(st), ""); }
 
 // What one timer tick may do to RunState: nothing is read while idle; a break
 // ends a run or step (or, at a watchpoint, pauses and steps on); a break

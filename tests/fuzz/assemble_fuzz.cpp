@@ -1,0 +1,19 @@
+// The assembler on whole sources: whatever the text, the program it makes
+// keeps the rules of tests/pasm/program_rules.h and can be printed.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "sim/pasm/pasm.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/pasm/program_rules.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string source(reinterpret_cast<const char*>(data), size);
+  const pasm::Program program = pasm::Assemble(source);
+  owlet::fuzz::RequireNothingBroken(pasm_test::BrokenProgramRule(source, program));
+  pasm::FormatErrors(program, "fuzz.spin");
+  pasm::FormatListing(program);
+  return 0;
+}
