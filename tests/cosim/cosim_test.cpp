@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual Propeller against the chip's own Verilog: the table of test
 // programs and the golden image clock by clock or at checkpoints, and seeded
 // random programs clock by clock. A failure names the first clock at which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/cosim/program_table.h"
 
 #include "tests/cosim/booted_hub.h"
