@@ -42,6 +42,9 @@ const KnownDifference kKnownDifferences[] = {
     {"video: waitvid paced by the video generator on a PLL clock", 8262,
      "the first waitvid ends after 8 clocks in the engine; in the Verilog the frame counter (cog_vid.v's set, "
      "which no reset touches) starts at 0 and wraps, so the first frame lasts 4096 video clocks"},
+    {"cogstop: the stopped cog lets go of its pins at once; a hub write the hub holds still lands", 17498,
+     "cog 2's last wrlong, latched by the hub (hub.v's ec/wc/sc/ac/dc) before cog 0's cogstop takes the cog "
+     "off, lands in the Verilog two clocks later; the engine drops it"},
     {"random program, seed 179", 16732,
      "a hub write the hub has latched lands even when its cog is stopped before it (cog 3's wrword, "
      "stopped by cog 1 at clock 16730); the engine drops it"},

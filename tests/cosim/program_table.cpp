@@ -855,6 +855,93 @@ v             long      0
       {0x1080 + 1200, "DAT org 0\n long $FEED_F00D[300]\n"}},
      20000,
      {{0x7404, 0x7F00}}},
+
+    {"coginit: the load reads each long at its own hub window, meeting another cog's writes", R"(
+DAT           org       0
+              coginit   c1
+              mov       n, #396
+:write        wrlong    n, a
+              sub       a, #4
+              djnz      n, #:write
+end           jmp       #end
+c1            long      $1000 << 2 | %1000
+a             long      $1000 + 4 * 495
+n             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              mov       p, #100
+              mov       n, #396
+:dump         movs      :r, p
+              add       p, #1
+:r            mov       v, 0-0
+              wrlong    v, outp
+              add       outp, #4
+              djnz      n, #:dump
+end           jmp       #end
+outp          long      $7400
+p             long      0
+n             long      0
+v             long      0
+)"}},
+     32000,
+     {{0x7400, 0}, {0x7800, 0x101}}},
+
+    {"cogstop: the stopped cog lets go of its pins at once; a hub write the hub holds still lands", R"(
+DAT           org       0
+              mov       r, #0
+:round        mov       v, #1
+:start        mov       x, r
+              shl       x, #3
+              add       x, v
+              shl       x, #2
+              add       x, box
+              shl       x, #16
+              or        x, code
+              or        x, v
+              coginit   x
+              add       v, #1
+              cmp       v, #8 wz
+        if_nz jmp       #:start
+              mov       t, cnt
+              add       t, wait
+              mov       v, #1
+:stop         add       t, #61
+              add       t, r
+              waitcnt   t, #0
+              cogstop   v
+              add       v, #1
+              cmp       v, #8 wz
+        if_nz jmp       #:stop
+              add       r, #1
+              cmp       r, #4 wz
+        if_nz jmp       #:round
+end           jmp       #end
+box           long      $6000
+code          long      $1000 << 2
+wait          long      8700
+r             long      0
+v             long      0
+x             long      0
+t             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              cogid     n
+              mov       a, #1
+              shl       a, n
+              or        dira, a
+              or        outa, a
+              mov       a, par
+              mov       n, #0
+:l            wrlong    n, a
+              add       n, #1
+              jmp       #:l
+a             long      0
+n             long      0
+)"}},
+     48000,
+     {{0x6008, 0x3A}}},
 };
 
 std::vector<uint8_t> PlaceBlocks(const std::vector<HubBlock>& blocks) {
