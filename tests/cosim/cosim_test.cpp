@@ -45,6 +45,9 @@ const KnownDifference kKnownDifferences[] = {
     {"cogstop: the stopped cog lets go of its pins at once; a hub write the hub holds still lands", 17498,
      "cog 2's last wrlong, latched by the hub (hub.v's ec/wc/sc/ac/dc) before cog 0's cogstop takes the cog "
      "off, lands in the Verilog two clocks later; the engine drops it"},
+    {"the unused instructions $04-$07 write what the hub's bus holds (bus_q, bus_c)", 17078,
+     "an unused instruction writes hub.v's bus_q, the hub's output register, which holds a read of hub memory "
+     "at the address the cog in the window presents, every clock; the engine writes 0"},
     {"random program, seed 179", 16732,
      "a hub write the hub has latched lands even when its cog is stopped before it (cog 3's wrword, "
      "stopped by cog 1 at clock 16730); the engine drops it"},

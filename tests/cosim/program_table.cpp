@@ -942,6 +942,48 @@ n             long      0
 )"}},
      48000,
      {{0x6008, 0x3A}}},
+    {"the unused instructions $04-$07 write what the hub's bus holds (bus_q, bus_c)", R"(
+DAT           org       0
+              coginit   c1
+              mov       t, cnt
+              add       t, wait
+              waitcnt   t, #0
+              mov       k, #16
+:next         rdlong    r, p
+              add       p, #4
+              long      %000100_111_0_1111 << 18 | r << 9 | p
+              muxc      r, c31
+              wrlong    r, outp
+              add       outp, #4
+              long      %000111_111_0_1111 << 18 | r << 9 | p
+              nop
+              long      %000110_011_0_1111 << 18 | r << 9 | p
+              wrlong    r, outp
+              add       outp, #4
+              djnz      k, #:next
+end           jmp       #end
+c1            long      $1000 << 2 | %1000
+wait          long      8800
+p             long      $6000
+outp          long      $7000
+c31           long      $8000_0000
+k             long      0
+r             long      0
+t             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              mov       a, #$100
+:loop         rdlong    v, a
+              add       a, #4
+              wrlong    a, a
+              jmp       #:loop
+a             long      0
+v             long      0
+)"},
+      {0x6000, "DAT org 0\n long $0123_4567, $89AB_CDEF, $5555_AAAA, $FFFF_0000, 1, 2, 3, 4\n long 5, 6, 7, 8, 9, 10, 11, 12\n"}},
+     26000,
+     {{0x7000, 0x0C7C2402}}},
 };
 
 std::vector<uint8_t> PlaceBlocks(const std::vector<HubBlock>& blocks) {
