@@ -29,7 +29,7 @@ struct CogRun {
   // The earliest edge at which `other` could start or stop a cog.
   static uint64_t Reach(const Chip::Internals& engine, const Cog& other);
   // What a cog drives onto the pins.
-  static uint32_t Drive(const Cog& cog);
+  static uint32_t Drive(const Chip& chip, const Cog& cog);
   static bool Park(Cog& cog, Flight::Step step, uint64_t key) {
     cog.flight_.step = step;
     cog.key_ = key;
@@ -40,6 +40,8 @@ struct CogRun {
   static bool Begin(Chip& chip, Cog& cog, uint32_t instr, bool mayCommitNow);
   static bool Continue(Chip& chip, Cog& cog);
   static void StartLoad(Chip& chip, Cog& cog, uint64_t firstClock);
+  // The hub access the hub latched from cog `id` before it stopped.
+  static void LatchedAccess(Chip& chip, int id);
 
   // chip.cpp
   static void ScheduleEnable(Chip& chip, int id, bool on, uint64_t key, uint32_t ptr);
@@ -54,7 +56,13 @@ struct CogRun {
   static bool AdvanceDevices(Chip& chip, uint64_t clock);
   static void UpdateBusy(Chip& chip, uint64_t clock);
   static bool PinsMatch(uint32_t pins, const Flight& f);
-  static void SetEnable(Chip& chip, Cog& cog, bool on, uint64_t clock);
+
+  // video.cpp's generator in the chip (pins.cpp): VCFG written at `edge`,
+  // the generator's step for an edge, its outputs now.
+  static void SetVcfg(Chip& chip, Cog& cog, uint32_t v, uint64_t edge);
+  static void StepVideo(Chip& chip, Cog& cog, uint64_t edge);
+  static uint32_t VideoOutputs(const Chip& chip, const Cog& cog);
+  static VideoInputs VideoIn(const Chip& chip, const Cog& cog, uint32_t vcfg);
 
   // The fast handlers' access to the cog.
   static std::array<uint32_t, kCogLongs>& Ram(Cog& cog) { return cog.ram_; }

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/cosim/booted_hub.h"
 #include "tests/cosim/cosim.h"
@@ -36,21 +37,10 @@ struct KnownDifference {
   const char* why;
 };
 
-const KnownDifference kKnownDifferences[] = {
-    {"clkset reboot: hub RAM stays, CNT goes on", 16524,
-     "the engine's reboot restarts CNT at 0; nres does not reset dig.v's cnt"},
-    {"video: waitvid paced by the video generator on a PLL clock", 8262,
-     "the first waitvid ends after 8 clocks in the engine; in the Verilog the frame counter (cog_vid.v's set, "
-     "which no reset touches) starts at 0 and wraps, so the first frame lasts 4096 video clocks"},
-    {"cogstop: the stopped cog lets go of its pins at once; a hub write the hub holds still lands", 17498,
-     "cog 2's last wrlong, latched by the hub (hub.v's ec/wc/sc/ac/dc) before cog 0's cogstop takes the cog "
-     "off, lands in the Verilog two clocks later; the engine drops it"},
+const std::vector<KnownDifference> kKnownDifferences = {
     {"the unused instructions $04-$07 write what the hub's bus holds (bus_q, bus_c)", 17078,
      "an unused instruction writes hub.v's bus_q, the hub's output register, which holds a read of hub memory "
      "at the address the cog in the window presents, every clock; the engine writes 0"},
-    {"random program, seed 179", 16732,
-     "a hub write the hub has latched lands even when its cog is stopped before it (cog 3's wrword, "
-     "stopped by cog 1 at clock 16730); the engine drops it"},
 };
 
 // Checks a comparison: agreement, or the known difference.
