@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 #include "listing/scanner.h"
 #include "tests/support/test_program.h"
 
@@ -62,8 +62,12 @@ inline std::vector<std::string> Texts(const Listing& listing) {
 struct Scanner {
   TestProgram p;
   Listing listing;
+  Scanner() { p.ui.Watch(listing.Changed, ModelId::Listing); }
 
-  void Scan(const std::string& path) { ScanSource(p.cx, listing, path); }
+  // The IDE window's title as the load passes it in.
+  void Scan(const std::string& path) {
+    ScanSource(p.cx, listing, path, p.parts.WindowTitle(p.st().IdeWindow));
+  }
   void ScanLines(const std::vector<std::string>& lines, const std::string& name = "test.spin") {
     Scan(WriteTemp(name, Source(lines)));
   }
