@@ -984,6 +984,56 @@ v             long      0
       {0x6000, "DAT org 0\n long $0123_4567, $89AB_CDEF, $5555_AAAA, $FFFF_0000, 1, 2, 3, 4\n long 5, 6, 7, 8, 9, 10, 11, 12\n"}},
      26000,
      {{0x7000, 0x0C7C2402}}},
+    {"cogstop: six cogs stop the same cog in consecutive hub windows; its pins go at once", R"(
+DAT           org       0
+              coginit   victim
+              mov       v, #2
+:start        mov       x, stopper
+              or        x, v
+              coginit   x
+              add       v, #1
+              cmp       v, #8 wz
+        if_nz jmp       #:start
+end           jmp       #end
+victim        long      $1000 << 2 | 1
+stopper       long      $1400 << 2
+v             long      0
+x             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              mov       dira, pins
+              mov       outa, pins
+:l            xor       outa, #1
+              jmp       #:l
+pins          long      $00FF_00FF
+)"},
+      {0x1400, R"(
+DAT           org       0
+              cogid     x
+              mov       t, x
+              shl       t, #1
+              add       t, at
+              waitcnt   t, #0
+              cogstop   one
+              mov       t, x
+              shl       t, #2
+              add       t, again
+              waitcnt   t, #0
+              cogstop   one
+              shl       x, #2
+              add       x, base
+              wrlong    t, x
+end           jmp       #end
+at            long      18000
+again         long      18101
+base          long      $7000
+one           long      1
+t             long      0
+x             long      0
+)"}},
+     19000,
+     {{0x7008, 18109}}},
 };
 
 std::vector<uint8_t> PlaceBlocks(const std::vector<HubBlock>& blocks) {
