@@ -1034,6 +1034,41 @@ x             long      0
 )"}},
      19000,
      {{0x7008, 18109}}},
+    {"counters: the input delay holds through NCO modes, so a detector starts from what it last saw", R"(
+DAT           org       0
+              mov       dira, pins
+              or        outa, #1 << 4
+              mov       frqa, #1
+              mov       ctra, pos
+              mov       t, cnt
+              add       t, #40
+              waitcnt   t, #0
+              mov       ctra, nco
+              andn      outa, #1 << 4
+              mov       t, cnt
+              add       t, #40
+              waitcnt   t, #0
+              mov       phsa, #0
+              mov       ctra, negfb
+              mov       r, phsa
+              wrlong    r, outp
+              add       outp, #4
+              nop
+              mov       r, phsa
+              wrlong    r, outp
+              mov       ctra, #0
+end           jmp       #end
+pins          long      1 << 4 | 1 << 7
+pos           long      %01000 << 26 | 4
+nco           long      %00100 << 26 | 9
+negfb         long      %01101 << 26 | 7 << 9 | 4
+outp          long      $7000
+t             long      0
+r             long      0
+)",
+     {},
+     9000,
+     {}},
 };
 
 std::vector<uint8_t> PlaceBlocks(const std::vector<HubBlock>& blocks) {
