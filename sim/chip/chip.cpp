@@ -116,7 +116,7 @@ void CogRun::ApplyEnable(Chip& chip, int id) {
   cog.p_ = 0;
   cog.cancel_ = false;
   cog.vcfg_ = 0;
-  if (cog.videoOn_ && cog.videoTime_ <= clock) StepVideo(chip, cog, clock);
+  VideoUntil(chip, cog, clock + 1);
   cog.videoOn_ = false;
   // The hub latched the cog's request at this edge or before: it lands.
   if (cog.flight_.step == Flight::Step::kHub && cog.flight_.at <= clock + 2) {
@@ -312,12 +312,13 @@ RunStop Chip::RunUntil(uint64_t until) {
       if (key < best) { best = key; kind = 2; which = i; }
     }
     if (best >= end) {
-      if (!CogRun::AdvanceDevices(*this, until)) continue;  // a pin wait ended
+      if (!CogRun::AdvanceDevices(*this, until, true)) continue;  // a pin wait ended
       clock_ = std::max(clock_, until);
       return RunStop::kClock;
     }
     uint64_t clock = best / 4;
-    if (!CogRun::AdvanceDevices(*this, (best % 4) >= kEdge ? clock + 1 : clock)) continue;
+    bool edge = (best % 4) >= kEdge;
+    if (!CogRun::AdvanceDevices(*this, edge ? clock + 1 : clock, !edge)) continue;
     e.now = best;
     if (kind == 1) {
       CogRun::ApplyEnable(*this, static_cast<int>(which));

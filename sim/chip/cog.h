@@ -108,8 +108,9 @@ private:
   // that latches them.
   Video video_;
   bool videoOn_ = false;
-  uint64_t videoTime_ = 0;      // the next edge the generator steps
-  uint32_t videoVcfg_ = 0;      // VCFG as the generator last saw it
+  uint64_t videoTime_ = 0;      // the next clk_cog edge the generator steps
+  bool videoHalfDone_ = false;  // the PLL clock's edge half a clock before it
+  uint32_t videoVcfg_ = 0;      // VCFG during the clock before that edge
   uint32_t vs_ = 0, vd_ = 0;    // the S and D registers
   uint32_t nextS_ = 0, nextD_ = 0;
   uint64_t nextSdEdge_ = ~uint64_t{0};  // the edge that latches nextS_/nextD_

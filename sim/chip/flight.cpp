@@ -81,12 +81,18 @@ struct FlightSteps {
       f.at = f.t0 + 3;
       return CogRun::Park(cog, Step::kPins, Key(f.at, kSample));
     }
-    if (op == 0x3F && !(cog.video_.Ack() && !cog.videoOn_)) {
-      // Woken by the generator's ack (never, if it is off and low).
+    if (op == 0x3F && !cog.video_.Ack()) {
+      // Woken by the generator's ack (never, if it is off).
       f.at = f.t0 + 2;
       return CogRun::Park(cog, Step::kVideo, kNoKey);
     }
-    if (op < 8) f.busC = chip.HubRef().SysC();  // the unused INSTRs read the hub's bus
+    if (op < 8) {
+      // The unused INSTRs take C from the hub's sys_c as it stands at their
+      // write; their result, the hub's bus_q, carries whatever another
+      // cog's window left there: it reads 0 here.
+      f.w = f.t0 + 3;
+      return CogRun::Park(cog, Step::kWrite, Key(f.w, kSample));
+    }
     if (op == 0x3E) {
       uint64_t first = f.t0 + 3;
       f.w = first + ((f.d - static_cast<uint32_t>(first + chip.Engine().cntBase)) & 0xFFFFFFFFu) + 2;
@@ -281,8 +287,10 @@ bool CogRun::Continue(Chip& chip, Cog& cog) {
       f.w = f.at + 2;
       return FlightSteps::Finish(chip, cog);
     case Step::kLoad: return FlightSteps::Load(chip, cog);
-    case Step::kFinish:
-    case Step::kWrite: return FlightSteps::Finish(chip, cog);
+    case Step::kWrite:
+      f.busC = chip.HubRef().SysC();
+      return FlightSteps::Finish(chip, cog);
+    case Step::kFinish: return FlightSteps::Finish(chip, cog);
     case Step::kNone: break;
   }
   return true;

@@ -67,19 +67,8 @@ void CogRun::RunAhead(Chip& chip, Cog& cog, uint64_t until) {
     cog.limit_ = std::min(until, horizon >= 3 ? horizon - 3 : 0);
     if (cog.videoOn_) cog.limit_ = 0;  // one instruction at a time with the generator
     if (cog.stepOnce_) cog.limit_ = std::min(cog.limit_, cog.cancel_ && cog.time_ > cog.stepStart_ ? cog.time_ + 1 : cog.stepStart_ + 1);
-    while (cog.time_ < cog.limit_) {
-      if (cog.cancel_) {
-        Skip(cog);
-        continue;
-      }
-      uint32_t instr = cog.next_;
-      if (!((instr >> (18 + cog.flags_)) & 1)) {
-        Skip(cog);
-        continue;
-      }
-      if (kFastTable[instr >> 22](cog, instr)) continue;
-      if (!Begin(chip, cog, instr, true)) return;  // waits for a shared step
-    }
+    while (!RunFast(cog))
+      if (!Begin(chip, cog, cog.next_, true)) return;  // waits for a shared step
     if (cog.trapped_ || (cog.stepOnce_ && cog.time_ > cog.stepStart_ && !cog.cancel_)) continue;
     if (cog.time_ >= until) {
       cog.key_ = Key(cog.time_, kSample);

@@ -10,18 +10,19 @@ constexpr uint8_t kLevel[16] = {0, 0, 1, 1, 2, 2, 3, 3, 7, 6, 6, 5, 5, 4, 4, 3};
 
 }  // namespace
 
-void Video::Edge(uint32_t vcfgBefore, bool pllAfterEdge, bool pllAfterHalf, const VideoInputs& in) {
+void Video::Half(bool pll, const VideoInputs& in) {
+  bool level = Enabled(in.vcfg) && pll;
+  if (level && !clock_) Tick(in);
+  clock_ = level;
+}
+
+void Video::Edge(uint32_t vcfgBefore, bool pll, const VideoInputs& in) {
   if (Enabled(vcfgBefore)) {
     bool rose = !(snc_ & 2) && (snc_ & 1);
     snc_ = static_cast<uint8_t>(((snc_ << 1) & 2) | (cap_ ? 1 : 0));
     if (rose) cap_ = false;
   }
-  bool on = Enabled(in.vcfg);
-  bool atEdge = on && pllAfterEdge;
-  bool atHalf = on && pllAfterHalf;
-  if (atEdge && !clock_) Tick(in);
-  if (atHalf && !atEdge) Tick(in);
-  clock_ = atHalf;
+  Half(pll, in);
 }
 
 void Video::Tick(const VideoInputs& in) {

@@ -24,11 +24,13 @@ class Video {
 public:
   static bool Enabled(uint32_t vcfg) { return (vcfg >> 29) & 3; }
 
-  // One rising edge of clk_cog: the synchroniser moves if VCFG enabled the
-  // generator before the edge (`vcfgBefore`); `pllAfterEdge` and
-  // `pllAfterHalf` are counter A's PLL output after the edge and after the
-  // PLL clock's next edge half a clock later: each rise is a video clock.
-  void Edge(uint32_t vcfgBefore, bool pllAfterEdge, bool pllAfterHalf, const VideoInputs& in);
+  // The PLL clock's edge halfway through a clock, and the rising edge of
+  // clk_cog (with the PLL clock's edge that comes with it): `pll` is counter
+  // A's PLL output after that edge; each rise of it while VCFG enables the
+  // generator is a video clock. At clk_cog's edge the synchroniser moves if
+  // VCFG enabled the generator before the edge (`vcfgBefore`).
+  void Half(bool pll, const VideoInputs& in);
+  void Edge(uint32_t vcfgBefore, bool pll, const VideoInputs& in);
   // WAITVID goes on while this is low.
   bool Ack() const { return snc_ & 1; }
   // The 32 outputs before DIRA.

@@ -29,7 +29,11 @@ const char kUsage[] =
     "  --assemble-only    write the DAT image of SOURCE to -o OUT\n"
     "  --list             print the assembler's listing of SOURCE\n"
     "  --help             show this text\n"
-    "  --version          show the version\n";
+    "  --version          show the version\n"
+    "\n"
+    "Not exact: the unused instructions (opcodes %000100-%000111) written with wr\n"
+    "or wz give 0 as their result, where the chip gives what the hub's bus holds\n"
+    "from another cog's window; their C is exact.\n";
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "tests/cosim/booted_hub.h"
 #include "tests/cosim/cosim.h"
+#include "tests/cosim/engine_chip.h"
 #include "tests/cosim/program_table.h"
 #include "tests/cosim/random_program.h"
 
@@ -46,13 +47,18 @@ const std::vector<KnownDifference> kKnownDifferences = {
      "at the address the cog in the window presents, every clock; the engine writes 0"},
 };
 
+const KnownDifference* KnownFor(const std::string& program) {
+  for (const KnownDifference& known : kKnownDifferences)
+    if (program == known.program) return &known;
+  return nullptr;
+}
+
 // Checks a comparison: agreement, or the known difference.
 void ExpectAgreement(const CosimProgram& program, const CosimResult& result) {
-  for (const KnownDifference& known : kKnownDifferences) {
-    if (program.name != known.program) continue;
+  if (const KnownDifference* known = KnownFor(program.name)) {
     EXPECT_FALSE(result.agree) << program.name << " agrees now: remove it from the known differences";
-    EXPECT_EQ(result.clock, known.clock) << Report(program, result);
-    std::printf("known difference: %s (%s)\n", Report(program, result).c_str(), known.why);
+    EXPECT_EQ(result.clock, known->clock) << Report(program, result);
+    std::printf("known difference: %s (%s)\n", Report(program, result).c_str(), known->why);
     return;
   }
   EXPECT_TRUE(result.agree) << Report(program, result);
@@ -63,6 +69,22 @@ class TableCosim : public testing::TestWithParam<size_t> {};
 TEST_P(TableCosim, AgreesWithTheVerilogClockByClock) {
   const CosimProgram& program = Table()[GetParam()].program;
   ExpectAgreement(program, Cosimulate(program, Granularity::kEveryClock));
+}
+
+// The engine alone leaves the values the Verilog gives (program_table_test
+// checks them on the Verilog model).
+TEST_P(TableCosim, TheEngineLeavesTheVerilogsValues) {
+  const TableProgram& t = Table()[GetParam()];
+  if (const KnownDifference* known = KnownFor(t.program.name))
+    GTEST_SKIP() << "a known difference, which the comparison expects: " << known->why;
+  RomImage rom;
+  rom.PutBooter(t.program.cog0);
+  EngineChip engine(rom);
+  engine.SetExternalPins(t.program.external);
+  engine.PowerUp(t.program.hub);
+  engine.RunUntil(t.program.clocks);
+  for (const HubCheck& check : t.verilog)
+    EXPECT_EQ(engine.HubLong(check.address), check.value) << t.program.name << ": hub $" << std::hex << check.address;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TableCosim, testing::Range<size_t>(0, Table().size()));

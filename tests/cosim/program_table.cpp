@@ -693,7 +693,8 @@ k             long      0
 bits          long      0
 )"}},
      27000,
-     {}},
+     // LOGIC never counts nothing ($7000); cog 1 reads cog 0's NCO on P3 ($7400)
+     {{0x7000, 0x00000000}, {0x7004, 0x0000CFCF}, {0x7008, 0x0000CFCF}, {0x700C, 0x0000CFCF}, {0x7010, 0x0000CFCF}, {0x7014, 0x00007171}, {0x7018, 0x00007171}, {0x701C, 0x00000202}, {0x7020, 0x00000101}, {0x7024, 0x00006F6F}, {0x7028, 0x00005D5D}, {0x702C, 0x00000101}, {0x7400, 0xFE003FF8}}},
 
     {"counters: the PLL modes", R"(
 DAT           org       0
@@ -767,6 +768,186 @@ b             long      0
 )",
      {},
      14000,
+     // the first frame lasts 4096 video clocks from the power-up's frame counter;
+     // waitvid wr writes D + S
+     {{0x7000, 0x00000FFE}, {0x7004, 0xE114F0E7}, {0x7008, 0x0000000E}, {0x703C, 0xFC300BFF}}},
+
+    {"video: four colours on pins 8-15, a PLL rate that mixes half and whole clocks, VSCL changed each frame", R"(
+DAT           org       0
+              mov       dira, pins
+              mov       frqa, fa
+              mov       ctra, pll
+              mov       vscl, scale
+              mov       vcfg, vga4
+              mov       k, #12
+:frame        waitvid   colors, pixels wc
+              rcl       r, #1
+              mov       b, cnt
+              wrlong    b, outp
+              add       outp, #4
+              add       scale, step
+              mov       vscl, scale
+              ror       pixels, #5
+              rol       colors, #4
+              djnz      k, #:frame
+              wrlong    r, outp
+              mov       vcfg, #0
+              waitvid   colors, pixels
+              mov       ctra, #0
+end           jmp       #end
+pins          long      $FF << 8
+pll           long      %00001 << 26 | %111 << 23
+fa            long      $0C00_0000
+scale         long      1 << 12 | 12
+step          long      1 << 12 | 3
+vga4          long      %0_01_1_0_000 << 24 | %001 << 9 | $F3
+colors        long      $FC30_0C93
+pixels        long      $E4B4_1B6C
+outp          long      $7000
+k             long      0
+b             long      0
+r             long      0
+)",
+     {},
+     16000,
+     {{0x7000, 0x0000357E}, {0x7004, 0x000035B2}, {0x702C, 0x0000382A}, {0x7030, 0x00000E6C}}},
+
+    {"video: composite baseband and broadcast, the carrier on counter B, aural from another cog", R"(
+DAT           org       0
+              coginit   c1
+              mov       dira, #$FF
+              mov       frqa, fa
+              mov       ctra, pll
+              mov       frqb, fb
+              mov       ctrb, pllb
+              mov       vscl, scale
+              mov       vcfg, comp
+              mov       k, #10
+:frame        waitvid   colors, pixels
+              ror       pixels, #7
+              add       colors, hue
+              djnz      k, #:frame
+              xor       vcfg, swap
+              mov       k, #6
+:second       waitvid   colors, pixels
+              mov       b, cnt
+              wrlong    b, outp
+              add       outp, #4
+              ror       pixels, #3
+              djnz      k, #:second
+              mov       vcfg, #0
+              mov       ctra, #0
+              mov       ctrb, #0
+end           jmp       #end
+c1            long      $1000 << 2 | %1000
+pll           long      %00001 << 26 | %110 << 23
+fa            long      $0800_0000
+pllb          long      %00001 << 26 | %101 << 23
+fb            long      $0B00_0000
+scale         long      2 << 12 | 20
+comp          long      %0_11_0_1_1_001 << 23 | %000 << 9 | $FF
+swap          long      1 << 29
+colors        long      $9A0D_6C3B
+hue           long      $1010_1010
+pixels        long      $5A5A_C3C3
+outp          long      $7000
+k             long      0
+b             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              mov       frqa, f1
+              mov       ctra, pll1
+end           jmp       #end
+pll1          long      %00001 << 26 | %111 << 23
+f1            long      $0123_4567
+)"}},
+     30000,
+     {}},
+
+    {"video: a late waitvid, the frame taking whatever S and D hold, and its flags", R"(
+DAT           org       0
+              mov       dira, #$FF
+              mov       frqa, fa
+              mov       ctra, pll
+              mov       vscl, scale
+              mov       vcfg, vga
+              mov       k, #16
+:frame        waitvid   colors, pixels wr wz wc
+              muxc      fl, #2
+              muxz      fl, #1
+              wrlong    pixels, outp
+              add       outp, #4
+              wrlong    fl, outp
+              add       outp, #4
+              mov       j, k
+              and       j, #3
+              shl       j, #2
+              or        j, #1
+:busy         xor       junk, cnt
+              djnz      j, #:busy
+              add       colors, #$31
+              djnz      k, #:frame
+              mov       vcfg, #0
+end           jmp       #end
+pll           long      %00001 << 26 | %111 << 23
+fa            long      $1000_0000
+scale         long      1 << 12 | 10
+vga           long      %0_01_0_0_000 << 24 | $FF
+colors        long      $FC30_0C03
+pixels        long      $8001_7FFE
+outp          long      $7000
+k             long      0
+j             long      0
+fl            long      0
+junk          long      $A5A5_5A5A
+)",
+     {},
+     16000,
+     // the flags a waitvid writes, C and Z in bits 1 and 0
+     {{0x7000, 0x80017FFE}, {0x7004, 0x00000002}, {0x7008, 0x80017FFE}, {0x700C, 0x00000000}, {0x7010, 0x80017FFE}, {0x7014, 0x00000002}}},
+
+    {"unused INSTRs with wc: C is the hub's last lock or cog result at their write", R"(
+DAT           org       0
+              locknew   lk
+              coginit   c1
+              mov       t, cnt
+              add       t, delay
+              waitcnt   t, #0
+              mov       k, #40
+:loop         mov       j, k
+              and       j, #7
+              add       j, #1
+:spin         djnz      j, #:spin
+              long      %000100_0100_1111 << 18 | 0          ' C from sys_c
+              rcl       bits, #1
+              long      %000111_0100_1111 << 18 | 0
+              rcl       bits, #1
+              test      k, #3 wz
+        if_z  wrlong    bits, outp
+        if_z  add       outp, #4
+              djnz      k, #:loop
+              wrlong    bits, outp
+end           jmp       #end
+c1            long      $1000 << 2 | %1000
+delay         long      9000
+outp          long      $7000
+t             long      0
+lk            long      0
+k             long      0
+j             long      0
+bits          long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+:loop         lockset   lock
+              lockclr   lock
+              add       lock, #1
+              and       lock, #7
+              jmp       #:loop
+lock          long      0
+)"}},
+     22000,
      {}},
 
     {"branches and conditions: every condition under every flag, djnz, tjz, tjnz, jmpret", R"(
