@@ -1250,6 +1250,39 @@ r             long      0
      {},
      9000,
      {}},
+    {"counters: the input delay keeps what it saw across a reboot", R"(
+DAT           org       0
+              rdlong    n, #$100
+              add       n, #1
+              wrlong    n, #$100
+              cmp       n, #1 wz
+        if_nz jmp       #second
+              mov       dira, #1 << 4
+              mov       outa, #1 << 4
+              mov       ctra, pos
+              mov       t, cnt
+              add       t, #40
+              waitcnt   t, #0
+              clkset    reboot
+second        mov       dira, #1 << 7
+              mov       frqa, #1
+              mov       ctra, negfb
+              mov       t, cnt
+              add       t, #40
+              waitcnt   t, #0
+              mov       r, phsa
+              wrlong    r, #$104
+end           jmp       #end
+pos           long      %01000 << 26 | 4
+negfb         long      %01101 << 26 | 7 << 9 | 4
+reboot        long      $80
+n             long      0
+t             long      0
+r             long      0
+)",
+     {},
+     17500,
+     {{0x100, 2}}},
 };
 
 std::vector<uint8_t> PlaceBlocks(const std::vector<HubBlock>& blocks) {
