@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/context.h"
-#include "core/virtual_clock.h"
+#include "core/byte_order.h"
 #include "listing/scanner.h"
 
 namespace {
@@ -19,49 +18,6 @@ using namespace owlet;
 constexpr std::string_view kUsage = "usage: owlet-listing [--image FILE] SOURCE";
 constexpr std::string_view kNotFound = "File not found: ";
 constexpr int kImageBytes = kCogLongs * 4;
-
-// The windows as a shell sees them: only the status and the title are kept.
-class PrintHost : public UiHost {
-public:
-  std::string status;
-  std::string title;
-
-  void SetStatusText(int field, const std::string& text) override {
-    if (field == 1) status = text;
-  }
-  void MessageBox(const std::string&, const std::string&) override {}
-  std::string InputDialog(const std::string&, const std::string&, const std::string&) override {
-    return {};
-  }
-  std::string OpenFileDialog(const std::string&, const std::string&, const std::string&) override {
-    return {};
-  }
-  bool IsOpen(WindowId) override { return false; }
-  void OpenWindow(WindowId) override {}
-  void CloseWindow(WindowId) override {}
-  void Minimise(WindowId) override {}
-  void Restore(WindowId) override {}
-  void SetTopmost(WindowId, bool) override {}
-  void SetGeometry(WindowId, const Geometry&) override {}
-  Geometry GetGeometry(WindowId) override { return {}; }
-  void SetTitle(WindowId window, const std::string& text) override {
-    if (window == WindowId::Main) title = text;
-  }
-  std::optional<WindowId> ActiveWindow() override { return std::nullopt; }
-  void Activate(WindowId) override {}
-  void SetListingFont(const Font&) override {}
-  void EnsureRowVisible(int) override {}
-  void ModelChanged(ModelId) override {}
-  void StartTimer(int) override {}
-  void StopTimer() override {}
-  void PumpEvents(int) override {}
-  void OpenWithDesktop(const std::string&) override {}
-};
-
-class NoPorts : public SerialPortOpener {
-public:
-  std::unique_ptr<SerialPort> Open(int) override { return nullptr; }
-};
 
 int Usage(std::string_view problem) {
   std::cerr << "owlet-listing: " << problem << "\n" << kUsage << "\n";
@@ -81,15 +37,12 @@ bool ReadImage(const std::string& path, DebugState& st) {
     std::cerr << "owlet-listing: the image " << path << " must hold " << kImageBytes << " bytes\n";
     return false;
   }
-  for (int a = 0; a < kCogLongs; ++a) {
-    const unsigned char* b = bytes + 4 * a;
-    st.CogImage[a] = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
-  }
+  for (int a = 0; a < kCogLongs; ++a) st.CogImage[a] = LittleEndianLong(bytes + 4 * a);
   st.CleanImage = st.CogImage;
   return true;
 }
 
-void PrintListing(const Listing& listing, const DebugState& st, const PrintHost& host) {
+void PrintListing(const Listing& listing, const DebugState& st, const ScanReport& report) {
   for (size_t r = 0; r < listing.Rows.size(); ++r) {
     const ListingRow& row = listing.Rows[r];
     const bool watch = row.TextColour[0] == kColourWatchpoint;
@@ -98,8 +51,8 @@ void PrintListing(const Listing& listing, const DebugState& st, const PrintHost&
               << (watch ? 1 : 0) << '\t' << (warn ? 1 : 0) << '\t' << row.LineText << '\n';
   }
   std::cout << "AddrCount\t" << st.AddrCount << '\n';
-  std::cout << "Title\t" << host.title << '\n';
-  std::cout << "Status\t" << host.status << '\n';
+  std::cout << "Title\t" << report.title << '\n';
+  std::cout << "Status\t" << report.messages.back() << '\n';
 }
 
 }  // namespace
@@ -137,18 +90,13 @@ int main(int argc, char** argv) {
 
   auto state = std::make_unique<DebugState>();
   if (!image.empty() && !ReadImage(image, *state)) return 1;
-  PrintHost host;
-  VirtualClock clock;  // nothing waits: the port stays closed
-  NoPorts ports;
-  MenuModel menu;
-  Parts parts;
-  Context cx{*state, host, clock, ports, menu, parts};
   Listing listing;
-  ScanSource(cx, listing, source);
-  if (host.status.starts_with(kNotFound)) {
-    std::cerr << host.status << "\n";
+  // The port stays closed; no IDE window names the source.
+  const ScanReport report = ScanFile(*state, listing, source, {});
+  if (!report.found) {
+    std::cerr << kNotFound << source << "\n";
     return 1;
   }
-  PrintListing(listing, *state, host);
+  PrintListing(listing, *state, report);
   return 0;
 }

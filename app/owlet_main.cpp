@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui/qt/desktop_program.h"
+#include "app/desktop_program.h"
 
 namespace {
 

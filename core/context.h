@@ -1,14 +1,14 @@
 #pragma once
-// What every operation of the program works on: the state record and the
-// interfaces to the outside (windows, clock, serial devices) and to the
-// other components.
+// What every operation of the program works on: the state record, the
+// interfaces to the outside (windows, clock, serial devices), the menu and
+// the other components.
 
 #include "core/clock.h"
 #include "core/debug_state.h"
-#include "core/parts.h"
+#include "core/components.h"
+#include "core/menu.h"
 #include "core/serial_port.h"
-#include "ui/menu.h"
-#include "ui/ui_host.h"
+#include "core/ui_host.h"
 
 namespace owlet {
 
@@ -18,7 +18,7 @@ struct Context {
   Clock& clock;
   SerialPortOpener& ports;
   MenuModel& menu;
-  Parts& parts;
+  Components parts;
 };
 
 }  // namespace owlet

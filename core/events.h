@@ -2,8 +2,8 @@
 // Program events: what the window system reports, in the form the
 // dispatcher hands them on. Each is handled to its end before the next.
 
-#include "ui/menu.h"
-#include "ui/ui_host.h"
+#include "core/menu.h"
+#include "core/ui_host.h"
 
 namespace owlet {
 
@@ -30,6 +30,8 @@ enum class ControlId {
   HubNext,        // ">"
 };
 
+constexpr int kControlIds = static_cast<int>(ControlId::HubNext) + 1;
+
 enum class ControlSub {
   Other,
   GotFocus,  // the control has just got the keyboard focus
@@ -40,7 +42,7 @@ struct Event {
   WindowId window = WindowId::Main;
   int item = 0;
   ControlSub sub = ControlSub::Other;
-  int key = 0;  // virtual key code for KeyDown (F2 = 113 ... F12 = 123)
+  int key = 0;  // virtual key code for KeyDown (core/virtual_keys.h)
 
   static Event MenuCommand(MenuId id) { return {EventKind::Menu, WindowId::Main, static_cast<int>(id)}; }
   static Event ControlEvent(WindowId w, ControlId c, ControlSub s = ControlSub::Other) {

@@ -70,8 +70,7 @@ void StepBranch(Context& cx, int32_t pc, uint32_t c) {
 }
 
 void ExecuteInPlace(Context& cx, uint32_t instruction, int32_t pc) {
-  SendCommand(cx, 'l', instruction & 0xFFFF);
-  SendCommand(cx, 'h', (instruction >> 16) & 0xFFFF);
+  SendLong(cx, instruction);
   Send(cx, 'e', pc);
 }
 
@@ -86,20 +85,19 @@ std::string BreakPositionText(int32_t pc, uint32_t flags) {
 void ShowBreak(Context& cx, uint32_t flags) {
   DebugState& st = cx.st;
   st.RunState = kIdle;
-  cx.parts.HighlightPcRow(st.CurrentPc);
+  cx.parts.listing.HighlightPcRow(st.CurrentPc);
   cx.ui.SetStatusText(0, BreakPositionText(st.CurrentPc, flags));
   cx.ui.SetStatusText(1, "Break");
-  if (cx.ui.IsOpen(WindowId::CogViewer)) cx.parts.RefreshCogViewer();
+  if (cx.ui.IsOpen(WindowId::CogViewer)) cx.parts.viewers.RefreshCogViewer();
   if (cx.ui.IsOpen(WindowId::HubViewer)) {
-    cx.parts.ReadHubPage();
-    cx.parts.FillHubViewer();
+    cx.parts.viewers.RefreshHubViewer();
   }
   const int32_t row = st.LineMap[st.CurrentPc];
-  cx.parts.EnsureRowVisible(row);
-  cx.parts.DrawPins(st.CogImage[kInaRegister]);
+  cx.parts.listing.EnsureRowVisible(row);
+  cx.parts.viewers.DrawPins(st.CogImage[kInaRegister]);
   // A watchpoint stops a step but only pauses a run. Its mark is the green
   // text, whatever the check box shows.
-  if (cx.parts.FirstColumnTextColour(row) > 0 && !st.SingleStepFlag) {
+  if (cx.parts.listing.FirstColumnTextColour(row) > 0 && !st.SingleStepFlag) {
     cx.ui.SetStatusText(1, "Watch..");
     cx.ui.PumpEvents(kWatchPauseRounds);
     st.StepOverFlag = false;
@@ -122,7 +120,7 @@ void HandleBreakReport(Context& cx, uint32_t word) {
     slot = 0;
   }
   CogDump(cx);
-  cx.parts.RefreshCodeColumn();
+  cx.parts.listing.RefreshCodeColumn();
   if (st.RunState == kStepThenRun) {
     Send(cx, 'r', st.CurrentPc);
     st.RunState = kRunning;
@@ -136,7 +134,7 @@ void HandlePinReport(Context& cx) {
   // Bytes that do not come in time count as 0.
   uint8_t levels[4] = {};
   ReadBytes(cx, levels, 4);
-  cx.parts.DrawPins(LittleEndianLong(levels));
+  cx.parts.viewers.DrawPins(LittleEndianLong(levels));
 }
 
 }  // namespace
@@ -146,7 +144,7 @@ void SyncBreakpoints(Context& cx) {
   const int32_t count = std::clamp(st.AddrCount, 0, kCogLongs);
   for (int32_t a = 0; a < count; ++a) {
     const bool planted = Planted(st, a);
-    if (cx.parts.RowChecked(st.LineMap[a])) {
+    if (cx.parts.listing.RowChecked(st.LineMap[a])) {
       // CogImage is left as it is: the next cog dump shows the planted long.
       if (!planted) Send(cx, 'b', a);
     } else if (planted) {
@@ -175,7 +173,7 @@ void StepOnce(Context& cx) {
   } else {
     Send(cx, 's', pc);
   }
-  cx.parts.ClearPcRow(pc);
+  cx.parts.listing.ClearPcRow(pc);
   st.RunState = kRunning;
   st.SingleStepFlag = true;
 }
@@ -183,9 +181,9 @@ void StepOnce(Context& cx) {
 void Run(Context& cx) {
   DebugState& st = cx.st;
   SyncBreakpoints(cx);
-  cx.parts.RefreshCogViewer();
+  cx.parts.viewers.RefreshCogViewer();
   const int32_t pc = CogAddress(st.CurrentPc);
-  cx.parts.ClearPcRow(pc);
+  cx.parts.listing.ClearPcRow(pc);
   // CogImage does not show a breakpoint planted just now, so only one that
   // was already in the chip is stepped off first.
   if (Planted(st, pc)) {
@@ -222,14 +220,14 @@ void StepOver(Context& cx) {
 void Stop(Context& cx) {
   DebugState& st = cx.st;
   if (st.PortOpen()) SendRawByte(cx, 0x00);
-  cx.parts.ClearPcRow(CogAddress(st.CurrentPc));
+  cx.parts.listing.ClearPcRow(CogAddress(st.CurrentPc));
   st.RunState = kIdle;
   st.SingleStepFlag = false;
   Send(cx, 'p', 0);
-  cx.parts.HighlightPcRow(kUserCodeStart);
+  cx.parts.listing.HighlightPcRow(kUserCodeStart);
   cx.clock.SleepMs(kStopSettleMs);
   CogDump(cx);
-  cx.parts.RefreshCodeColumn();
+  cx.parts.listing.RefreshCodeColumn();
   // The kernel restarts the code from the hub, so what the cog now holds is
   // the code without breakpoints.
   st.CleanImage = st.CogImage;

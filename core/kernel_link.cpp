@@ -16,11 +16,6 @@ constexpr int kCogDumpWaitMs = 250;
 constexpr int kHubDumpWaitMs = 150;
 constexpr int kInfoWaitMs = 50;
 
-void SetPortCheck(Context& cx, bool on) {
-  cx.menu.SetChecked(MenuId::ComOpenClose, on);
-  cx.ui.ModelChanged(ModelId::Menu);
-}
-
 // Reads n waiting bytes in pieces of at most the buffer's size, keeping the
 // first `keep` of them in out. Returns how many were read: fewer than n when
 // the device goes away meanwhile.
@@ -38,6 +33,8 @@ int ReadKeeping(Context& cx, int n, uint8_t* out, int keep) {
 }
 
 }  // namespace
+
+void SetPortCheck(Context& cx, bool on) { cx.menu.SetChecked(MenuId::ComOpenClose, on); }
 
 void OpenPort(Context& cx) {
   SetPortCheck(cx, true);
@@ -81,9 +78,13 @@ void SendRawByte(Context& cx, uint8_t byte) {
   cx.st.PortHandle->Write(&byte, 1);
 }
 
-void WriteCogLong(Context& cx, uint32_t v, int32_t address) {
+void SendLong(Context& cx, uint32_t v) {
   SendCommand(cx, 'l', v & 0xFFFF);
   SendCommand(cx, 'h', (v >> 16) & 0xFFFF);
+}
+
+void WriteCogLong(Context& cx, uint32_t v, int32_t address) {
+  SendLong(cx, v);
   SendCommand(cx, 'w', static_cast<uint32_t>(address));
 }
 
@@ -124,8 +125,8 @@ void HubDump(Context& cx, int32_t address) {
   std::copy_n(page, kHubPageBytes, cx.st.HubPage.begin());
 }
 
-void InfoRequest(Context& cx) {
-  if (!cx.st.PortOpen()) return;
+bool InfoRequest(Context& cx) {
+  if (!cx.st.PortOpen()) return false;
   DiscardInput(cx);
   SendCommand(cx, 'i', 0);
   cx.clock.SleepMs(kInfoWaitMs);
@@ -135,8 +136,7 @@ void InfoRequest(Context& cx) {
     cx.st.InfoWord = LittleEndianLong(reply);
     cx.ui.SetStatusText(0, "@$" + HexLong(cx.st.InfoWord) + " in MainRAM");
   }
-  cx.parts.HighlightPcRow(kUserCodeStart);
-  cx.st.CurrentPc = kUserCodeStart;
+  return true;
 }
 
 void ComPort(Context& cx) {

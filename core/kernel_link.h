@@ -10,6 +10,10 @@
 
 namespace owlet {
 
+// The "Com Open/Close" check mark, which tells whether the user wants the
+// port open.
+void SetPortCheck(Context& cx, bool on);
+
 // Sets the "Com Open/Close" check and opens the port if it is closed; on
 // failure shows "COM port not found" and clears the check again.
 void OpenPort(Context& cx);
@@ -33,6 +37,11 @@ void SendCommand(Context& cx, char letter, uint32_t value);
 // Writes one byte alone (nothing with the port closed).
 void SendRawByte(Context& cx, uint8_t byte);
 
+// Puts the long v together in the kernel: the packets l (bits 0-15) and h
+// (bits 16-31). A w packet then writes it into the cog, an e packet executes
+// it.
+void SendLong(Context& cx, uint32_t v);
+
 // Writes the long v into cog address a: the packets l, h, w.
 void WriteCogLong(Context& cx, uint32_t v, int32_t address);
 
@@ -42,9 +51,9 @@ void CogDump(Context& cx);
 // Reads the 512 bytes of hub RAM from address into HubPage (150 ms wait).
 void HubDump(Context& cx, int32_t address);
 
-// Asks for the info long and shows it as the hub address of the code; the
-// program counter becomes 12 (50 ms wait; nothing with the port closed).
-void InfoRequest(Context& cx);
+// Asks for the info long and shows it as the hub address of the code (50 ms
+// wait). False, with nothing sent, when the port is closed.
+bool InfoRequest(Context& cx);
 
 // Menu commands.
 void ComPort(Context& cx);

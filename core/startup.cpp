@@ -1,55 +1,57 @@
 #include "core/kernel_link.h"
 #include "core/program_flow.h"
+#include "core/settings_path.h"
 
 namespace owlet {
 
 namespace {
 
 constexpr int kTimerMs = 40;
-constexpr int32_t kHubViewerBit = 1;
-constexpr int32_t kCogViewerBit = 2;
-constexpr int32_t kPinViewerBit = 4;
-constexpr int kViewersOnTopShift = 6;
 
 void SetStartChecks(Context& cx) {
   cx.menu.SetChecked(MenuId::AutoMode, cx.st.AutoDis != 0);
   cx.menu.SetChecked(MenuId::FontSize10, true);
   // An arithmetic shift: a negative WinMode keeps the viewers on top.
   cx.menu.SetChecked(MenuId::ViewersOnTop, (cx.st.WinMode >> kViewersOnTopShift) != 0);
-  cx.ui.ModelChanged(ModelId::Menu);
 }
 
-// The windows as the saved settings left them. A width of 0 means no
-// geometry was saved, so the window keeps the one it was built with.
+// A tool window opened at start gets the geometry the settings saved for it.
+// A width of 0 means none was saved, so the window keeps the one it was
+// created with; the pin window has a fixed size, and only its place is saved.
+void RestoreToolWindow(Context& cx, WindowId window) {
+  const DebugState& st = cx.st;
+  switch (window) {
+    case WindowId::HubViewer:
+      if (st.HubWidth > 0) cx.ui.SetGeometry(window, {st.HubLeft, st.HubTop, st.HubWidth, st.HubHeight});
+      cx.parts.viewers.LayOut(window);
+      break;
+    case WindowId::CogViewer:
+      if (st.CogWidth > 0) cx.ui.SetGeometry(window, {st.CogLeft, st.CogTop, st.CogWidth, st.CogHeight});
+      cx.parts.viewers.LayOut(window);
+      break;
+    case WindowId::PinWindow:
+      if (st.PinLeft > 0) {
+        Geometry g = cx.ui.GetGeometry(window);
+        g.Left = st.PinLeft;
+        g.Top = st.PinTop;
+        cx.ui.SetGeometry(window, g);
+      }
+      break;
+    case WindowId::Main: break;
+  }
+}
+
+// The windows as the saved settings left them.
 void RestoreWindows(Context& cx) {
   DebugState& st = cx.st;
   if (st.WinWidth > 0) {
     cx.ui.SetGeometry(WindowId::Main, {st.WinLeft, st.WinTop, st.WinWidth, st.WinHeight});
-    cx.parts.FitListing();
+    cx.parts.mainWindow.FitListing();
   }
-  if ((st.WinMode & kHubViewerBit) != 0) {
-    cx.parts.OpenHubViewer();
-    if (st.HubWidth > 0) {
-      cx.ui.SetGeometry(WindowId::HubViewer, {st.HubLeft, st.HubTop, st.HubWidth, st.HubHeight});
-    }
-    cx.parts.LayoutHubViewer();
-  }
-  if ((st.WinMode & kCogViewerBit) != 0) {
-    cx.parts.OpenCogViewer();
-    if (st.CogWidth > 0) {
-      cx.ui.SetGeometry(WindowId::CogViewer, {st.CogLeft, st.CogTop, st.CogWidth, st.CogHeight});
-    }
-    cx.parts.LayoutCogViewer();
-  }
-  if ((st.WinMode & kPinViewerBit) != 0) {
-    cx.parts.OpenPinViewer();
-    if (st.PinLeft > 0) {
-      // The pin window has a fixed size; only its place is saved.
-      Geometry g = cx.ui.GetGeometry(WindowId::PinWindow);
-      g.Left = st.PinLeft;
-      g.Top = st.PinTop;
-      cx.ui.SetGeometry(WindowId::PinWindow, g);
-    }
+  for (const ToolWindow& t : kToolWindows) {
+    if ((st.WinMode & t.winModeBit) == 0) continue;
+    cx.parts.viewers.Open(t.id);
+    RestoreToolWindow(cx, t.id);
   }
 }
 
@@ -59,9 +61,9 @@ void Startup(Context& cx) {
   // A fresh record: zeroed tables, the start values of every field, the
   // "Parallax" font at size 10 and the fixed register names.
   cx.st = DebugState{};
-  cx.parts.ReadSettings(cx.st.ProgramDir + "OWLET.ini");
-  cx.parts.BuildMainWindow();
-  cx.parts.FinishMenus();
+  cx.parts.settings.ReadSettings(SettingsPath(cx.st));
+  cx.parts.mainWindow.BuildMainWindow();
+  cx.parts.mainWindow.FinishMenus();
   SetStartChecks(cx);
   RestoreWindows(cx);
   cx.ui.SetStatusText(1, "Press F2 to connect");
@@ -72,8 +74,8 @@ void Startup(Context& cx) {
 void Shutdown(Context& cx) {
   ClosePort(cx);
   cx.ui.StopTimer();
-  for (WindowId w : {WindowId::CogViewer, WindowId::HubViewer, WindowId::PinWindow}) {
-    if (cx.ui.IsOpen(w)) cx.ui.CloseWindow(w);
+  for (const ToolWindow& t : kToolWindows) {
+    if (cx.ui.IsOpen(t.id)) cx.ui.CloseWindow(t.id);
   }
   cx.ui.CloseWindow(WindowId::Main);
 }

@@ -13,17 +13,9 @@
 #include <string_view>
 #include <vector>
 
-namespace owlet {
+#include "core/virtual_keys.h"
 
-// Virtual key codes of the keys the bridge presses.
-enum VirtualKey : uint8_t {
-  kVkControl = 0x11,
-  kVkLeft = 0x25,
-  kVkRight = 0x27,
-  kVkA = 0x41,
-  kVkC = 0x43,
-  kVkF10 = 0x79,
-};
+namespace owlet {
 
 class Desktop {
 public:

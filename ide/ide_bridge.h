@@ -21,10 +21,8 @@ namespace owlet {
 // The fetched source, in ProgramDir.
 inline constexpr std::string_view kFetchedSourceName = "asmsource.spin";
 
-// The most characters of a window title the program reads.
-inline constexpr int kMaxTitleChars = 254;
-
-// The window's title as the program reads it: at most 254 characters.
+// The window's title as the program reads it: at most kMaxTitleChars
+// characters.
 std::string ReadWindowTitle(Desktop& desktop, uint64_t window);
 
 // The first top-level window in Z order whose title (as read) contains part,

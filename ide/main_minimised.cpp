@@ -8,8 +8,7 @@ void MainMinimised(Context& cx, Desktop& /*desktop*/) {
   // In Auto Mode the port is released for the IDE, which loads through it
   // while OWLET is out of the way.
   if (cx.menu.Checked(MenuId::AutoMode) && cx.st.PortOpen()) {
-    cx.menu.SetChecked(MenuId::ComOpenClose, false);
-    cx.ui.ModelChanged(ModelId::Menu);
+    SetPortCheck(cx, false);
     ClosePort(cx);
   }
   MinimiseToolWindows(cx);

@@ -2,22 +2,15 @@
 
 namespace owlet {
 
-namespace {
-
-constexpr WindowId kToolWindows[] = {WindowId::HubViewer, WindowId::CogViewer,
-                                     WindowId::PinWindow};
-
-}  // namespace
-
 void MinimiseToolWindows(Context& cx) {
-  for (WindowId w : kToolWindows) {
-    if (cx.ui.IsOpen(w)) cx.ui.Minimise(w);
+  for (const ToolWindow& t : kToolWindows) {
+    if (cx.ui.IsOpen(t.id)) cx.ui.Minimise(t.id);
   }
 }
 
 void RestoreToolWindows(Context& cx) {
-  for (WindowId w : kToolWindows) {
-    if (cx.ui.IsOpen(w)) cx.ui.Restore(w);
+  for (const ToolWindow& t : kToolWindows) {
+    if (cx.ui.IsOpen(t.id)) cx.ui.Restore(t.id);
   }
 }
 

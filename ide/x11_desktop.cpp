@@ -73,13 +73,13 @@ std::string Latin1ToCp1252(const std::string& text) {
 KeySym KeySymOf(uint8_t vk) {
   if (vk >= 'A' && vk <= 'Z') return XK_a + (vk - 'A');
   if (vk >= '0' && vk <= '9') return XK_0 + (vk - '0');
-  if (vk >= 0x70 && vk <= 0x7B) return XK_F1 + (vk - 0x70);
+  if (vk >= kVkF1 && vk <= kVkF12) return XK_F1 + (vk - kVkF1);
   switch (vk) {
     case kVkControl: return XK_Control_L;
     case kVkLeft: return XK_Left;
-    case 0x26: return XK_Up;
+    case kVkUp: return XK_Up;
     case kVkRight: return XK_Right;
-    case 0x28: return XK_Down;
+    case kVkDown: return XK_Down;
     default: return 0;
   }
 }

@@ -14,12 +14,12 @@ namespace {
 ListingRow* SelectedRow(Listing& listing) { return RowAt(listing, listing.SelectedRow); }
 
 // Inverts the selected row's check and makes its first column black.
-ListingRow* ToggleSelected(Context& cx, Listing& listing) {
+ListingRow* ToggleSelected(Listing& listing) {
   ListingRow* row = SelectedRow(listing);
   if (row == nullptr) return nullptr;
   row->Checked = !row->Checked;
   row->TextColour[0] = kColourBlack;
-  cx.ui.ModelChanged(ModelId::Listing);
+  listing.Changed.Announce();
   return row;
 }
 
@@ -43,10 +43,10 @@ void SetAddress(Context& cx, Listing& listing) {
   cx.ui.SetStatusText(1, "Actual Address set to " + HexText(cx.st.CurrentPc));
 }
 
-void ToggleBreakpoint(Context& cx, Listing& listing) { ToggleSelected(cx, listing); }
+void ToggleBreakpoint(Listing& listing) { ToggleSelected(listing); }
 
-void ToggleWatchpoint(Context& cx, Listing& listing) {
-  ListingRow* row = ToggleSelected(cx, listing);
+void ToggleWatchpoint(Listing& listing) {
+  ListingRow* row = ToggleSelected(listing);
   if (row != nullptr && row->Checked) row->TextColour[0] = kColourWatchpoint;
 }
 
@@ -56,7 +56,7 @@ void ClearAllBreakpoints(Context& cx, Listing& listing) {
     row.TextColour[0] = kColourBlack;
   }
   listing.SelectedRow = -1;
-  cx.ui.ModelChanged(ModelId::Listing);
+  listing.Changed.Announce();
   cx.ui.SetStatusText(1, "All Breakpoints cleared");
 }
 
@@ -78,7 +78,7 @@ void CheckModifiedInstructions(Context& cx, Listing& listing) {
       changed = true;
     }
   }
-  if (changed) cx.ui.ModelChanged(ModelId::Listing);
+  if (changed) listing.Changed.Announce();
 }
 
 }  // namespace owlet

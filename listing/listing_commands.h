@@ -3,7 +3,7 @@
 // the list.
 
 #include "core/context.h"
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 
 namespace owlet {
 
@@ -11,10 +11,10 @@ namespace owlet {
 void SetAddress(Context& cx, Listing& listing);
 
 // Inverts the selected row's mark; it becomes an ordinary breakpoint.
-void ToggleBreakpoint(Context& cx, Listing& listing);
+void ToggleBreakpoint(Listing& listing);
 
 // Inverts the selected row's mark; a checked row becomes a watchpoint.
-void ToggleWatchpoint(Context& cx, Listing& listing);
+void ToggleWatchpoint(Listing& listing);
 
 void ClearAllBreakpoints(Context& cx, Listing& listing);
 

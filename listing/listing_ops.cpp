@@ -10,7 +10,7 @@ void SetPcBackground(Context& cx, Listing& listing, int32_t address, std::option
   ListingRow* row = RowAt(listing, cx.st.LineMap[CogAddress(address)]);
   if (row == nullptr) return;
   row->Background[0] = colour;
-  cx.ui.ModelChanged(ModelId::Listing);
+  listing.Changed.Announce();
 }
 
 }  // namespace
@@ -41,12 +41,12 @@ void RefreshCodeColumn(Context& cx, Listing& listing) {
     ListingRow* row = cx.st.LineMap[a] == 0 ? nullptr : RowAt(listing, cx.st.LineMap[a]);
     if (row != nullptr) row->AddrText = AddressText(cx.st, a);
   }
-  cx.ui.ModelChanged(ModelId::Listing);
+  listing.Changed.Announce();
 }
 
-void SetFirstColumnBackgrounds(Context& cx, Listing& listing, uint32_t colour) {
+void SetFirstColumnBackgrounds(Listing& listing, uint32_t colour) {
   for (ListingRow& row : listing.Rows) row.Background[0] = colour;
-  cx.ui.ModelChanged(ModelId::Listing);
+  listing.Changed.Announce();
 }
 
 bool RowChecked(const Listing& listing, int32_t row) {
@@ -57,13 +57,6 @@ bool RowChecked(const Listing& listing, int32_t row) {
 uint32_t FirstColumnTextColour(const Listing& listing, int32_t row) {
   const ListingRow* r = RowAt(listing, row);
   return r != nullptr ? r->TextColour[0].value_or(0) : 0;
-}
-
-std::string RowText(const Listing& listing, int32_t row, int column) {
-  const ListingRow* r = RowAt(listing, row);
-  if (r == nullptr) return {};
-  if (column == 0) return r->AddrText;
-  return column == 1 ? r->LineText : std::string();
 }
 
 }  // namespace owlet

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/context.h"
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 
 namespace owlet {
 
@@ -27,10 +27,9 @@ void EnsureRowVisible(Context& cx, Listing& listing, int32_t row);
 // Rewrites the first-column text of every address row from CogImage.
 void RefreshCodeColumn(Context& cx, Listing& listing);
 
-void SetFirstColumnBackgrounds(Context& cx, Listing& listing, uint32_t colour);
+void SetFirstColumnBackgrounds(Listing& listing, uint32_t colour);
 
 bool RowChecked(const Listing& listing, int32_t row);
 uint32_t FirstColumnTextColour(const Listing& listing, int32_t row);  // 0 for none
-std::string RowText(const Listing& listing, int32_t row, int column);  // "" for a missing row
 
 }  // namespace owlet

@@ -14,13 +14,21 @@ namespace owlet {
 namespace {
 
 constexpr std::string_view kIgnoredOrgMarker = " '<-- ignored by OWLET";
-constexpr int kIdeTitleMax = 254;
+
+// Where the scan stands with the res lines: the assembler puts reserved longs
+// after all code, so code that follows a res gets other addresses than the
+// scan gives it.
+enum class ResState {
+  NoneYet,
+  Met,        // a res line was met
+  CodeAfter,  // code followed a res line
+};
 
 // The working state of one scan, and buffers reused from line to line.
 struct Scan {
   int BlockLevel = 0;      // 0 before the first org; 1 in the block; 2+ suspended
   int32_t AddrCounter = 0;
-  int ResState = 0;        // 0 no res yet; 1 res met; 2 code after a res
+  ResState Res = ResState::NoneYet;
   int32_t ResRow = 0;
   int32_t row = 0;
 
@@ -84,7 +92,7 @@ bool TakesAddress(Scan& s) {
   bool takes = true;
   if (code.front() != ' ' && !Contains(RTrim(code), " ")) takes = false;
   if (IsOrgLine(s)) takes = false;
-  if (s.ResState == 1 && !ContainsAfterBlank(CodeWithBlank(s), "res ")) s.ResState = 2;
+  if (s.Res == ResState::Met && !ContainsAfterBlank(CodeWithBlank(s), "res ")) s.Res = ResState::CodeAfter;
   return takes;
 }
 
@@ -117,8 +125,8 @@ void CountLongs(Scan& s) {
   if (res > 0) {
     const int64_t count = static_cast<int32_t>(ParseNumber(code.substr(static_cast<size_t>(res) + 4)));
     s.AddrCounter = Advance(s.AddrCounter, count - 1);
-    if (s.ResState == 0) {
-      s.ResState = 1;
+    if (s.Res == ResState::NoneYet) {
+      s.Res = ResState::Met;
       s.ResRow = s.row - 1;
     }
   }
@@ -160,45 +168,59 @@ void ScanLine(DebugState& st, Listing& listing, Scan& s) {
   CountLongs(s);
 }
 
-std::string MainTitle(Context& cx, const std::string& path) {
+std::string MainTitle(const std::string& path, const std::string& ideTitle) {
   const std::string file = FilePart(path);
   if (file != "asmsource.spin") return "OWLET - " + file;
-  const std::string ideTitle = Left(cx.parts.WindowTitle(cx.st.IdeWindow), kIdeTitleMax);
   return ideTitle.empty() ? std::string("OWLET") : "OWLET -" + Field(ideTitle, 2, '-');
 }
 
-void Finish(Context& cx, Listing& listing, const Scan& s, const std::string& path) {
-  cx.ui.SetStatusText(1, "source updated");
-  if (!cx.st.PortOpen()) {
-    cx.ui.SetStatusText(1, "COM not activ - no data received");
+void Finish(DebugState& st, Listing& listing, const Scan& s, const std::string& path,
+            const std::string& ideTitle, ScanReport& report) {
+  report.messages.push_back("source updated");
+  if (!st.PortOpen()) {
+    report.messages.push_back("COM not activ - no data received");
     for (ListingRow& row : listing.Rows) row.Background[0] = kColourLightRed;
   }
-  cx.st.AddrCount = std::clamp(s.AddrCounter, 0, kCogLongs);
-  cx.st.SpinPath = FolderPart(path);
-  cx.ui.SetTitle(WindowId::Main, MainTitle(cx, path));
-  if (s.ResState == 2) {
+  st.AddrCount = std::clamp(s.AddrCounter, 0, kCogLongs);
+  st.SpinPath = FolderPart(path);
+  report.title = MainTitle(path, ideTitle);
+  if (s.Res == ResState::CodeAfter) {
     listing.Rows[static_cast<size_t>(s.ResRow)].Background[1] = kColourLightRed;
-    cx.ui.SetStatusText(1, "'res' section must be at end to correspond with Assembler assignement!");
-    EnsureRowVisible(cx, listing, s.ResRow);
-    cx.parts.RefreshCogViewer();
+    report.messages.push_back("'res' section must be at end to correspond with Assembler assignement!");
+    report.resWarningRow = s.ResRow;
   }
-  cx.ui.ModelChanged(ModelId::Listing);
 }
 
 }  // namespace
 
-void ScanSource(Context& cx, Listing& listing, const std::string& path) {
+ScanReport ScanFile(DebugState& st, Listing& listing, const std::string& path, const std::string& ideTitle) {
+  ScanReport report;
   SourceText text;
-  if (!OpenSourceText(path, text)) {
+  if (!OpenSourceText(path, text)) return report;
+  report.found = true;
+  listing.Rows.clear();
+  listing.SelectedRow = -1;
+  st.LineMap.fill(0);
+  Scan s;
+  while (NextSourceLine(text, s.line)) ScanLine(st, listing, s);
+  Finish(st, listing, s, path, ideTitle, report);
+  return report;
+}
+
+void ScanSource(Context& cx, Listing& listing, const std::string& path, const std::string& ideTitle) {
+  const ScanReport report = ScanFile(cx.st, listing, path, ideTitle);
+  if (!report.found) {
     cx.ui.SetStatusText(1, "File not found: " + path);
     return;
   }
-  listing.Rows.clear();
-  listing.SelectedRow = -1;
-  cx.st.LineMap.fill(0);
-  Scan s;
-  while (NextSourceLine(text, s.line)) ScanLine(cx.st, listing, s);
-  Finish(cx, listing, s, path);
+  for (const std::string& message : report.messages) cx.ui.SetStatusText(1, message);
+  cx.ui.SetTitle(WindowId::Main, report.title);
+  if (report.resWarningRow >= 0) {
+    EnsureRowVisible(cx, listing, report.resWarningRow);
+    // The viewer's labels come from the rows just made.
+    cx.parts.viewers.RefreshCogViewer();
+  }
+  listing.Changed.Announce();
 }
 
 }  // namespace owlet

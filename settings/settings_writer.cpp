@@ -10,10 +10,6 @@ namespace owlet {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr int32_t kViewersOnTopBit = 64;
-constexpr int32_t kHubViewerBit = 1;
-constexpr int32_t kCogViewerBit = 2;
-constexpr int32_t kPinWindowBit = 4;
 
 struct Lines {
   std::string text;
@@ -38,13 +34,20 @@ void AddGeometry(Lines& out, const char* prefix, const Geometry& g, bool withSiz
   out.Add(p + "Height", g.Height);
 }
 
-std::string SettingsText(Context& cx) {
-  const bool hubOpen = cx.ui.IsOpen(WindowId::HubViewer);
-  const bool cogOpen = cx.ui.IsOpen(WindowId::CogViewer);
-  // The pin window counts as open whichever of the Pin viewer and the About
-  // panel it shows: the next start opens it as the Pin viewer.
-  const bool pinOpen = cx.ui.IsOpen(WindowId::PinWindow);
+// The key prefix of each tool window's geometry, in the file's order. The
+// pin window's size is fixed, so only its place is saved.
+struct SavedWindow {
+  WindowId id;
+  const char* prefix;
+  bool withSize;
+};
+constexpr SavedWindow kSavedWindows[] = {
+    {WindowId::HubViewer, "Hub", true},
+    {WindowId::CogViewer, "Cog", true},
+    {WindowId::PinWindow, "Pin", false},
+};
 
+std::string SettingsText(Context& cx) {
   Lines out;
   out.Add("* OWLET Settings * v0.1");
   out.Add("[Config]");
@@ -53,12 +56,15 @@ std::string SettingsText(Context& cx) {
   out.Add("AutoDis", cx.menu.Checked(MenuId::AutoMode) ? 1 : 0);
   out.Add("SpinPath", cx.st.SpinPath);
   AddGeometry(out, "Win", cx.ui.GetGeometry(WindowId::Main), true);
-  if (hubOpen) AddGeometry(out, "Hub", cx.ui.GetGeometry(WindowId::HubViewer), true);
-  if (cogOpen) AddGeometry(out, "Cog", cx.ui.GetGeometry(WindowId::CogViewer), true);
-  if (pinOpen) AddGeometry(out, "Pin", cx.ui.GetGeometry(WindowId::PinWindow), false);
-  out.Add("WinMode", (cx.menu.Checked(MenuId::ViewersOnTop) ? kViewersOnTopBit : 0) +
-                         (hubOpen ? kHubViewerBit : 0) + (cogOpen ? kCogViewerBit : 0) +
-                         (pinOpen ? kPinWindowBit : 0));
+  int32_t winMode = cx.menu.Checked(MenuId::ViewersOnTop) ? kViewersOnTopBit : 0;
+  // The pin window counts as open whichever of the Pin viewer and the About
+  // panel it shows: the next start opens it as the Pin viewer.
+  for (const SavedWindow& w : kSavedWindows) {
+    if (!cx.ui.IsOpen(w.id)) continue;
+    AddGeometry(out, w.prefix, cx.ui.GetGeometry(w.id), w.withSize);
+    winMode += WinModeBit(w.id);
+  }
+  out.Add("WinMode", winMode);
   return out.text;
 }
 

@@ -10,7 +10,6 @@ namespace owlet {
 void BuildMainWindow(Context& cx) {
   SetBuiltLabels(cx.menu);
   cx.ui.BuildMainWindow();
-  cx.ui.ModelChanged(ModelId::Menu);
   cx.ui.SetTitle(WindowId::Main, "OWLET");
   cx.ui.SetGeometry(WindowId::Main, kMainWindowBuilt);
   cx.ui.SetStatusText(1, "Message");
@@ -21,7 +20,6 @@ void BuildMainWindow(Context& cx) {
 
 void FinishMenus(Context& cx) {
   FinishLabels(cx.menu);
-  cx.ui.ModelChanged(ModelId::Menu);
   cx.ui.RegisterShortcuts();
 }
 
@@ -36,21 +34,18 @@ void FontSize(Context& cx, int points) {
   cx.menu.SetChecked(MenuId::FontSize10, points == 10);
   cx.menu.SetChecked(MenuId::FontSize12, points == 12);
   cx.menu.SetChecked(MenuId::FontSize14, points == 14);
-  cx.ui.ModelChanged(ModelId::Menu);
 }
 
 void ViewersOnTop(Context& cx) {
   const bool on = !cx.menu.Checked(MenuId::ViewersOnTop);
   cx.menu.SetChecked(MenuId::ViewersOnTop, on);
-  cx.ui.ModelChanged(ModelId::Menu);
-  for (WindowId w : {WindowId::HubViewer, WindowId::CogViewer, WindowId::PinWindow}) {
-    if (cx.ui.IsOpen(w)) cx.ui.SetTopmost(w, on);
+  for (const ToolWindow& t : kToolWindows) {
+    if (cx.ui.IsOpen(t.id)) cx.ui.SetTopmost(t.id, on);
   }
 }
 
 void AutoMode(Context& cx) {
   cx.menu.SetChecked(MenuId::AutoMode, !cx.menu.Checked(MenuId::AutoMode));
-  cx.ui.ModelChanged(ModelId::Menu);
 }
 
 void UsersManual(Context& cx) {

@@ -7,8 +7,7 @@
 
 namespace owlet {
 
-// The built-in place of the main window and of the listing in it.
-constexpr Geometry kMainWindowBuilt{228, 81, 661, 516};
+// The built-in place of the listing in the main window.
 constexpr int kListingLeft = 5;
 constexpr int kListingTop = 5;
 constexpr int kListingBuiltWidth = 650;

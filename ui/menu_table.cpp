@@ -68,15 +68,15 @@ constexpr MenuDef kMenuBar[] = {
 constexpr Shortcut kShortcuts[] = {
     {kVkF1, false, MenuId::UsersManual},
     {kVkF2, false, MenuId::GetAsmCode},
-    {0x74, false, MenuId::Run},
-    {0x75, false, MenuId::Stop},
+    {kVkF5, false, MenuId::Run},
+    {kVkF6, false, MenuId::Stop},
     {kVkPause, false, MenuId::Stop},
-    {0x76, false, MenuId::StepOver},
-    {0x77, false, MenuId::Step},
-    {0x78, false, MenuId::ToggleBreakpoint},
+    {kVkF7, false, MenuId::StepOver},
+    {kVkF8, false, MenuId::Step},
+    {kVkF9, false, MenuId::ToggleBreakpoint},
     // The label of this item shows "^F9", but the key is Shift+F9.
-    {0x78, true, MenuId::ToggleWatchpoint},
-    {0x7A, false, MenuId::UploadCode},
+    {kVkF9, true, MenuId::ToggleWatchpoint},
+    {kVkF11, false, MenuId::UploadCode},
 };
 
 }  // namespace

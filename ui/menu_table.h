@@ -9,7 +9,8 @@
 #include <span>
 #include <string>
 
-#include "ui/menu.h"
+#include "core/menu.h"
+#include "core/virtual_keys.h"
 
 namespace owlet {
 
@@ -36,12 +37,6 @@ void SetBuiltLabels(MenuModel& menu);
 // Relabels the three items that change during start-up and appends the
 // shortcut texts of the other six.
 void FinishLabels(MenuModel& menu);
-
-// Virtual key codes of the keys the program reacts to.
-constexpr int kVkPause = 0x13;
-constexpr int kVkF1 = 0x70;
-constexpr int kVkF2 = 0x71;
-constexpr int kVkF12 = 0x7B;
 
 struct Shortcut {
   int virtualKey;

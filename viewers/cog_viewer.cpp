@@ -4,7 +4,7 @@
 
 #include "core/kernel_link.h"
 #include "text/number_text.h"
-#include "listing/listing_ops.h"
+#include "core/listing_model.h"
 
 namespace owlet {
 
@@ -82,7 +82,7 @@ void RefreshCogViewer(Context& cx, CogViewer& viewer, const Listing& listing) {
     st.PreviousImage[i] = v;
   }
   if (HasSelection(viewer)) ShowSelectedBits(cx, viewer);
-  cx.ui.ModelChanged(ModelId::CogViewer);
+  viewer.Changed.Announce();
 }
 
 void LayoutCogViewer(Context& cx, CogViewer& viewer) {
@@ -91,29 +91,32 @@ void LayoutCogViewer(Context& cx, CogViewer& viewer) {
   viewer.UpdateButton.Y = g.Height - 28;
   viewer.BitRuler.Y = g.Height - 39;
   viewer.ValueBox.Y = g.Height - 23;
-  cx.ui.ModelChanged(ModelId::CogViewer);
+  viewer.Changed.Announce();
 }
 
 void CogListEvent(Context& cx, CogViewer& viewer) {
   if (!HasSelection(viewer)) return;
   ShowSelectedBits(cx, viewer);
-  cx.ui.ModelChanged(ModelId::CogViewer);
+  viewer.Changed.Announce();
 }
 
-void CogValueFocus(Context& cx, CogViewer& viewer) {
+void CogValueFocus(CogViewer& viewer) {
   if (viewer.ValueField.starts_with("=")) return;
   viewer.ValueField = "=";
-  cx.ui.ModelChanged(ModelId::CogViewer);
+  viewer.Changed.Announce();
 }
 
 void CogUpdate(Context& cx, CogViewer& viewer, const Listing& listing) {
   const std::string& text = viewer.ValueField;
   if (text.starts_with("=")) {
     const uint32_t v = EnteredValue(text);
-    SendCommand(cx, 'l', v & 0xFFFF);
-    SendCommand(cx, 'h', (v >> 16) & 0xFFFF);
-    // l and h only assemble the long in the kernel; w writes it.
-    if (HasSelection(viewer)) SendCommand(cx, 'w', static_cast<uint32_t>(viewer.SelectedRow));
+    // Without a selection the long is put together in the kernel but
+    // written nowhere.
+    if (HasSelection(viewer)) {
+      WriteCogLong(cx, v, viewer.SelectedRow);
+    } else {
+      SendLong(cx, v);
+    }
   }
   CogDump(cx);
   viewer.ValueField.clear();

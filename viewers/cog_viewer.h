@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/context.h"
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 #include "viewers/control_rect.h"
 
 namespace owlet {
@@ -38,6 +38,7 @@ struct CogViewer {
   int SelectedRow = -1;      // -1: none
   std::string ValueField;
   Font ListFont;  // taken from ListingFont when the window opens
+  ChangeSignal Changed;
   ControlRect List{5, 5, 280, 265};
   ControlRect UpdateButton{215, 285, 70, 25};
   ControlRect BitRuler{7, 275, 205, 15};
@@ -57,7 +58,7 @@ void LayoutCogViewer(Context& cx, CogViewer& viewer);
 // Control events: any event of the cog list, the value field taking the
 // focus, a click of Update.
 void CogListEvent(Context& cx, CogViewer& viewer);
-void CogValueFocus(Context& cx, CogViewer& viewer);
+void CogValueFocus(CogViewer& viewer);
 void CogUpdate(Context& cx, CogViewer& viewer, const Listing& listing);
 
 }  // namespace owlet

@@ -64,7 +64,7 @@ void FillHubViewer(Context& cx, HubViewer& viewer) {
   viewer.SelectedRow = -1;
   for (int j = 0; j < kHubRows; ++j)
     viewer.Rows.push_back(HubRowText(cx.st.HubPage, cx.st.HubAddress, j, viewer.Format));
-  cx.ui.ModelChanged(ModelId::HubViewer);
+  viewer.Changed.Announce();
 }
 
 void LayoutHubViewer(Context& cx, HubViewer& viewer) {
@@ -74,7 +74,7 @@ void LayoutHubViewer(Context& cx, HubViewer& viewer) {
                          &viewer.UpdateButton})
     r->Y = g.Height - 25;
   viewer.FromAddrLabel.Y = g.Height - 23;
-  cx.ui.ModelChanged(ModelId::HubViewer);
+  viewer.Changed.Announce();
 }
 
 void HubUpdate(Context& cx, HubViewer& viewer) {
@@ -101,7 +101,7 @@ void SaveHubPage(Context& cx, HubViewer& viewer) {
   // A file the disk would not take in full is no "done".
   if (!file) return;
   viewer.AddressField = "done";
-  cx.ui.ModelChanged(ModelId::HubViewer);
+  viewer.Changed.Announce();
 }
 
 }  // namespace owlet

@@ -26,6 +26,7 @@ struct HubViewer {
   int Format = 0;                       // the selected item of the format box
   std::string AddressField;
   Font ListFont;  // taken from ListingFont when the window opens
+  ChangeSignal Changed;
   ControlRect List{5, 5, 280, 170};
   ControlRect FormatBox{5, 180, 70, 100};
   ControlRect FromAddrLabel{80, 182, 50, 15};  // right-aligned

@@ -69,7 +69,7 @@ void OpenPinViewer(Context& cx, PinWindow& window) {
   cx.ui.SetGeometry(WindowId::PinWindow, g);
   if (cx.menu.Checked(MenuId::ViewersOnTop)) cx.ui.SetTopmost(WindowId::PinWindow, true);
   cx.st.AboutMode = false;
-  cx.ui.ModelChanged(ModelId::AboutPanel);
+  window.AboutPanelChanged.Announce();
   DrawPins(cx, window, cx.st.CogImage[kInaRegister]);
 }
 
@@ -86,14 +86,14 @@ void DrawPins(Context& cx, PinWindow& window, uint32_t states) {
   }
   DrawLegend(ops);
   window.PinImage = std::move(ops);
-  cx.ui.ModelChanged(ModelId::PinImage);
+  window.PinImageChanged.Announce();
 }
 
 void ShowAbout(Context& cx, PinWindow& window) {
   cx.ui.OpenWindow(WindowId::PinWindow);
   cx.ui.SetTitle(WindowId::PinWindow, kAboutTitle);
   window = PinWindow{};
-  cx.ui.ModelChanged(ModelId::PinImage);
+  window.PinImageChanged.Announce();
   cx.st.AboutMode = true;
   DrawAbout(cx, window);
 }
@@ -119,7 +119,7 @@ void DrawAbout(Context& cx, PinWindow& window) {
   };
   for (const auto& t : texts) ops.push_back(TextOp(t.x, t.y, t.text, kAboutText, std::nullopt));
   window.AboutPanel = std::move(ops);
-  cx.ui.ModelChanged(ModelId::AboutPanel);
+  window.AboutPanelChanged.Announce();
 }
 
 }  // namespace owlet

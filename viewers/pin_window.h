@@ -22,6 +22,8 @@ struct PinWindow {
   ControlRect ImageControl{0, 0, 280, 245};
   std::vector<DrawOp> PinImage;    // empty: the image control has no picture
   std::vector<DrawOp> AboutPanel;  // empty: nothing painted on the client area
+  ChangeSignal PinImageChanged;
+  ChangeSignal AboutPanelChanged;
 };
 
 // Creates the window in pin mode (replacing an open pin window in either

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/viewers/full_listing.h"
+#include "tests/support/qt_app.h"
 #include "tests/support/test_program.h"
 #include "ui/qt/viewers/cog_viewer_widget.h"
 #include "viewers/cog_viewer.h"
@@ -18,19 +19,10 @@ namespace {
 
 using testing::TestProgram;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_qtviewers";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 
 // paint: also repaint the list's visible rows at once, as the screen shows them.
 void RefreshModelAndWidget(benchmark::State& state, bool paint) {
-  App();
+  testing::TestApp();
   TestProgram p;
   const Listing listing = FullListing(p);
   CogViewer viewer;

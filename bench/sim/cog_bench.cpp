@@ -4,15 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include "sim/chip/chip.h"
+#include "tests/sim/encode.h"
 
 namespace owlet::sim {
 namespace {
 
-uint32_t Encode(uint32_t instr, uint32_t zcri, uint32_t d, uint32_t s) {
-  return (instr << 26) | (zcri << 22) | (0xFu << 18) | (d << 9) | s;
-}
-
-constexpr uint32_t kWr = 2, kImm = 1, kWz = 8, kWc = 4;
+using test::Encode;
+using test::kImm;
+using test::kWc;
+using test::kWr;
+using test::kWz;
 
 std::array<uint32_t, kCogLongs> AluLoop() {
   std::array<uint32_t, kCogLongs> ram{};

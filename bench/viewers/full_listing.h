@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 #include "tests/support/test_program.h"
 
 namespace owlet {

@@ -9,6 +9,7 @@
 
 #include "core/instruction_class.h"
 #include "core/kernel_link.h"
+#include "tests/sim/encode.h"
 #include "tests/support/test_program.h"
 
 namespace owlet {
@@ -17,11 +18,7 @@ namespace {
 using testing::TestProgram;
 using Strings = std::vector<std::string>;
 
-// An instruction long from its fields: INSTR, ZCRI, DEST, SRC, COND.
-constexpr uint32_t Encode(uint32_t instr, uint32_t zcri, uint32_t dest, uint32_t src,
-                          uint32_t cond = 0xF) {
-  return instr << 26 | zcri << 22 | cond << 18 | dest << 9 | src;
-}
+using sim::test::Encode;
 constexpr uint32_t JmpLiteral(uint32_t target) { return Encode(0x17, 0b0001, 0, target); }
 constexpr uint32_t JmpRegister(uint32_t reg) { return Encode(0x17, 0b0000, 0, reg); }
 constexpr uint32_t Call(uint32_t ret, uint32_t target) { return Encode(0x17, 0b0011, ret, target); }

@@ -119,34 +119,34 @@ TEST(HubDump, TakesTheFirst512BytesOrReportsTheCount) {
   EXPECT_EQ(p.st().HubPage[0], 3) << "the page keeps its bytes";
 }
 
-TEST(InfoRequest, ShowsTheHubAddressAndMovesThePcTo12) {
+// The program counter and its row are the load's business (LoadProgram).
+TEST(InfoRequest, ShowsTheHubAddressAndLeavesTheListingAlone) {
   TestProgram p;
   OpenPort(p.cx);
   p.line.onWrite = [&](const std::vector<uint8_t>&) { p.line.Feed({0x18, 0, 0, 0}); };
-  InfoRequest(p.cx);
+  EXPECT_TRUE(InfoRequest(p.cx));
   EXPECT_EQ(p.ui.status[0], "@$18 in MainRAM");
   EXPECT_EQ(p.st().InfoWord, 0x18u);
-  EXPECT_EQ(p.st().CurrentPc, 12);
-  EXPECT_EQ(p.parts.calls, std::vector<std::string>{"HighlightPcRow 12"});
+  EXPECT_EQ(p.st().CurrentPc, 0);
+  EXPECT_TRUE(p.parts.calls.empty());
   EXPECT_EQ(p.clock.SleptMs(), 50);
 }
 
-TEST(InfoRequest, WithoutAReplyStillHighlightsAddress12) {
+TEST(InfoRequest, WithoutAReplyKeepsStatusField0) {
   TestProgram p;
   OpenPort(p.cx);
   p.ui.status[0] = "before";
   p.line.onWrite = [&](const std::vector<uint8_t>&) { p.line.Feed({0x18, 0, 0}); };
-  InfoRequest(p.cx);
+  EXPECT_TRUE(InfoRequest(p.cx));
   EXPECT_EQ(p.ui.status[0], "before");
-  EXPECT_EQ(p.st().CurrentPc, 12);
-  EXPECT_EQ(p.parts.calls, std::vector<std::string>{"HighlightPcRow 12"});
+  EXPECT_EQ(p.st().InfoWord, 0u);
 }
 
 TEST(InfoRequest, DoesNothingAtAllWithThePortClosed) {
   TestProgram p;
-  InfoRequest(p.cx);
-  EXPECT_EQ(p.st().CurrentPc, 0);
-  EXPECT_TRUE(p.parts.calls.empty());
+  EXPECT_FALSE(InfoRequest(p.cx));
+  EXPECT_TRUE(p.line.sent.empty());
+  EXPECT_EQ(p.clock.SleptMs(), 0);
 }
 
 TEST(ComPort, TakesAPositiveAnswerAndAlwaysReportsTheNumber) {

@@ -20,10 +20,10 @@
 #include <sstream>
 #include <string>
 
-#include "tests/desktop/desktop_session.h"
+#include "tests/support/desktop_session.h"
 #include "tests/desktop_ide/standin_session.h"
-#include "tests/ui/qt_app.h"
-#include "ui/qt/desktop_program.h"
+#include "tests/support/qt_app.h"
+#include "app/desktop_program.h"
 
 namespace owlet {
 namespace {

@@ -6,19 +6,15 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include "app/desktop_program.h"
 #include "core/program_flow.h"
 
 namespace owlet::testing {
 
 HostedProgram::HostedProgram(Clock& clock, SerialPortOpener& ports)
     : host_(clock), desktop_(host_), program_(host_, clock, ports, desktop_) {
-  host_.Attach({program_.menu(), program_.listing(), program_.cogViewer(), program_.hubViewer(),
-                program_.pinWindow()});
-  Context& cx = program_.cx();
-  host_.SetDispatcher([&cx](const Event& event) {
-    if (!cx.st.QuitFlag) Dispatch(cx, event);
-  });
-  host_.RunAsEvent([&cx] { Startup(cx); });
+  ConnectHost(host_, program_);
+  host_.RunAsEvent([this] { Startup(program_.cx()); });
   Settle();
 }
 

@@ -9,7 +9,7 @@
 
 #include "core/clock.h"
 #include "core/serial_port.h"
-#include "ui/program.h"
+#include "app/program.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_ui_host.h"
 

@@ -16,9 +16,9 @@
 #include "core/posix_clock.h"
 #include "core/posix_serial_port.h"
 #include "tests/settings/scratch_folder.h"
-#include "tests/desktop/desktop_session.h"
+#include "tests/support/desktop_session.h"
 #include "tests/desktop_viewers/hosted_program.h"
-#include "tests/ui/qt_app.h"
+#include "tests/support/qt_app.h"
 
 namespace owlet {
 namespace {

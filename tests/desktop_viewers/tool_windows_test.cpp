@@ -18,7 +18,7 @@
 #include "core/posix_serial_port.h"
 #include "core/virtual_clock.h"
 #include "tests/desktop_viewers/hosted_program.h"
-#include "tests/ui/qt_app.h"
+#include "tests/support/qt_app.h"
 #include "ui/qt/viewers/cog_viewer_widget.h"
 #include "ui/qt/viewers/hub_viewer_widget.h"
 #include "ui/qt/viewers/pin_window_widget.h"
@@ -193,7 +193,7 @@ TEST_F(ToolWindows, ReChoosingTheCogViewerGivesAFreshUncolouredWindowAtItsCreati
   ASSERT_NE(cog, nullptr);
   cog->List()->selectRow(20);
   owlet_.st().CogImage[20] = 0x1234;
-  owlet_.program().RefreshCogViewer();
+  owlet_.program().viewers().RefreshCogViewer();
   Settle();
   const QModelIndex value = cog->List()->model()->index(20, 1);
   ASSERT_EQ(value.data(Qt::BackgroundRole).value<QBrush>().color(), QColor(195, 250, 195));

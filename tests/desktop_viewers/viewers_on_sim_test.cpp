@@ -26,7 +26,7 @@
 #include "sim/chip/sim_serial_port.h"
 #include "sim/pasm/pasm.h"
 #include "tests/desktop_viewers/hosted_program.h"
-#include "tests/ui/qt_app.h"
+#include "tests/support/qt_app.h"
 #include "text/number_text.h"
 #include "ui/qt/viewers/cog_viewer_widget.h"
 #include "ui/qt/viewers/hub_viewer_widget.h"
@@ -65,7 +65,7 @@ protected:
     const std::string path = std::string(OWLET_EXAMPLES) + "/blink.spin";
     const pasm::Program code = pasm::Assemble(ReadFile(path));
     ASSERT_TRUE(code.ok()) << pasm::FormatErrors(code, "blink.spin");
-    engine_.Load(code.image, code.firstOrgOffset, code.clockFrequency);
+    engine_.Load(code.image, code.firstOrgOffset, code.clockHz);
     st().SourcePath = path;
     Context& cx = owlet_.program().cx();
     owlet_.host().RunAsEvent([&cx] {

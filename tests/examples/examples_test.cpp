@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 #include "listing/scanner.h"
 #include "sim/pasm/pasm.h"
 #include "tests/support/test_program.h"

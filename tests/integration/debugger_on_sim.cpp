@@ -16,67 +16,6 @@
 
 namespace owlet::integration {
 
-void ListingParts::ScanSource(const std::string& path) {
-  RecordingParts::ScanSource(path);
-  owlet::ScanSource(*cx, listing, path);
-}
-
-void ListingParts::SetFirstColumnBackgrounds(uint32_t colour) {
-  RecordingParts::SetFirstColumnBackgrounds(colour);
-  owlet::SetFirstColumnBackgrounds(*cx, listing, colour);
-}
-
-void ListingParts::HighlightPcRow(int32_t address) {
-  RecordingParts::HighlightPcRow(address);
-  owlet::HighlightPcRow(*cx, listing, address);
-}
-
-void ListingParts::ClearPcRow(int32_t address) {
-  RecordingParts::ClearPcRow(address);
-  owlet::ClearPcRow(*cx, listing, address);
-}
-
-void ListingParts::EnsureRowVisible(int32_t row) {
-  RecordingParts::EnsureRowVisible(row);
-  owlet::EnsureRowVisible(*cx, listing, row);
-}
-
-void ListingParts::RefreshCodeColumn() {
-  RecordingParts::RefreshCodeColumn();
-  owlet::RefreshCodeColumn(*cx, listing);
-}
-
-bool ListingParts::RowChecked(int32_t row) { return owlet::RowChecked(listing, row); }
-
-uint32_t ListingParts::FirstColumnTextColour(int32_t row) {
-  return owlet::FirstColumnTextColour(listing, row);
-}
-
-void ListingParts::SetAddress() {
-  RecordingParts::SetAddress();
-  owlet::SetAddress(*cx, listing);
-}
-
-void ListingParts::ToggleBreakpoint() {
-  RecordingParts::ToggleBreakpoint();
-  owlet::ToggleBreakpoint(*cx, listing);
-}
-
-void ListingParts::ToggleWatchpoint() {
-  RecordingParts::ToggleWatchpoint();
-  owlet::ToggleWatchpoint(*cx, listing);
-}
-
-void ListingParts::ClearAllBreakpoints() {
-  RecordingParts::ClearAllBreakpoints();
-  owlet::ClearAllBreakpoints(*cx, listing);
-}
-
-void ListingParts::ListingEvent() {
-  RecordingParts::ListingEvent();
-  CheckModifiedInstructions(*cx, listing);
-}
-
 namespace {
 
 std::string ReadFile(const std::string& path) {
@@ -92,13 +31,13 @@ std::string FirstWord(const std::string& text) { return text.substr(0, text.find
 
 DebuggerOnSim::DebuggerOnSim(const std::string& exampleName)
     : path(std::string(OWLET_EXAMPLES) + "/" + exampleName) {
-  parts.cx = &cx;
+  parts.WireListing(cx, rows);
   program = pasm::Assemble(ReadFile(path));
   if (!program.ok()) {
     ADD_FAILURE() << pasm::FormatErrors(program, exampleName);
     return;
   }
-  engine.Load(program.image, program.firstOrgOffset, program.clockFrequency);
+  engine.Load(program.image, program.firstOrgOffset, program.clockHz);
   st().SourcePath = path;
   OpenPort(cx);
   LoadProgram(cx);

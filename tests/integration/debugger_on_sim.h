@@ -10,7 +10,7 @@
 
 #include "core/context.h"
 #include "core/virtual_clock.h"
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 #include "sim/chip/kernel_engine.h"
 #include "sim/chip/sim_serial_port.h"
 #include "sim/pasm/pasm.h"
@@ -18,28 +18,6 @@
 #include "tests/support/recording_ui_host.h"
 
 namespace owlet::integration {
-
-// The listing hooks go to the real listing on `listing`; every call is still
-// recorded, and so are the viewers' and the pin window's.
-class ListingParts : public testing::RecordingParts {
-public:
-  Listing listing;
-  Context* cx = nullptr;  // set once the context exists
-
-  void ScanSource(const std::string& path) override;
-  void SetFirstColumnBackgrounds(uint32_t colour) override;
-  void HighlightPcRow(int32_t address) override;
-  void ClearPcRow(int32_t address) override;
-  void EnsureRowVisible(int32_t row) override;
-  void RefreshCodeColumn() override;
-  bool RowChecked(int32_t row) override;
-  uint32_t FirstColumnTextColour(int32_t row) override;
-  void SetAddress() override;
-  void ToggleBreakpoint() override;
-  void ToggleWatchpoint() override;
-  void ClearAllBreakpoints() override;
-  void ListingEvent() override;
-};
 
 // The COM number owlet-sim serves by default, and the debugger's default.
 constexpr int kSimComNr = 6;
@@ -55,7 +33,10 @@ struct DebuggerOnSim {
   std::unique_ptr<DebugState> state = std::make_unique<DebugState>();
   testing::RecordingUiHost ui{clock};
   MenuModel menu;
-  ListingParts parts;
+  // The listing is the real one, behind the recorder; every call is still
+  // recorded, and so are the viewers' and the pin window's.
+  testing::RecordingParts parts;
+  Listing rows;
   Context cx{*state, ui, clock, ports, menu, parts};
   pasm::Program program;
   std::string path;
@@ -65,7 +46,7 @@ struct DebuggerOnSim {
   explicit DebuggerOnSim(const std::string& exampleName);
 
   DebugState& st() { return *state; }
-  Listing& listing() { return parts.listing; }
+  Listing& listing() { return rows; }
 
   void Command(MenuId item);
   // Timer ticks until nothing is awaited any more or maxTicks have passed.

@@ -79,9 +79,9 @@ TEST(ToggleCommands, InvertTheMarkAndSetItsColour) {
     row.TextColour[0] = c.colour;
     s.listing.SelectedRow = 7;
     if (c.command == kBreak) {
-      ToggleBreakpoint(s.p.cx, s.listing);
+      ToggleBreakpoint(s.listing);
     } else {
-      ToggleWatchpoint(s.p.cx, s.listing);
+      ToggleWatchpoint(s.listing);
     }
     EXPECT_EQ(row.Checked, c.checkedAfter);
     EXPECT_EQ(row.TextColour[0], c.colourAfter);
@@ -96,7 +96,7 @@ TEST(ToggleCommands, DoNothingWithoutASelection) {
     s.listing.Rows[3].TextColour[0] = kColourWatchpoint;
     s.listing.Rows[3].Checked = true;
     const std::vector<ListingRow> before = s.listing.Rows;
-    command(s.p.cx, s.listing);
+    command(s.listing);
     for (size_t r = 0; r < before.size(); ++r) {
       EXPECT_EQ(s.listing.Rows[r].Checked, before[r].Checked) << r;
       EXPECT_EQ(s.listing.Rows[r].TextColour, before[r].TextColour) << r;

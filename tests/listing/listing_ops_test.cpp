@@ -17,7 +17,7 @@ const std::string kExample1 = std::string(OWLET_FIXTURES) + "/listing/example1.s
 TEST(ListingOps, HighlightsAndClearsTheRowOfAnAddress) {
   Scanner s;
   s.Scan(kExample1);
-  SetFirstColumnBackgrounds(s.p.cx, s.listing, 0x123456);
+  SetFirstColumnBackgrounds(s.listing, 0x123456);
   HighlightPcRow(s.p.cx, s.listing, 12);
   EXPECT_EQ(s.listing.Rows[4].Background[0], kColourPcRow);
   EXPECT_EQ(s.listing.Rows[3].Background[0], 0x123456u);

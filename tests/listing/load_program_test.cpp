@@ -15,38 +15,14 @@ namespace {
 using testing::RecordingParts;
 using testing::TestProgram;
 
-// The listing as the program wires it: recorded, and carried out on a real
-// listing.
-class ListingParts : public RecordingParts {
-public:
-  explicit ListingParts(Listing& listing) : listing_(listing) {}
-  Context* cx = nullptr;
-
-  void ScanSource(const std::string& path) override {
-    RecordingParts::ScanSource(path);
-    owlet::ScanSource(*cx, listing_, path);
-  }
-  void SetFirstColumnBackgrounds(uint32_t colour) override {
-    RecordingParts::SetFirstColumnBackgrounds(colour);
-    owlet::SetFirstColumnBackgrounds(*cx, listing_, colour);
-  }
-  void HighlightPcRow(int32_t address) override {
-    RecordingParts::HighlightPcRow(address);
-    owlet::HighlightPcRow(*cx, listing_, address);
-  }
-
-private:
-  Listing& listing_;
-};
-
 struct Loader {
   TestProgram p;
   Listing listing;
-  ListingParts parts{listing};
+  RecordingParts parts;
   Context cx{p.st(), p.ui, p.clock, p.ports, p.menu, parts};
 
   Loader() {
-    parts.cx = &cx;
+    parts.WireListing(cx, listing);
     p.st().SourcePath = std::string(OWLET_FIXTURES) + "/listing/example1.spin";
     // Execution state that loading must leave alone.
     p.st().RunState = kRunning;

@@ -3,24 +3,26 @@
 // the scanner makes of them.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 #include "listing/scanner.h"
 #include "tests/support/test_program.h"
 
 namespace owlet::testing {
 
-// A file in a folder of its own for the running test.
+// A file in a folder of its own for the running test, in this run's own
+// folder (test runs of several build folders may share the temporary folder).
 inline std::string WriteTemp(const std::string& name, const std::string& bytes) {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string folder = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : folder) c = (c == '/') ? '_' : c;
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "owlet-listing" / folder;
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("owlet-listing-" + std::to_string(getpid())) / folder;
   std::filesystem::create_directories(dir);
   const std::filesystem::path path = dir / name;
   std::ofstream(path, std::ios::binary) << bytes;
@@ -62,8 +64,12 @@ inline std::vector<std::string> Texts(const Listing& listing) {
 struct Scanner {
   TestProgram p;
   Listing listing;
+  Scanner() { p.ui.Watch(listing.Changed, ModelId::Listing); }
 
-  void Scan(const std::string& path) { ScanSource(p.cx, listing, path); }
+  // The IDE window's title as the load passes it in.
+  void Scan(const std::string& path) {
+    ScanSource(p.cx, listing, path, p.parts.WindowTitle(p.st().IdeWindow));
+  }
   void ScanLines(const std::vector<std::string>& lines, const std::string& name = "test.spin") {
     Scan(WriteTemp(name, Source(lines)));
   }

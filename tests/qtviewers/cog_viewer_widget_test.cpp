@@ -55,7 +55,7 @@ struct CogWindow {
     raised.push_back({e, model.SelectedRow, model.ValueField});
     switch (static_cast<ControlId>(e.item)) {
       case ControlId::CogList: CogListEvent(p.cx, model); break;
-      case ControlId::CogValueField: CogValueFocus(p.cx, model); break;
+      case ControlId::CogValueField: CogValueFocus(model); break;
       case ControlId::CogUpdate: CogUpdate(p.cx, model, listing); break;
       default: break;
     }

@@ -19,11 +19,11 @@
 #include <set>
 #include <vector>
 
-#include "tests/desktop/desktop_session.h"
+#include "tests/support/desktop_session.h"
 #include "tests/road/ide_process.h"
-#include "tests/ui/qt_app.h"
+#include "tests/support/qt_app.h"
 #include "text/number_text.h"
-#include "ui/qt/desktop_program.h"
+#include "app/desktop_program.h"
 #include "ui/qt/viewers/cog_viewer_widget.h"
 #include "ui/qt/viewers/hub_viewer_widget.h"
 #include "ui/qt/viewers/pin_window_widget.h"

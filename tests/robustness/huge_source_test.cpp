@@ -12,6 +12,8 @@
 #include <string>
 
 #include "core/load_program.h"
+#include "listing/listing_ops.h"
+#include "listing/scanner.h"
 #include "tests/robustness/listing_parts.h"
 #include "tests/robustness/random_bytes.h"
 #include "tests/robustness/state_checks.h"
@@ -98,7 +100,7 @@ void PrintTo(const Source& source, std::ostream* out) { *out << source.name; }
 class HugeSource : public ::testing::TestWithParam<Source> {
 protected:
   HugeSource() {
-    parts.cx = &cx;
+    parts.WireListing(cx, parts.listing);
     path = (std::filesystem::temp_directory_path() /
             ("owlet-huge-" + std::to_string(::getpid()) + "-" + GetParam().name + ".spin"))
                .string();

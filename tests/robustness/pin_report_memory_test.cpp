@@ -66,7 +66,7 @@ constexpr int kPinReportMs = 100;
 constexpr int kWarmUpTicks = 100;
 
 // The pin window as the program wires it; nothing else is recorded.
-class PinParts : public Parts {
+class PinParts : public RecordingParts {
 public:
   Context* cx = nullptr;
   PinWindow window;

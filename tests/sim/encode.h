@@ -1,6 +1,7 @@
 #pragma once
-// Hand encoding of cog instructions for the tests (the word layout of the
-// P8X32A: INSTR 31..26, Z C R I 25..22, COND 21..18, DEST 17..9, SRC 8..0).
+// Hand encoding of cog instructions for the tests and benchmarks (the word
+// layout of the P8X32A: INSTR 31..26, Z C R I 25..22, COND 21..18, DEST
+// 17..9, SRC 8..0).
 
 #include <cstdint>
 
@@ -9,7 +10,7 @@ namespace owlet::sim::test {
 enum : uint32_t { kWz = 8, kWc = 4, kWr = 2, kImm = 1 };
 inline constexpr uint32_t kAlways = 0xF;
 
-inline uint32_t Encode(uint32_t instr, uint32_t zcri, uint32_t d, uint32_t s, uint32_t cond = kAlways) {
+constexpr uint32_t Encode(uint32_t instr, uint32_t zcri, uint32_t d, uint32_t s, uint32_t cond = kAlways) {
   return (instr << 26) | (zcri << 22) | (cond << 18) | ((d & 0x1FF) << 9) | (s & 0x1FF);
 }
 
@@ -24,6 +25,6 @@ enum : uint32_t {
 
 inline constexpr uint32_t kR2 = 22;
 
-inline uint32_t Jmp(uint32_t target) { return Encode(kJmpret, kImm, 0, target); }
+constexpr uint32_t Jmp(uint32_t target) { return Encode(kJmpret, kImm, 0, target); }
 
 }  // namespace owlet::sim::test

@@ -70,6 +70,9 @@ void RecordingUiHost::PlaceListing(int x, int y, int width, int height) {
 }
 void RecordingUiHost::EnsureRowVisible(int row) { visibleRequests.push_back(row); }
 void RecordingUiHost::ModelChanged(ModelId model) { ++modelChanges[model]; }
+void RecordingUiHost::Watch(ChangeSignal& changed, ModelId model) {
+  changed.Watch([this, model] { ModelChanged(model); });
+}
 void RecordingUiHost::StartTimer(int ms) { timerMs = ms; }
 void RecordingUiHost::StopTimer() { timerMs = 0; }
 

@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/change_signal.h"
 #include "core/clock.h"
-#include "ui/ui_host.h"
+#include "core/ui_host.h"
 
 namespace owlet::testing {
 
@@ -50,7 +51,9 @@ public:
   void SetListingFont(const Font& font) override;
   void PlaceListing(int x, int y, int width, int height) override;
   void EnsureRowVisible(int row) override;
-  void ModelChanged(ModelId model) override;
+  // Counts the changes a watched model announces.
+  void ModelChanged(ModelId model);
+  void Watch(ChangeSignal& changed, ModelId model);
   void StartTimer(int ms) override;
   void StopTimer() override;
   void PumpEvents(int count) override;

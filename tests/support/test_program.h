@@ -22,7 +22,10 @@ struct TestProgram {
   RecordingParts parts;
   Context cx{*state, ui, clock, ports, menu, parts};
 
-  TestProgram() { ports.device = &line; }
+  TestProgram() {
+    ports.device = &line;
+    ui.Watch(menu.Changed, ModelId::Menu);
+  }
   DebugState& st() { return *state; }
 };
 

@@ -24,8 +24,8 @@
 #include "core/program_flow.h"
 #include "core/virtual_clock.h"
 #include "tests/support/scripted_serial.h"
-#include "tests/ui/qt_app.h"
-#include "ui/program.h"
+#include "tests/support/qt_app.h"
+#include "app/program.h"
 #include "ui/qt/qt_ui_host.h"
 
 namespace owlet {

@@ -150,6 +150,7 @@ TEST(CogViewerRows, LaterRefreshesMarkChangesGreenAndTheBreakInstructionLightRed
 TEST(CogViewerRows, RefreshWhileClosedChangesNothing) {
   TestProgram p;
   CogViewer viewer;
+  p.ui.Watch(viewer.Changed, ModelId::CogViewer);
   p.st().CogImage[3] = 7;
   RefreshCogViewer(p.cx, viewer, Listing{});
   EXPECT_TRUE(viewer.Rows.empty());
@@ -161,6 +162,7 @@ TEST(CogViewerOpen, ReplacesTheWindowWithAFreshUncolouredOne) {
   TestProgram p;
   p.st().ListingFont.size = 14;
   CogViewer viewer;
+  p.ui.Watch(viewer.Changed, ModelId::CogViewer);
   OpenCogViewer(p.cx, viewer, Listing{});
   p.st().CogImage[9] = 1;
   RefreshCogViewer(p.cx, viewer, Listing{});
@@ -225,7 +227,7 @@ TEST(CogViewerValueField, FocusReplacesATextWithoutEqualsSign) {
     TestProgram p;
     CogViewer viewer;
     viewer.ValueField = before;
-    CogValueFocus(p.cx, viewer);
+    CogValueFocus(viewer);
     EXPECT_EQ(viewer.ValueField, after) << before;
   }
 }

@@ -127,6 +127,7 @@ TEST(HubViewerOpen, ShowsTheHeldPageLabelledFromHubAddressWithPar) {
 TEST(HubViewerOpen, FillWhileClosedDoesNothing) {
   TestProgram p;
   HubViewer viewer;
+  p.ui.Watch(viewer.Changed, ModelId::HubViewer);
   FillHubViewer(p.cx, viewer);
   EXPECT_TRUE(viewer.Rows.empty());
   EXPECT_EQ(p.ui.modelChanges[ModelId::HubViewer], 0);
@@ -296,6 +297,7 @@ TEST(HubViewerSave, AFileThatCannotBeMadeChangesNothing) {
     TestProgram p;
     p.st().SpinPath = spinPath;
     HubViewer viewer;
+    p.ui.Watch(viewer.Changed, ModelId::HubViewer);
     OpenHubViewer(p.cx, viewer);
     const int changes = p.ui.modelChanges[ModelId::HubViewer];
     viewer.AddressField = "save";

@@ -129,6 +129,7 @@ TEST(PinViewerOpen, SizesTheWindowToTheImageAndDrawsFromIna) {
     p.st().CogImage[kInaRegister] = 0xFFFFFFFF;
     p.menu.SetChecked(MenuId::ViewersOnTop, c.onTop);
     PinWindow window;
+    p.ui.Watch(window.PinImageChanged, ModelId::PinImage);
     OpenPinViewer(p.cx, window);
     const auto& w = p.ui.windows[WindowId::PinWindow];
     EXPECT_EQ(w.title, "Pin Viewer");
@@ -144,6 +145,8 @@ TEST(PinViewerOpen, SizesTheWindowToTheImageAndDrawsFromIna) {
 TEST(PinViewerOpen, DrawingWhileClosedDoesNothing) {
   TestProgram p;
   PinWindow window;
+  p.ui.Watch(window.PinImageChanged, ModelId::PinImage);
+  p.ui.Watch(window.AboutPanelChanged, ModelId::AboutPanel);
   DrawPins(p.cx, window, 0);
   DrawAbout(p.cx, window);
   EXPECT_TRUE(window.PinImage.empty());

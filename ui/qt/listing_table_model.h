@@ -7,7 +7,7 @@
 #include <QAbstractTableModel>
 #include <functional>
 
-#include "listing/listing_model.h"
+#include "core/listing_model.h"
 
 namespace owlet {
 

@@ -34,17 +34,6 @@ namespace {
 constexpr int kStatusField0Width = 125;
 constexpr int kStatusField1Width = 500;
 
-// Where each tool window is created.
-Geometry CreationGeometry(WindowId window) {
-  switch (window) {
-    case WindowId::CogViewer: return {613, 133, 290, 316};
-    case WindowId::HubViewer: return {284, 247, 289, 205};
-    case WindowId::PinWindow: return {635, 270, 282, 226};
-    case WindowId::Main: break;
-  }
-  return {228, 81, 661, 516};
-}
-
 int QtKey(int virtualKey) {
   if (virtualKey == kVkPause) return Qt::Key_Pause;
   return Qt::Key_F1 + (virtualKey - kVkF1);
@@ -76,6 +65,13 @@ void QtUiHost::Attach(const Models& models) {
   hubModel_ = &models.hub;
   pinModel_ = &models.pin;
   if (listingModel_) listingModel_->Attach(listing_);
+  const std::pair<ChangeSignal*, ModelId> watched[] = {
+      {&models.menu.Changed, ModelId::Menu},        {&models.listing.Changed, ModelId::Listing},
+      {&models.cog.Changed, ModelId::CogViewer},    {&models.hub.Changed, ModelId::HubViewer},
+      {&models.pin.PinImageChanged, ModelId::PinImage},
+      {&models.pin.AboutPanelChanged, ModelId::AboutPanel},
+  };
+  for (const auto& [signal, model] : watched) signal->Watch([this, id = model] { ModelChanged(id); });
 }
 
 void QtUiHost::SetDispatcher(std::function<void(const Event&)> dispatch) {
@@ -154,6 +150,7 @@ void QtUiHost::BuildMainWindow() {
   QObject::connect(listingModel_, &QAbstractItemModel::modelReset, [this] { SyncListingSelection(); });
 
   WatchWindow(main_.get());
+  SyncMenu();
 }
 
 void QtUiHost::ShowMainWindow() {

@@ -14,13 +14,13 @@
 
 #include "core/clock.h"
 #include "core/events.h"
-#include "listing/listing_model.h"
-#include "ui/menu.h"
+#include "core/listing_model.h"
+#include "core/menu.h"
 #include "viewers/cog_viewer.h"
 #include "viewers/hub_viewer.h"
 #include "viewers/pin_window.h"
 #include "ui/qt/event_queue.h"
-#include "ui/ui_host.h"
+#include "core/ui_host.h"
 
 class QAction;
 class QLabel;
@@ -86,7 +86,8 @@ public:
   void SetListingFont(const Font& font) override;
   void PlaceListing(int x, int y, int width, int height) override;
   void EnsureRowVisible(int row) override;
-  void ModelChanged(ModelId model) override;
+  // Shows a model again; each attached model calls it on its changes.
+  void ModelChanged(ModelId model);
   void StartTimer(int ms) override;
   void StopTimer() override;
   void PumpEvents(int count) override;

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "ui/ui_host.h"
+#include "core/ui_host.h"
 #include "viewers/pin_window.h"
 
 class QLabel;

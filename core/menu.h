@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "core/change_signal.h"
+
 namespace owlet {
 
 enum class MenuId : int {
@@ -40,14 +42,22 @@ enum class MenuId : int {
 
 constexpr int kMenuItems = 27;
 
+// Every change of a label or a check mark is announced.
 struct MenuModel {
   std::array<std::string, kMenuItems> labels{};
   std::array<bool, kMenuItems> checked{};
+  ChangeSignal Changed;
 
   bool Checked(MenuId id) const { return checked[static_cast<int>(id)]; }
-  void SetChecked(MenuId id, bool on) { checked[static_cast<int>(id)] = on; }
+  void SetChecked(MenuId id, bool on) {
+    checked[static_cast<int>(id)] = on;
+    Changed.Announce();
+  }
   const std::string& Label(MenuId id) const { return labels[static_cast<int>(id)]; }
-  void SetLabel(MenuId id, std::string label) { labels[static_cast<int>(id)] = std::move(label); }
+  void SetLabel(MenuId id, std::string label) {
+    labels[static_cast<int>(id)] = std::move(label);
+    Changed.Announce();
+  }
 };
 
 }  // namespace owlet

@@ -2,27 +2,16 @@
 // The window system as the program sees it. ui/qt implements it with Qt; the
 // tests have a recording implementation that also answers dialogs. The
 // program's own data (listing rows, viewer rows, drawings, menu labels and
-// check marks) lives in its models; the host shows them and is told when one
-// has changed.
+// check marks) lives in its models; the host shows them and watches each
+// model, which announces its own changes.
 
 #include <optional>
 #include <string>
 
 #include "core/debug_state.h"
+#include "core/windows.h"
 
 namespace owlet {
-
-enum class WindowId { Main, CogViewer, HubViewer, PinWindow };
-
-// Left and Top: the outer top-left corner on the screen. Width: the client
-// width. Height: the client height, plus one menu-bar line for the main window.
-struct Geometry {
-  int Left = 0;
-  int Top = 0;
-  int Width = 0;
-  int Height = 0;
-  bool operator==(const Geometry&) const = default;
-};
 
 // The models a host shows.
 enum class ModelId { Listing, Menu, CogViewer, HubViewer, PinImage, AboutPanel };
@@ -74,9 +63,6 @@ public:
   // Places the listing in the main window's client area.
   virtual void PlaceListing(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
   virtual void EnsureRowVisible(int row) = 0;
-
-  // A model changed: show it again.
-  virtual void ModelChanged(ModelId model) = 0;
 
   // The repeating timer on the main window.
   virtual void StartTimer(int ms) = 0;

@@ -1,4 +1,4 @@
-#include "tests/desktop/desktop_session.h"
+#include "tests/support/desktop_session.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -18,12 +18,12 @@ std::string DesktopMissing() {
   return "";
 }
 
-SimSession::SimSession(const std::string& example) {
+SimSession::SimSession(const std::string& example, const std::string& folder) {
   before_ = std::filesystem::current_path();
   dir_ = std::filesystem::temp_directory_path() / ("owlet-desktop-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
-  std::filesystem::copy_file(std::filesystem::path(OWLET_EXAMPLES) / example, dir_ / example);
+  std::filesystem::copy_file(std::filesystem::path(folder) / example, dir_ / example);
   std::filesystem::current_path(dir_);
   sim_ = fork();
   if (sim_ == 0) {

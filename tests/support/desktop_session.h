@@ -17,10 +17,10 @@ std::string DesktopMissing();
 
 class SimSession {
 public:
-  // Copies the example (a file of examples/) into a fresh folder, makes it
-  // the current folder and starts owlet-sim on it; Started() tells whether
-  // COM6 appeared.
-  explicit SimSession(const std::string& example);
+  // Copies the example (a file of folder: by default the calling suite's
+  // OWLET_EXAMPLES) into a fresh folder, makes it the current folder and
+  // starts owlet-sim on it; Started() tells whether COM6 appeared.
+  explicit SimSession(const std::string& example, const std::string& folder = OWLET_EXAMPLES);
   ~SimSession();
   SimSession(const SimSession&) = delete;
   SimSession& operator=(const SimSession&) = delete;

@@ -1,4 +1,4 @@
-#include "tests/ui/qt_app.h"
+#include "tests/support/qt_app.h"
 
 namespace owlet::testing {
 

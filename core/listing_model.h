@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/change_signal.h"
+
 namespace owlet {
 
 struct ListingRow {
@@ -23,6 +25,7 @@ struct ListingRow {
 struct Listing {
   std::vector<ListingRow> Rows;
   int SelectedRow = -1;  // -1: none
+  ChangeSignal Changed;
 };
 
 // Row r of the listing, or nullptr when there is no such row.
@@ -32,6 +35,14 @@ inline ListingRow* RowAt(Listing& listing, int32_t r) {
 }
 inline const ListingRow* RowAt(const Listing& listing, int32_t r) {
   return RowAt(const_cast<Listing&>(listing), r);
+}
+
+// The text of a row's column 0 or 1; "" for a missing row or column.
+inline std::string RowText(const Listing& listing, int32_t row, int column) {
+  const ListingRow* r = RowAt(listing, row);
+  if (r == nullptr) return {};
+  if (column == 0) return r->AddrText;
+  return column == 1 ? r->LineText : std::string();
 }
 
 }  // namespace owlet

@@ -7,11 +7,15 @@
 
 #include "core/posix_clock.h"
 #include "core/posix_serial_port.h"
-#include "ui/program.h"
+#include "app/program.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_ui_host.h"
 
 namespace owlet {
+
+// The host shows the program's models and hands its events to the
+// dispatcher, until QuitFlag is set.
+void ConnectHost(QtUiHost& host, Program& program);
 
 class DesktopProgram {
 public:

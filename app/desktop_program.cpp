@@ -1,4 +1,4 @@
-#include "ui/qt/desktop_program.h"
+#include "app/desktop_program.h"
 
 #include <QCoreApplication>
 
@@ -6,15 +6,19 @@
 
 namespace owlet {
 
-DesktopProgram::DesktopProgram()
-    : host_(clock_), desktop_(host_), program_(host_, clock_, ports_, desktop_) {
-  host_.Attach({program_.menu(), program_.listing(), program_.cogViewer(), program_.hubViewer(),
-                program_.pinWindow()});
-  Context& cx = program_.cx();
+void ConnectHost(QtUiHost& host, Program& program) {
+  host.Attach({program.menu(), program.listing(), program.cogViewer(), program.hubViewer(),
+               program.pinWindow()});
+  Context& cx = program.cx();
   // The loop ends with the event that set QuitFlag; nothing after it is handled.
-  host_.SetDispatcher([&cx](const Event& event) {
+  host.SetDispatcher([&cx](const Event& event) {
     if (!cx.st.QuitFlag) Dispatch(cx, event);
   });
+}
+
+DesktopProgram::DesktopProgram()
+    : host_(clock_), desktop_(host_), program_(host_, clock_, ports_, desktop_) {
+  ConnectHost(host_, program_);
 }
 
 void DesktopProgram::Start() {

@@ -1,0 +1,61 @@
+#pragma once
+// The program's four windows and what is fixed about each: where it is
+// created, which bit of WinMode opens a tool window at start, and the one
+// order in which the tool windows are gone through (start-up, minimising and
+// restoring, the settings file, shutdown).
+
+#include <array>
+#include <cstdint>
+
+namespace owlet {
+
+enum class WindowId { Main, CogViewer, HubViewer, PinWindow };
+
+// Left and Top: the outer top-left corner on the screen. Width: the client
+// width. Height: the client height, plus one menu-bar line for the main window.
+struct Geometry {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  bool operator==(const Geometry&) const = default;
+};
+
+// The main window as it is built.
+inline constexpr Geometry kMainWindowBuilt{228, 81, 661, 516};
+
+struct ToolWindow {
+  WindowId id;
+  int32_t winModeBit;  // set in WinMode: the window opens at start
+  Geometry created;    // where the window is created
+};
+
+inline constexpr std::array<ToolWindow, 3> kToolWindows{{
+    {WindowId::HubViewer, 1, {284, 247, 289, 205}},
+    {WindowId::CogViewer, 2, {613, 133, 290, 316}},
+    {WindowId::PinWindow, 4, {635, 270, 282, 226}},
+}};
+
+// WinMode bit 6: "Viewers always on Top".
+inline constexpr int kViewersOnTopShift = 6;
+inline constexpr int32_t kViewersOnTopBit = int32_t{1} << kViewersOnTopShift;
+
+constexpr const ToolWindow* FindToolWindow(WindowId window) {
+  for (const ToolWindow& t : kToolWindows) {
+    if (t.id == window) return &t;
+  }
+  return nullptr;
+}
+
+// Where a window is created; the main window's is the place it is built at.
+constexpr Geometry CreationGeometry(WindowId window) {
+  const ToolWindow* tool = FindToolWindow(window);
+  return tool != nullptr ? tool->created : kMainWindowBuilt;
+}
+
+constexpr int32_t WinModeBit(WindowId window) {
+  const ToolWindow* tool = FindToolWindow(window);
+  return tool != nullptr ? tool->winModeBit : 0;
+}
+
+}  // namespace owlet
