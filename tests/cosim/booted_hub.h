@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hub RAM as the ROM's booter leaves it when it has loaded a program image,
 // and the cog program that, put where the booter is, finishes the boot as the

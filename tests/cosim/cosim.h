@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs one program in the Verilog model and in the engine from the same
 // power-up and compares what a board would show: hub RAM, the 32 pins (their

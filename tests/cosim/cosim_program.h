@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program as the co-simulation runs it: what goes into the ROM in the
 // booter's place and into hub RAM, and how long it runs.

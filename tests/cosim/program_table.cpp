@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/cosim/program_table.h"
 
 #include "tests/cosim/booted_hub.h"
@@ -1035,6 +1036,220 @@ v             long      0
       {0x1080 + 1200, "DAT org 0\n long $FEED_F00D[300]\n"}},
      20000,
      {{0x7404, 0x7F00}}},
+
+    {"coginit: the load reads each long at its own hub window, meeting another cog's writes", R"(
+DAT           org       0
+              coginit   c1
+              mov       n, #396
+:write        wrlong    n, a
+              sub       a, #4
+              djnz      n, #:write
+end           jmp       #end
+c1            long      $1000 << 2 | %1000
+a             long      $1000 + 4 * 495
+n             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              mov       p, #100
+              mov       n, #396
+:dump         movs      :r, p
+              add       p, #1
+:r            mov       v, 0-0
+              wrlong    v, outp
+              add       outp, #4
+              djnz      n, #:dump
+end           jmp       #end
+outp          long      $7400
+p             long      0
+n             long      0
+v             long      0
+)"}},
+     32000,
+     {{0x7400, 0}, {0x7800, 0x101}}},
+
+    {"cogstop: the stopped cog lets go of its pins at once; a hub write the hub holds still lands", R"(
+DAT           org       0
+              mov       r, #0
+:round        mov       v, #1
+:start        mov       x, r
+              shl       x, #3
+              add       x, v
+              shl       x, #2
+              add       x, box
+              shl       x, #16
+              or        x, code
+              or        x, v
+              coginit   x
+              add       v, #1
+              cmp       v, #8 wz
+        if_nz jmp       #:start
+              mov       t, cnt
+              add       t, wait
+              mov       v, #1
+:stop         add       t, #61
+              add       t, r
+              waitcnt   t, #0
+              cogstop   v
+              add       v, #1
+              cmp       v, #8 wz
+        if_nz jmp       #:stop
+              add       r, #1
+              cmp       r, #4 wz
+        if_nz jmp       #:round
+end           jmp       #end
+box           long      $6000
+code          long      $1000 << 2
+wait          long      8700
+r             long      0
+v             long      0
+x             long      0
+t             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              cogid     n
+              mov       a, #1
+              shl       a, n
+              or        dira, a
+              or        outa, a
+              mov       a, par
+              mov       n, #0
+:l            wrlong    n, a
+              add       n, #1
+              jmp       #:l
+a             long      0
+n             long      0
+)"}},
+     48000,
+     {{0x6008, 0x3A}}},
+    {"the unused instructions $04-$07 write what the hub's bus holds (bus_q, bus_c)", R"(
+DAT           org       0
+              coginit   c1
+              mov       t, cnt
+              add       t, wait
+              waitcnt   t, #0
+              mov       k, #16
+:next         rdlong    r, p
+              add       p, #4
+              long      %000100_111_0_1111 << 18 | r << 9 | p
+              muxc      r, c31
+              wrlong    r, outp
+              add       outp, #4
+              long      %000111_111_0_1111 << 18 | r << 9 | p
+              nop
+              long      %000110_011_0_1111 << 18 | r << 9 | p
+              wrlong    r, outp
+              add       outp, #4
+              djnz      k, #:next
+end           jmp       #end
+c1            long      $1000 << 2 | %1000
+wait          long      8800
+p             long      $6000
+outp          long      $7000
+c31           long      $8000_0000
+k             long      0
+r             long      0
+t             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              mov       a, #$100
+:loop         rdlong    v, a
+              add       a, #4
+              wrlong    a, a
+              jmp       #:loop
+a             long      0
+v             long      0
+)"},
+      {0x6000, "DAT org 0\n long $0123_4567, $89AB_CDEF, $5555_AAAA, $FFFF_0000, 1, 2, 3, 4\n long 5, 6, 7, 8, 9, 10, 11, 12\n"}},
+     26000,
+     {{0x7000, 0x0C7C2402}}},
+    {"cogstop: six cogs stop the same cog in consecutive hub windows; its pins go at once", R"(
+DAT           org       0
+              coginit   victim
+              mov       v, #2
+:start        mov       x, stopper
+              or        x, v
+              coginit   x
+              add       v, #1
+              cmp       v, #8 wz
+        if_nz jmp       #:start
+end           jmp       #end
+victim        long      $1000 << 2 | 1
+stopper       long      $1400 << 2
+v             long      0
+x             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              mov       dira, pins
+              mov       outa, pins
+:l            xor       outa, #1
+              jmp       #:l
+pins          long      $00FF_00FF
+)"},
+      {0x1400, R"(
+DAT           org       0
+              cogid     x
+              mov       t, x
+              shl       t, #1
+              add       t, at
+              waitcnt   t, #0
+              cogstop   one
+              mov       t, x
+              shl       t, #2
+              add       t, again
+              waitcnt   t, #0
+              cogstop   one
+              shl       x, #2
+              add       x, base
+              wrlong    t, x
+end           jmp       #end
+at            long      18000
+again         long      18101
+base          long      $7000
+one           long      1
+t             long      0
+x             long      0
+)"}},
+     19000,
+     {{0x7008, 18109}}},
+    {"counters: the input delay holds through NCO modes, so a detector starts from what it last saw", R"(
+DAT           org       0
+              mov       dira, pins
+              or        outa, #1 << 4
+              mov       frqa, #1
+              mov       ctra, pos
+              mov       t, cnt
+              add       t, #40
+              waitcnt   t, #0
+              mov       ctra, nco
+              andn      outa, #1 << 4
+              mov       t, cnt
+              add       t, #40
+              waitcnt   t, #0
+              mov       phsa, #0
+              mov       ctra, negfb
+              mov       r, phsa
+              wrlong    r, outp
+              add       outp, #4
+              nop
+              mov       r, phsa
+              wrlong    r, outp
+              mov       ctra, #0
+end           jmp       #end
+pins          long      1 << 4 | 1 << 7
+pos           long      %01000 << 26 | 4
+nco           long      %00100 << 26 | 9
+negfb         long      %01101 << 26 | 7 << 9 | 4
+outp          long      $7000
+t             long      0
+r             long      0
+)",
+     {},
+     9000,
+     {}},
 };
 
 std::vector<uint8_t> PlaceBlocks(const std::vector<HubBlock>& blocks) {

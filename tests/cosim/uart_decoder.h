@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads what a serial transmitter sends on a pin from the pin's level, clock
 // by clock: idle high, a start bit, 8 data bits (least significant first), a

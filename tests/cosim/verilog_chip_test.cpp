@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Verilog model and its harness on their own: the ROM as the chip holds
 // it, a program put in the booter's place running from reset, the reboot by
 // clkset, and a real program image run by the ROM's Spin interpreter.
