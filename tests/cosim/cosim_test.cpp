@@ -39,9 +39,6 @@ struct KnownDifference {
 };
 
 const std::vector<KnownDifference> kKnownDifferences = {
-    {"cogstop: six cogs stop the same cog in consecutive hub windows; its pins go at once", 18028,
-     "the Verilog stops cog 1 at the first of the cogstops (cog_ena falls, DIRA clears with it); the engine "
-     "lets it run and drive its pins until clock 18038"},
     {"the unused instructions $04-$07 write what the hub's bus holds (bus_q, bus_c)", 17078,
      "an unused instruction writes hub.v's bus_q, the hub's output register, which holds a read of hub memory "
      "at the address the cog in the window presents, every clock; the engine writes 0"},
