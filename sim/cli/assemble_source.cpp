@@ -1,7 +1,9 @@
+#include "sim/cli/assemble_source.h"
+
 #include <filesystem>
 #include <string_view>
 
-#include "sim/cli/program_source.h"
+#include "sim/cli/binary_file.h"
 #include "sim/pasm/pasm.h"
 
 namespace owlet::sim::cli {
@@ -11,8 +13,8 @@ namespace {
 // Reads and assembles the file; the errors are named by the file's own name.
 bool AssembleFile(const std::string& path, pasm::Program& assembled, std::string& error) {
   std::vector<uint8_t> bytes;
-  if (!ReadBinaryFile(path, bytes)) {
-    error = "cannot read " + path;
+  if (!ReadBinaryFile(path, bytes, error)) {
+    error = "owlet-sim: " + error;
     return false;
   }
   assembled = pasm::Assemble(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

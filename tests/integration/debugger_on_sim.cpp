@@ -30,7 +30,7 @@ std::string FirstWord(const std::string& text) { return text.substr(0, text.find
 }  // namespace
 
 DebuggerOnSim::DebuggerOnSim(const std::string& exampleName)
-    : path(std::string(OWLET_EXAMPLES) + "/" + exampleName) {
+    : path(exampleName.starts_with('/') ? exampleName : std::string(OWLET_EXAMPLES) + "/" + exampleName) {
   parts.WireListing(cx, rows);
   program = pasm::Assemble(ReadFile(path));
   if (!program.ok()) {

@@ -23,6 +23,11 @@ namespace owlet::integration {
 constexpr int kSimComNr = 6;
 // The main window's timer.
 constexpr int kTickMs = 40;
+// A source of tests/fixtures/integration.
+inline std::string Fixture(const std::string& name) {
+  return std::string(OWLET_FIXTURES) + "/integration/" + name;
+}
+
 // Four seconds of the timer: far beyond any break the examples lead to.
 constexpr int kMaxBreakTicks = 100;
 
@@ -41,8 +46,8 @@ struct DebuggerOnSim {
   pasm::Program program;
   std::string path;
 
-  // Assembles examples/<name>, puts it into the chip, opens the port and
-  // runs the load sequence on it.
+  // Assembles examples/<name> (or the file at an absolute path), puts it
+  // into the chip, opens the port and runs the load sequence on it.
   explicit DebuggerOnSim(const std::string& exampleName);
 
   DebugState& st() { return *state; }

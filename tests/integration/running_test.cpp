@@ -78,24 +78,85 @@ TEST(Running, RunFromAPlantedBreakpointStepsOffItFirst) {
   EXPECT_EQ(d.RowOf(t.fetch).AddrText, Hex(static_cast<uint32_t>(t.fetch), 3) + " " + Hex(d.Chip(t.fetch), 8));
 }
 
+// The loop's ADD carries the example's watchpoint; one on its DJNZ, a
+// branch, is stepped with temporary breakpoints and has to be planted again
+// for the next pass.
 TEST(Running, WatchpointShowsEveryPassAndRunsOnToTheBreakpoint) {
-  DebuggerOnSim d("djnz_loop.spin");
-  const int32_t loop = d.Address("loop");
-  const int32_t after = d.Address("done") - 1;
-  ASSERT_TRUE(d.RowOf(loop).Checked);
-  ASSERT_EQ(d.RowOf(loop).TextColour[0], kColourWatchpoint);
-  ASSERT_TRUE(d.RowOf(after).Checked);
-  d.ui.statusHistory[1].clear();
+  for (const int32_t offset : {0, 1}) {
+    SCOPED_TRACE(offset == 0 ? "on the ADD" : "on the DJNZ");
+    DebuggerOnSim d("djnz_loop.spin");
+    const int32_t loop = d.Address("loop");
+    const int32_t watched = loop + offset;
+    const int32_t after = d.Address("done") - 1;
+    ASSERT_TRUE(d.RowOf(loop).Checked);
+    ASSERT_EQ(d.RowOf(loop).TextColour[0], kColourWatchpoint);
+    ASSERT_TRUE(d.RowOf(after).Checked);
+    if (watched != loop) {
+      d.SetChecked(loop, false);
+      d.listing().SelectedRow = d.st().LineMap[watched];
+      d.Command(MenuId::ToggleWatchpoint);
+    }
+    d.ui.statusHistory[1].clear();
 
-  EXPECT_EQ(d.Break(MenuId::Run), after);
-  Strings expected{"Run.."};
-  for (int pass = 0; pass < 10; ++pass) expected.insert(expected.end(), {"Break", "Watch..", "Run.."});
-  expected.push_back("Break");
-  EXPECT_EQ(d.ui.statusHistory[1], expected);
-  EXPECT_EQ(d.ui.status[0], "PC=$010  Z=0 C=0");
-  EXPECT_EQ(d.st().CogImage[d.Address("sum")], 55u);
-  EXPECT_EQ(d.st().CogImage[d.Address("count")], 0u);
-  EXPECT_EQ(d.Chip(loop), BREAK_INSTRUCTION);
+    EXPECT_EQ(d.Break(MenuId::Run), after);
+    Strings expected{"Run.."};
+    for (int pass = 0; pass < 10; ++pass) expected.insert(expected.end(), {"Break", "Watch..", "Run.."});
+    expected.push_back("Break");
+    EXPECT_EQ(d.ui.statusHistory[1], expected);
+    EXPECT_EQ(d.ui.status[0], "PC=$010  Z=0 C=0");
+    EXPECT_EQ(d.st().CogImage[d.Address("sum")], 55u);
+    EXPECT_EQ(d.st().CogImage[d.Address("count")], 0u);
+    EXPECT_EQ(d.Chip(watched), BREAK_INSTRUCTION);
+  }
+}
+
+// The step off a breakpoint on a branch takes the breakpoint out of the
+// chip; the run that follows must find it again on the next pass.
+TEST(Running, ABreakpointOnABranchStopsEveryPass) {
+  DebuggerOnSim d("djnz_loop.spin");
+  const int32_t djnz = d.Address("loop") + 1;
+  const int32_t count = d.Address("count");
+  d.UncheckAll();
+  d.SetChecked(djnz, true);
+  for (uint32_t pass = 0; pass < 4; ++pass) {
+    SCOPED_TRACE("pass " + std::to_string(pass));
+    EXPECT_EQ(d.Break(MenuId::Run), djnz);
+    EXPECT_EQ(d.st().CogImage[count], 10 - pass);
+    EXPECT_EQ(d.Chip(djnz), BREAK_INSTRUCTION);
+  }
+}
+
+// Program events are dropped during the two pauses, but a Stop chosen then
+// is carried out when the pause ends: a tight watched loop spends most of
+// its time in them.
+TEST(Running, AStopChosenDuringAPauseStopsTheCode) {
+  struct Case {
+    const char* pause;
+    bool fromBreakpoint;  // the pause after the step off a breakpoint, else a watchpoint's
+    Strings statuses;
+  };
+  const Case cases[] = {
+      {"at a watchpoint", false, {"Run..", "Break", "Watch..", "Stopped"}},
+      {"after the step off a breakpoint", true, {"Step", "Stopped"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pause);
+    DebuggerOnSim d("djnz_loop.spin");
+    const int32_t loop = d.Address("loop");
+    if (c.fromBreakpoint) {
+      d.RowOf(loop).TextColour[0] = kColourBlack;
+      ASSERT_EQ(d.Break(MenuId::Run), loop);
+    }
+    d.ui.statusHistory[1].clear();
+    d.ui.stopInNextPump = true;
+    d.Command(MenuId::Run);
+    d.Ticks(50);
+    EXPECT_EQ(d.ui.statusHistory[1], c.statuses);
+    EXPECT_EQ(d.st().RunState, kIdle);
+    EXPECT_EQ(d.st().CurrentPc, kUserCodeStart);
+    EXPECT_EQ(d.ui.pumps.size(), 1u) << "nothing ran on after the pause";
+    d.ExpectCodeColumnShowsChip();
+  }
 }
 
 TEST(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
@@ -124,6 +185,35 @@ TEST(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
   EXPECT_EQ(d.Chip(sub), d.Assembled(sub));
   EXPECT_EQ(d.Chip(done), d.Assembled(done));
   EXPECT_EQ(d.st().RunState, kRunning);
+}
+
+// Checks on rows that take no breakpoint: the first org line (which stands
+// for every address that starts no row), the kernel's longs, the table and a
+// res line. None of them is planted; the program's data and the kernel stay
+// whole and the sum comes out right.
+TEST(Running, ChecksOnDataAndTheKernelPlantNothing) {
+  TableProgram t;
+  DebuggerOnSim& d = t.d;
+  std::array<uint32_t, kCogLongs> before{};
+  for (int32_t a = 0; a < kCogLongs; ++a) before[static_cast<size_t>(a)] = d.Chip(a);
+  d.UncheckAll();
+  d.listing().Rows[0].Checked = true;
+  d.SetChecked(0, true);
+  d.SetChecked(t.table, true);
+  d.SetChecked(t.index, true);
+  d.SetChecked(t.done, true);
+
+  EXPECT_EQ(d.Break(MenuId::Run), t.done);
+  EXPECT_EQ(t.Reg(t.total), 26u);
+  for (int32_t a = 0; a < kParRegister; ++a) {
+    if (a == t.done) continue;
+    EXPECT_NE(d.Chip(a), BREAK_INSTRUCTION) << "address " << a;
+    // Register 9 takes the return address of every breakpoint.
+    const bool kernel = a < kUserCodeStart && a != 9;
+    if (kernel || (a >= t.table && a < t.table + 4)) {
+      EXPECT_EQ(d.Chip(a), before[static_cast<size_t>(a)]) << "address " << a;
+    }
+  }
 }
 
 TEST(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
@@ -186,6 +276,49 @@ TEST(Running, ABreakpointInATimedLoopStopsAtEveryToggle) {
   for (int toggle = 0; toggle < 3; ++toggle) {
     EXPECT_EQ(d.Break(MenuId::Run, 20), loop) << toggle;
   }
+}
+
+// The timed loop: a WAITCNT with a breakpoint, one pass every two seconds
+// (longer than a watchpoint holds the code). Each executed wait moves TIME
+// on by the delay; a skipped one leaves it.
+struct TimedLoop {
+  DebuggerOnSim d{Fixture("timed_loop.spin")};
+  int32_t loop = d.Address("loop");
+  uint32_t delay = d.Assembled(d.Address("delay"));
+  uint32_t firstTarget = 0;
+
+  uint32_t Reg(const std::string& label) { return d.st().CogImage[static_cast<size_t>(d.Address(label))]; }
+  // Each pass has waited for its own second.
+  void ExpectTimingKept() {
+    const uint32_t passes = Reg("passes");
+    EXPECT_EQ(Reg("time"), firstTarget + passes * delay) << "after " << passes << " passes";
+    EXPECT_GE(d.clock.NowUs(), int64_t{passes} * 2'000'000);
+    for (const std::string& text : d.ui.statusHistory[1]) EXPECT_NE(text, "NOP Step");
+  }
+};
+
+TEST(Running, ARunFromABreakpointOnAWaitExecutesTheWait) {
+  TimedLoop t;
+  ASSERT_TRUE(t.d.RowOf(t.loop).Checked);
+  ASSERT_EQ(t.d.Break(MenuId::Run), t.loop);
+  t.firstTarget = t.Reg("time");
+  for (uint32_t pass = 1; pass <= 3; ++pass) {
+    SCOPED_TRACE("pass " + std::to_string(pass));
+    EXPECT_EQ(t.d.Break(MenuId::Run), t.loop);
+    EXPECT_EQ(t.Reg("passes"), pass);
+    t.ExpectTimingKept();
+  }
+}
+
+TEST(Running, ARunPastAWatchpointOnAWaitExecutesTheWait) {
+  TimedLoop t;
+  ASSERT_EQ(t.d.Break(MenuId::Run), t.loop);
+  t.firstTarget = t.Reg("time");
+  t.d.RowOf(t.loop).TextColour[0] = kColourWatchpoint;
+  t.d.Command(MenuId::Run);
+  t.d.Ticks(250);  // ten seconds
+  EXPECT_GE(t.Reg("passes"), 3u);
+  t.ExpectTimingKept();
 }
 
 TEST(Running, PinReportsFollowTheLedWhileTheCodeRuns) {

@@ -150,5 +150,19 @@ TEST(Stepping, StepOverStopsAtABreakpointInsideTheSubroutine) {
   EXPECT_EQ(d.st().CogImage[d.Address("value")], 5u);
 }
 
+// Set Address on a line without address leaves the program counter, so the
+// next step runs the user's code, not the kernel's entry at 0.
+TEST(Stepping, SetAddressOnALabelKeepsTheProgramCounter) {
+  DebuggerOnSim d("blink.spin");
+  d.UncheckAll();
+  d.listing().SelectedRow = d.st().LineMap[d.Address("start")] - 1;  // the blank line before
+  ASSERT_TRUE(d.listing().Rows[static_cast<size_t>(d.listing().SelectedRow)].AddrText.empty());
+  d.Command(MenuId::SetAddress);
+  EXPECT_EQ(d.ui.status[1], "No address on this line");
+  EXPECT_EQ(d.st().CurrentPc, kUserCodeStart);
+  EXPECT_EQ(d.Break(MenuId::Step), kUserCodeStart + 1);
+  EXPECT_EQ(d.st().CogImage[kDiraRegister], kLedPin) << "the step ran MOV DIRA";
+}
+
 }  // namespace
 }  // namespace owlet::integration
