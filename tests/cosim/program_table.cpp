@@ -1304,15 +1304,14 @@ std::vector<uint32_t> CogProgram(const char* source) {
 // A program image booted as the booter leaves it; clock frequency from its
 // header, P30 read at 115200 baud.
 TableProgram Image(const std::string& fixtures, const std::string& file, uint64_t clocks) {
-  std::vector<uint8_t> image = ReadFileBytes(fixtures + "/boot/" + file);
+  sim::ProgramImage image = BootedImage(fixtures + "/boot/" + file);
   TableProgram t;
   t.program.name = "boots " + file;
   t.program.cog0 = LaunchProgram();
-  t.program.hub = HubAsBooted(image);
+  t.program.hub = image.hubRam;
   t.program.external = 1u << 31 | 1u << 30;  // the serial line idles high
   t.program.clocks = clocks;
-  uint32_t hz = image[0] | image[1] << 8 | image[2] << 16 | static_cast<uint32_t>(image[3]) << 24;
-  t.program.serialClocksPerBit = static_cast<double>(hz) / 115200;
+  t.program.serialClockHz = image.header.clockHz;
   return t;
 }
 
