@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/cosim/program_table.h"
 
+#include <string>
+
 #include "tests/cosim/booted_hub.h"
 #include "tests/cosim/pasm_program.h"
 #include "tests/cosim/verilog_chip.h"
@@ -693,8 +695,10 @@ k             long      0
 bits          long      0
 )"}},
      27000,
-     // LOGIC never counts nothing ($7000); cog 1 reads cog 0's NCO on P3 ($7400)
-     {{0x7000, 0x00000000}, {0x7004, 0x0000CFCF}, {0x7008, 0x0000CFCF}, {0x700C, 0x0000CFCF}, {0x7010, 0x0000CFCF}, {0x7014, 0x00007171}, {0x7018, 0x00007171}, {0x701C, 0x00000202}, {0x7020, 0x00000101}, {0x7024, 0x00006F6F}, {0x7028, 0x00005D5D}, {0x702C, 0x00000101}, {0x7400, 0xFE003FF8}}},
+     // PHSB after 200 clocks in each mode: off ($7000), NCO ($7004), POS on
+     // cog 0's NCO pin ($7014), LOGIC never ($7034) and always ($7070); cog 1
+     // reads cog 0's NCO on P3 ($7400)
+     {{0x7000, 0x00000000}, {0x7004, 0x0000CFCF}, {0x7008, 0x0000CFCF}, {0x700C, 0x0000CFCF}, {0x7010, 0x0000CFCF}, {0x7014, 0x00007171}, {0x7018, 0x00007171}, {0x701C, 0x00000202}, {0x7020, 0x00000101}, {0x7024, 0x00006F6F}, {0x7028, 0x00005D5D}, {0x702C, 0x00000101}, {0x7034, 0x00000000}, {0x7070, 0x0000CFCF}, {0x7400, 0xFE003FF8}}},
 
     {"counters: the PLL modes", R"(
 DAT           org       0
@@ -1301,6 +1305,99 @@ std::vector<uint32_t> CogProgram(const char* source) {
   return longs;
 }
 
+// The video generator in one frame loop under several settings: VCFG's
+// modes, pin groups and masks, counter A's PLL rate (a video clock on whole
+// and half clocks, or every few clocks), VSCL growing each frame, frames
+// the cog misses, and the aural carrier from cog 1's PLL.
+struct VideoVariant {
+  const char* what;
+  uint32_t pins, fa, diva, fb, divb, scale, step, config;
+  int late;  // the busy loop's mask: the larger, the more frames come late
+  uint64_t clocks;
+};
+
+const VideoVariant kVideoVariants[] = {
+    {"VGA, two colours on pins 16-23, a video clock every clock", 0xFF << 16, 0x10000000, 7, 0, 0, 1 << 12 | 16, 0,
+     0x01u << 29 | 2 << 9 | 0xFF, 7, 16000},
+    {"VGA, four colours on pins 2-5, an irregular video clock", 0x3C, 0x09000000, 7, 0, 0, 2 << 12 | 24, 1 << 12,
+     0x01u << 29 | 1u << 28 | 0x3C, 3, 24000},
+    {"composite, broadcast high, chroma on both, aural from cog 1", 0xFF, 0x08000000, 6, 0x0B000000, 5, 3 << 12 | 30,
+     0, 0x02u << 29 | 1u << 27 | 1u << 26 | 1u << 23 | 0xFF, 15, 34000},
+    {"composite, baseband high on pins 28-31, aural from cog 0", 0xFu << 28, 0x0C000000, 7, 0x05000000, 7,
+     1 << 12 | 20, 1, 0x03u << 29 | 1u << 26 | 3 << 9 | 0xF0, 1, 20000},
+    {"VGA, frames of three clocks the cog cannot keep up with", 0xFF, 0x10000000, 7, 0, 0, 1 << 12 | 3, 0,
+     0x01u << 29 | 0xFF, 0, 16000},
+    {"VGA, a video clock on one half clock in three", 0xFF00, 0x18000000, 7, 0, 0, 2 << 12 | 12, 1 << 12 | 4,
+     0x01u << 29 | 1u << 28 | 1 << 9 | 0xFF, 7, 18000},
+};
+
+std::string Hex(uint32_t v) {
+  const char* digits = "0123456789ABCDEF";
+  std::string text = "$";
+  for (int shift = 28; shift >= 0; shift -= 4) text += digits[(v >> shift) & 15];
+  return text;
+}
+
+std::string VideoSource(const VideoVariant& v) {
+  return R"(
+DAT           org       0
+              coginit   c1
+              mov       dira, pins
+              mov       frqa, fa
+              mov       ctra, plla
+              mov       frqb, fb
+              mov       ctrb, pllb
+              mov       vscl, scale
+              mov       vcfg, config
+              mov       k, #10
+:frame        waitvid   colors, pixels wr wc wz
+              muxc      fl, #2
+              muxz      fl, #1
+              mov       t, cnt
+              wrlong    t, outp
+              add       outp, #4
+              wrlong    fl, outp
+              add       outp, #4
+              mov       j, k
+              and       j, #)" + std::to_string(v.late) + R"(
+              add       j, #1
+:busy         djnz      j, #:busy
+              xor       pixels, colors
+              add       scale, step
+              mov       vscl, scale
+              djnz      k, #:frame
+              mov       vcfg, #0
+              mov       ctra, #0
+              mov       ctrb, #0
+end           jmp       #end
+c1            long      $1000 << 2 | %1000
+pins          long      )" + Hex(v.pins) + R"(
+fa            long      )" + Hex(v.fa) + R"(
+plla          long      %00001 << 26 | )" + std::to_string(v.diva) + R"( << 23
+fb            long      )" + Hex(v.fb) + R"(
+pllb          long      %00001 << 26 | )" + std::to_string(v.divb) + R"( << 23
+scale         long      )" + Hex(v.scale) + R"(
+step          long      )" + Hex(v.step) + R"(
+config        long      )" + Hex(v.config) + R"(
+colors        long      $9A0D_6C3B
+pixels        long      $5A5A_C3C3
+outp          long      $7000
+k             long      0
+j             long      0
+t             long      0
+fl            long      0
+)";
+}
+
+constexpr char kAuralCog[] = R"(
+DAT           org       0
+              mov       frqa, f1
+              mov       ctra, pll1
+end           jmp       #end
+pll1          long      %00001 << 26 | %111 << 23
+f1            long      $0123_4567
+)";
+
 // A program image booted as the booter leaves it; clock frequency from its
 // header, P30 read at 115200 baud.
 TableProgram Image(const std::string& fixtures, const std::string& file, uint64_t clocks) {
@@ -1327,6 +1424,14 @@ std::vector<TableProgram> ProgramTable(const std::string& fixtures) {
     t.program.external = s.external;
     t.program.clocks = s.clocks;
     t.verilog = s.verilog;
+    table.push_back(std::move(t));
+  }
+  for (const VideoVariant& v : kVideoVariants) {
+    TableProgram t;
+    t.program.name = std::string("video variant: ") + v.what;
+    t.program.cog0 = CogProgram(VideoSource(v).c_str());
+    t.program.hub = PlaceBlocks({{0x1000, kAuralCog}});
+    t.program.clocks = v.clocks;
     table.push_back(std::move(t));
   }
   table.push_back(Image(fixtures, "launch1.binary", 60000));
