@@ -8,9 +8,6 @@
 
 namespace owlet::sim::cli {
 
-namespace {
-
-// Reads and assembles the file; the errors are named by the file's own name.
 bool AssembleFile(const std::string& path, pasm::Program& assembled, std::string& error) {
   std::vector<uint8_t> bytes;
   if (!ReadBinaryFile(path, bytes, error)) {
@@ -24,8 +21,6 @@ bool AssembleFile(const std::string& path, pasm::Program& assembled, std::string
   }
   return true;
 }
-
-}  // namespace
 
 bool AssembleSource(const std::string& path, LoadedProgram& program, std::string& error) {
   pasm::Program assembled;

@@ -5,8 +5,13 @@
 #include <string>
 
 #include "sim/cli/program_source.h"
+#include "sim/pasm/pasm.h"
 
 namespace owlet::sim::cli {
+
+// Reads and assembles a file; on errors returns false with the assembler's
+// lines in error, named by the file's own name.
+bool AssembleFile(const std::string& path, pasm::Program& assembled, std::string& error);
 
 // Assembles a Spin source; on errors returns false with the assembler's
 // "file:line: message" lines in error.

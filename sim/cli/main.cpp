@@ -5,6 +5,7 @@
 
 #include "sim/cli/assemble_source.h"
 #include "sim/cli/binary_file.h"
+#include "sim/cli/build_image.h"
 #include "sim/cli/image_mode.h"
 #include "sim/cli/options.h"
 #include "sim/cli/report.h"
@@ -58,6 +59,7 @@ int Main(int argc, char** argv) {
   }
   if (options.assembleOnly) return AssembleOnly(options);
   if (options.list) return List(options);
+  if (options.buildImage) return BuildImage(options);
   return options.Boots() ? RunImage(options) : RunStandIn(options);
 }
 

@@ -63,13 +63,21 @@ const OptionRow kOptions[] = {
     {"--cog", "N", "the cog --dump-cog writes (default: see below)", &Options::cog, 0, 7},
     {"--dump-hub", "FILE", "after --run, write the 32768 bytes of hub RAM", &Options::dumpHub},
     {"--assemble-only", nullptr, "write the DAT image of SOURCE to -o OUT", &Options::assembleOnly},
-    {"-o", "OUT", "the file --assemble-only writes", &Options::output},
+    {"--build-image", nullptr, "write a bootable image of SOURCE with the debug kernel to -o OUT",
+     &Options::buildImage},
+    {"-o", "OUT", "the file --assemble-only or --build-image writes", &Options::output},
     {"--list", nullptr, "print the assembler's listing of SOURCE", &Options::list},
     {"--help", nullptr, "show this text", &Options::help, 0, 0, "-h"},
     {"--version", nullptr, "show the version", &Options::version},
 };
 
 constexpr char kUsageTail[] =
+    "\n"
+    "--build-image makes the .binary or .eeprom image (by OUT's name) that a\n"
+    "Spin compiler would make of SOURCE's DAT in a top object starting the debug\n"
+    "kernel: the kernel's monitor takes cog 0 and starts the code after SOURCE's\n"
+    "first org (which begins with the kernel's twelve longs) in a second cog,\n"
+    "with --par as its PAR. It boots in owlet-sim and in a chip.\n"
     "\n"
     "--run with a source starts at cog address 12, as the debugger's \"r 12\"\n"
     "does, and stops early when the code jumps into the kernel; --dump-cog\n"
@@ -155,7 +163,12 @@ bool CheckCombination(const Options& o, std::string& error) {
       {(o.assembleOnly || o.list) && !source, "--assemble-only and --list need a SOURCE"},
       {o.assembleOnly && o.list, "--assemble-only and --list do not go together"},
       {o.assembleOnly && o.output.empty(), "--assemble-only needs -o OUT"},
-      {!o.assembleOnly && !o.output.empty(), "-o goes with --assemble-only"},
+      {o.buildImage && !source, "--build-image needs a SOURCE"},
+      {o.buildImage && (o.assembleOnly || o.list), "--build-image goes with neither --assemble-only nor --list"},
+      {o.buildImage && o.output.empty(), "--build-image needs -o OUT"},
+      {o.buildImage && !o.output.empty() && !ImageKindOfName(o.output),
+       "--build-image writes a .binary or an .eeprom file: name -o OUT so"},
+      {!o.assembleOnly && !o.buildImage && !o.output.empty(), "-o goes with --assemble-only or --build-image"},
       {!o.runCycles && (!o.dumpCog.empty() || !o.dumpHub.empty()), "--dump-cog and --dump-hub go with --run"},
       {o.cog && o.dumpCog.empty(), "--cog goes with --dump-cog"},
       {!o.serialIn.empty() && !(o.runCycles && o.Boots()), "--serial-in goes with --run and a program image"},

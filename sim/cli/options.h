@@ -24,7 +24,8 @@ struct Options {
   std::optional<uint32_t> cog;
   std::string dumpHub;
   bool assembleOnly = false;
-  std::string output;  // -o with --assemble-only
+  bool buildImage = false;
+  std::string output;  // -o with --assemble-only or --build-image
   bool list = false;
   bool help = false;
   bool version = false;

@@ -12,17 +12,26 @@
 namespace owlet::integration {
 namespace {
 
-class LoadSequence : public ::testing::TestWithParam<const char*> {};
+class LoadSequence : public ::testing::TestWithParam<std::tuple<const char*, Far>> {};
 
 TEST_P(LoadSequence, ReadsTheCogAndStandsAtTheUsersFirstAddress) {
-  DebuggerOnSim d(GetParam());
+  const auto [example, far] = GetParam();
+  DebuggerOnSim d(example, far);
   const DebugState& st = d.st();
+  EXPECT_NE(st.CogImage[0], 0u) << "the cog was read";
   for (int32_t a = 0; a < kUserCodeStart; ++a) {
-    EXPECT_NE(st.CogImage[a], 0u) << "kernel long " << a;
-    EXPECT_EQ(st.CogImage[a], d.Chip(a)) << "kernel long " << a;
+    if (far == Far::kStandIn) {
+      EXPECT_NE(st.CogImage[a], 0u) << "kernel long " << a;
+    }
+    if (!d.KernelScratch(a)) {
+      EXPECT_EQ(st.CogImage[a], d.Chip(a)) << "kernel long " << a;
+    }
   }
   for (int32_t a = kUserCodeStart; a < st.AddrCount; ++a) {
-    EXPECT_EQ(st.CogImage[a], d.Assembled(a)) << "address " << a;
+    EXPECT_EQ(st.CogImage[a], d.Loaded(a)) << "address " << a;
+    if (d.program.firstOrgOffset + 4 * (a + 1) <= d.program.image.size()) {  // not a RES long
+      EXPECT_EQ(st.CogImage[a], d.Assembled(a)) << "address " << a;
+    }
   }
   EXPECT_EQ(st.CleanImage, st.CogImage);
   // The examples' code follows the object header at hub address $18.
@@ -39,8 +48,9 @@ TEST_P(LoadSequence, ReadsTheCogAndStandsAtTheUsersFirstAddress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, LoadSequence,
-                         ::testing::Values("blink.spin", "djnz_loop.spin", "res_area.spin",
-                                           "subroutine.spin", "table.spin"));
+                         ::testing::Combine(::testing::Values("blink.spin", "djnz_loop.spin", "res_area.spin",
+                                                              "subroutine.spin", "table.spin"),
+                                            ::testing::Values(Far::kStandIn, Far::kKernel)));
 
 // F2, Open SourceFile and a restore in Auto Mode load again without the IDE
 // reloading the chip, so the breakpoints planted before stay in the cog.

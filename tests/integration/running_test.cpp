@@ -19,7 +19,8 @@ constexpr uint32_t kLedPin = 1u << 16;
 // The table example: its two breakpoints are the MOVS that patches the
 // fetch and the loop at the end.
 struct TableProgram {
-  DebuggerOnSim d{"table.spin"};
+  explicit TableProgram(Far far) : d("table.spin", far) {}
+  DebuggerOnSim d;
   int32_t patch = d.Address("next") + 2;
   int32_t fetch = d.Address("fetch");
   int32_t done = d.Address("done");
@@ -30,8 +31,11 @@ struct TableProgram {
   uint32_t Reg(int32_t address) const { return d.state->CogImage[static_cast<size_t>(address)]; }
 };
 
-TEST(Running, RunStopsAtTheFirstBreakpointAndShowsIt) {
-  TableProgram t;
+// Against the stand-in and against the real kernel on the whole chip alike.
+class Running : public ::testing::TestWithParam<Far> {};
+
+TEST_P(Running, RunStopsAtTheFirstBreakpointAndShowsIt) {
+  TableProgram t{GetParam()};
   DebuggerOnSim& d = t.d;
   ASSERT_TRUE(d.RowOf(t.patch).Checked);
   d.ui.statusHistory[1].clear();
@@ -48,8 +52,8 @@ TEST(Running, RunStopsAtTheFirstBreakpointAndShowsIt) {
   EXPECT_EQ(t.Reg(d.Address("ptr")), static_cast<uint32_t>(t.table));
 }
 
-TEST(Running, RunFromAPlantedBreakpointStepsOffItFirst) {
-  TableProgram t;
+TEST_P(Running, RunFromAPlantedBreakpointStepsOffItFirst) {
+  TableProgram t{GetParam()};
   DebuggerOnSim& d = t.d;
   ASSERT_EQ(d.Break(MenuId::Run), t.patch);
 
@@ -81,10 +85,10 @@ TEST(Running, RunFromAPlantedBreakpointStepsOffItFirst) {
 // The loop's ADD carries the example's watchpoint; one on its DJNZ, a
 // branch, is stepped with temporary breakpoints and has to be planted again
 // for the next pass.
-TEST(Running, WatchpointShowsEveryPassAndRunsOnToTheBreakpoint) {
+TEST_P(Running, WatchpointShowsEveryPassAndRunsOnToTheBreakpoint) {
   for (const int32_t offset : {0, 1}) {
     SCOPED_TRACE(offset == 0 ? "on the ADD" : "on the DJNZ");
-    DebuggerOnSim d("djnz_loop.spin");
+    DebuggerOnSim d("djnz_loop.spin", GetParam());
     const int32_t loop = d.Address("loop");
     const int32_t watched = loop + offset;
     const int32_t after = d.Address("done") - 1;
@@ -112,8 +116,8 @@ TEST(Running, WatchpointShowsEveryPassAndRunsOnToTheBreakpoint) {
 
 // The step off a breakpoint on a branch takes the breakpoint out of the
 // chip; the run that follows must find it again on the next pass.
-TEST(Running, ABreakpointOnABranchStopsEveryPass) {
-  DebuggerOnSim d("djnz_loop.spin");
+TEST_P(Running, ABreakpointOnABranchStopsEveryPass) {
+  DebuggerOnSim d("djnz_loop.spin", GetParam());
   const int32_t djnz = d.Address("loop") + 1;
   const int32_t count = d.Address("count");
   d.UncheckAll();
@@ -129,7 +133,7 @@ TEST(Running, ABreakpointOnABranchStopsEveryPass) {
 // Program events are dropped during the two pauses, but a Stop chosen then
 // is carried out when the pause ends: a tight watched loop spends most of
 // its time in them.
-TEST(Running, AStopChosenDuringAPauseStopsTheCode) {
+TEST_P(Running, AStopChosenDuringAPauseStopsTheCode) {
   struct Case {
     const char* pause;
     bool fromBreakpoint;  // the pause after the step off a breakpoint, else a watchpoint's
@@ -141,7 +145,7 @@ TEST(Running, AStopChosenDuringAPauseStopsTheCode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pause);
-    DebuggerOnSim d("djnz_loop.spin");
+    DebuggerOnSim d("djnz_loop.spin", GetParam());
     const int32_t loop = d.Address("loop");
     if (c.fromBreakpoint) {
       d.RowOf(loop).TextColour[0] = kColourBlack;
@@ -159,8 +163,8 @@ TEST(Running, AStopChosenDuringAPauseStopsTheCode) {
   }
 }
 
-TEST(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
-  DebuggerOnSim d("subroutine.spin");
+TEST_P(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
+  DebuggerOnSim d("subroutine.spin", GetParam());
   const int32_t sub = d.Address("double");
   const int32_t done = d.Address("done");
   d.Command(MenuId::ClearAllBreakpoints);
@@ -179,9 +183,11 @@ TEST(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
   EXPECT_EQ(d.Chip(sub), BREAK_INSTRUCTION);
   EXPECT_EQ(d.Chip(done), BREAK_INSTRUCTION);
 
-  // Cleared marks leave the chip at the next run.
+  // Cleared marks leave the chip at the next run, once the packets are
+  // through the line.
   d.Command(MenuId::ClearAllBreakpoints);
   d.Command(MenuId::Run);
+  d.Ticks(1);
   EXPECT_EQ(d.Chip(sub), d.Assembled(sub));
   EXPECT_EQ(d.Chip(done), d.Assembled(done));
   EXPECT_EQ(d.st().RunState, kRunning);
@@ -191,8 +197,8 @@ TEST(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
 // for every address that starts no row), the kernel's longs, the table and a
 // res line. None of them is planted; the program's data and the kernel stay
 // whole and the sum comes out right.
-TEST(Running, ChecksOnDataAndTheKernelPlantNothing) {
-  TableProgram t;
+TEST_P(Running, ChecksOnDataAndTheKernelPlantNothing) {
+  TableProgram t{GetParam()};
   DebuggerOnSim& d = t.d;
   std::array<uint32_t, kCogLongs> before{};
   for (int32_t a = 0; a < kCogLongs; ++a) before[static_cast<size_t>(a)] = d.Chip(a);
@@ -208,16 +214,17 @@ TEST(Running, ChecksOnDataAndTheKernelPlantNothing) {
   for (int32_t a = 0; a < kParRegister; ++a) {
     if (a == t.done) continue;
     EXPECT_NE(d.Chip(a), BREAK_INSTRUCTION) << "address " << a;
-    // Register 9 takes the return address of every breakpoint.
-    const bool kernel = a < kUserCodeStart && a != 9;
+    // Register 9 takes the return address of every breakpoint; the real
+    // kernel's slot holds what it did last.
+    const bool kernel = a < kUserCodeStart && a != 9 && !d.KernelScratch(a);
     if (kernel || (a >= t.table && a < t.table + 4)) {
       EXPECT_EQ(d.Chip(a), before[static_cast<size_t>(a)]) << "address " << a;
     }
   }
 }
 
-TEST(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
-  DebuggerOnSim d("res_area.spin");
+TEST_P(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
+  DebuggerOnSim d("res_area.spin", GetParam());
   const int32_t fill = d.Address("fill");
   const int32_t done = d.Address("done");
   ASSERT_EQ(d.Break(MenuId::Run), fill);
@@ -244,7 +251,7 @@ TEST(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
   for (int32_t a = 0; a < kCogLongs; ++a) {
     EXPECT_NE(d.Chip(a), BREAK_INSTRUCTION) << "address " << a;
     // The special registers are live; the rest holds still.
-    if (a < kParRegister) {
+    if (a < kParRegister && !d.KernelScratch(a)) {
       EXPECT_EQ(d.st().CogImage[a], d.Chip(a)) << "address " << a;
     }
   }
@@ -266,8 +273,8 @@ TEST(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
   }
 }
 
-TEST(Running, ABreakpointInATimedLoopStopsAtEveryToggle) {
-  DebuggerOnSim d("blink.spin");
+TEST_P(Running, ABreakpointInATimedLoopStopsAtEveryToggle) {
+  DebuggerOnSim d("blink.spin", GetParam());
   const int32_t loop = d.Address("loop");
   ASSERT_TRUE(d.RowOf(loop).Checked);  // the example's own breakpoint
   EXPECT_EQ(d.Break(MenuId::Run), loop);
@@ -297,7 +304,7 @@ struct TimedLoop {
   }
 };
 
-TEST(Running, ARunFromABreakpointOnAWaitExecutesTheWait) {
+TEST_P(Running, ARunFromABreakpointOnAWaitExecutesTheWait) {
   TimedLoop t;
   ASSERT_TRUE(t.d.RowOf(t.loop).Checked);
   ASSERT_EQ(t.d.Break(MenuId::Run), t.loop);
@@ -310,7 +317,7 @@ TEST(Running, ARunFromABreakpointOnAWaitExecutesTheWait) {
   }
 }
 
-TEST(Running, ARunPastAWatchpointOnAWaitExecutesTheWait) {
+TEST_P(Running, ARunPastAWatchpointOnAWaitExecutesTheWait) {
   TimedLoop t;
   ASSERT_EQ(t.d.Break(MenuId::Run), t.loop);
   t.firstTarget = t.Reg("time");
@@ -321,8 +328,8 @@ TEST(Running, ARunPastAWatchpointOnAWaitExecutesTheWait) {
   t.ExpectTimingKept();
 }
 
-TEST(Running, PinReportsFollowTheLedWhileTheCodeRuns) {
-  DebuggerOnSim d("blink.spin");
+TEST_P(Running, PinReportsFollowTheLedWhileTheCodeRuns) {
+  DebuggerOnSim d("blink.spin", GetParam());
   d.UncheckAll();
   const size_t mark = d.parts.calls.size();
   d.Command(MenuId::Run);
@@ -345,6 +352,8 @@ TEST(Running, PinReportsFollowTheLedWhileTheCodeRuns) {
   EXPECT_EQ(d.ui.status[1], "Stopped");
   EXPECT_EQ(d.st().CogImage[kDiraRegister], 0u) << "the restarted code has not run yet";
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, Running, ::testing::Values(Far::kStandIn, Far::kKernel), FarName);
 
 }  // namespace
 }  // namespace owlet::integration

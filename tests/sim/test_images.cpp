@@ -7,25 +7,10 @@
 #include <sstream>
 
 #include "core/byte_order.h"
-#include "sim/image/program_image.h"
+#include "sim/image/launcher_image.h"
 #include "sim/pasm/pasm.h"
 
 namespace owlet::sim::test {
-
-namespace {
-
-// push 0 (the cog), push @entry (pbase + 8), push 0 (PAR), COGINIT, RETURN;
-// padded to a long.
-const uint8_t kLaunchBytecode[] = {0x35, 0xC7, 0x08, 0x35, 0x2C, 0x32, 0x00, 0x00};
-constexpr uint16_t kObjectHeaderBytes = 4;
-constexpr uint16_t kMethodEntryBytes = 4;
-
-void PutWord(std::vector<uint8_t>& b, size_t at, uint16_t v) {
-  b[at] = static_cast<uint8_t>(v);
-  b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-}  // namespace
 
 std::vector<uint8_t> BootFixture(const std::string& name) {
   std::ifstream in(std::string(OWLET_FIXTURES) + "/boot/" + name, std::ios::binary);
@@ -34,30 +19,9 @@ std::vector<uint8_t> BootFixture(const std::string& name) {
 }
 
 std::vector<uint8_t> LauncherImage(const std::vector<uint8_t>& dat, uint32_t clockHz, uint8_t clockMode) {
-  std::vector<uint8_t> padded = dat;
-  padded.resize((dat.size() + 3) / 4 * 4, 0);
-  const auto datBytes = static_cast<uint16_t>(padded.size());
-  const auto objectBytes =
-      static_cast<uint16_t>(kObjectHeaderBytes + kMethodEntryBytes + datBytes + sizeof kLaunchBytecode);
-
-  ImageHeader h;
-  h.clockHz = clockHz;
-  h.clockMode = clockMode;
-  h.pbase = kProgramBase;
-  h.vbase = static_cast<uint16_t>(kProgramBase + objectBytes);
-  h.dbase = static_cast<uint16_t>(h.vbase + kStackFrameBytes);
-  h.pcurr = static_cast<uint16_t>(kProgramBase + kObjectHeaderBytes + kMethodEntryBytes + datBytes);
-  h.dcurr = static_cast<uint16_t>(h.dbase + 4);
-
-  std::vector<uint8_t> image(h.vbase, 0);
-  WriteImageHeader(h, image);
-  PutWord(image, kProgramBase, objectBytes);
-  image[kProgramBase + 2] = 2;  // one method (the count is methods + 1), no child objects
-  PutWord(image, kProgramBase + kObjectHeaderBytes, static_cast<uint16_t>(h.pcurr - kProgramBase));
-  std::copy(padded.begin(), padded.end(), image.begin() + kProgramBase + kObjectHeaderBytes + kMethodEntryBytes);
-  std::copy(std::begin(kLaunchBytecode), std::end(kLaunchBytecode), image.begin() + h.pcurr);
-  SealChecksum(image);
-  return image;
+  SpinMethod launch;
+  launch.PushZero().PushDatAddress(0).PushZero().CogInit().Return();
+  return OneMethodImage(dat, launch, clockHz, clockMode);
 }
 
 std::vector<uint8_t> AssembledDat(const std::string& fixture) {
