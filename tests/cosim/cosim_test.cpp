@@ -126,7 +126,7 @@ TEST(KernelCosim, TheDebugImageBootsAndWaitsAsOnTheVerilog) {
   CosimProgram program;
   program.name = "blink.spin with the debug kernel";
   program.cog0 = LaunchProgram();
-  program.hub = HubAsBooted(*image);
+  program.hub = sim::DownloadedHubRam(*image);
   program.external = 1u << 31;  // the PC's line idles high; P30 is the monitor's
   program.clocks = 1'000'000;
   CosimResult result = Cosimulate(program, Granularity::kCheckpoints);
