@@ -95,6 +95,8 @@ void CogRun::ScanStartOrStop(Cog& cog) {
 void CogRun::ScheduleEnable(Chip& chip, int id, bool on, uint64_t key, uint32_t ptr) {
   Chip::Internals& e = *chip.engine_;
   auto i = static_cast<size_t>(id);
+  // A second COGSTOP in a later window does not put off the first.
+  if (!on && e.enableKey[i] <= key && !e.enableTo[i]) return;
   e.enableKey[i] = key;
   e.enableTo[i] = on;
   e.startPtr[i] = ptr;
