@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "sim/image/debug_image.h"
 
 #include "tests/cosim/booted_hub.h"
 #include "tests/cosim/cosim.h"
@@ -101,6 +106,28 @@ TEST(HelloCosim, SendsItsTextAtTheVerilogsClocks) {
   CosimResult result = Cosimulate(program, Granularity::kCheckpoints);
   EXPECT_TRUE(result.agree) << Report(program, result);
   EXPECT_EQ(std::string(result.serial.begin(), result.serial.end()), std::string(text.begin(), text.end()));
+}
+
+// An image with the debug kernel (kernel/), as --build-image makes it: the
+// interpreter hands cog 0 to the monitor, which starts the code in cog 1;
+// then the monitor waits for a start bit and the stub pauses between its
+// looks at the mailbox, alike in both chips.
+TEST(KernelCosim, TheDebugImageBootsAndWaitsAsOnTheVerilog) {
+  std::ifstream in(std::string(OWLET_EXAMPLES) + "/blink.spin", std::ios::binary);
+  std::stringstream source;
+  source << in.rdbuf();
+  std::string error;
+  std::optional<std::vector<uint8_t>> image = sim::BuildDebugImage(pasm::Assemble(source.str()), 0, error);
+  ASSERT_TRUE(image) << error;
+  CosimProgram program;
+  program.name = "blink.spin with the debug kernel";
+  program.cog0 = LaunchProgram();
+  program.hub = HubAsBooted(*image);
+  program.external = 1u << 31;  // the PC's line idles high; P30 is the monitor's
+  program.clocks = 1'000'000;
+  CosimResult result = Cosimulate(program, Granularity::kCheckpoints);
+  ExpectAgreement(program, result);
+  EXPECT_EQ(result.pinChanges, 1u) << "the monitor drives P30 high and keeps it there";
 }
 
 class RandomCosim : public testing::TestWithParam<uint64_t> {};
