@@ -44,6 +44,10 @@ struct KnownDifference {
 };
 
 const std::vector<KnownDifference> kKnownDifferences = {
+    {"counters: the input delay keeps what it saw across a reboot", 16562,
+     "cog_ctr.v's input delay (dly) is reset by nothing, so after the reboot the feedback detector's first "
+     "output comes from pin 4 as the counter last saw it (high: P7 low); the engine starts it from zero "
+     "(P7 high), as in random seed 22518"},
     {"the unused instructions $04-$07 write what the hub's bus holds (bus_q, bus_c)", 17078,
      "an unused instruction writes hub.v's bus_q, the hub's output register, which holds a read of hub memory "
      "at the address the cog in the window presents, every clock; the engine writes 0"},
@@ -94,15 +98,15 @@ INSTANTIATE_TEST_SUITE_P(Programs, TableCosim, testing::Range<size_t>(0, Table()
 // The golden image to its last byte: the ROM's Spin interpreter in cog 0,
 // the serial driver and the squarer in two more cogs.
 TEST(HelloCosim, SendsItsTextAtTheVerilogsClocks) {
-  std::vector<uint8_t> image = ReadFileBytes(std::string(OWLET_FIXTURES) + "/boot/hello.binary");
+  sim::ProgramImage image = BootedImage(std::string(OWLET_FIXTURES) + "/boot/hello.binary");
   std::vector<uint8_t> text = ReadFileBytes(std::string(OWLET_FIXTURES) + "/boot/hello.serial.txt");
   CosimProgram program;
   program.name = "hello.binary";
   program.cog0 = LaunchProgram();
-  program.hub = HubAsBooted(image);
+  program.hub = image.hubRam;
   program.external = 1u << 31 | 1u << 30;
   program.clocks = 3'100'000;  // the Verilog sends the last byte by clock 2 970 804
-  program.serialClocksPerBit = 80'000'000.0 / 115200;
+  program.serialClockHz = image.header.clockHz;
   CosimResult result = Cosimulate(program, Granularity::kCheckpoints);
   EXPECT_TRUE(result.agree) << Report(program, result);
   EXPECT_EQ(std::string(result.serial.begin(), result.serial.end()), std::string(text.begin(), text.end()));
@@ -122,7 +126,7 @@ TEST(KernelCosim, TheDebugImageBootsAndWaitsAsOnTheVerilog) {
   CosimProgram program;
   program.name = "blink.spin with the debug kernel";
   program.cog0 = LaunchProgram();
-  program.hub = HubAsBooted(*image);
+  program.hub = sim::DownloadedHubRam(*image);
   program.external = 1u << 31;  // the PC's line idles high; P30 is the monitor's
   program.clocks = 1'000'000;
   CosimResult result = Cosimulate(program, Granularity::kCheckpoints);

@@ -1286,6 +1286,39 @@ r             long      0
      {},
      9000,
      {}},
+    {"counters: the input delay keeps what it saw across a reboot", R"(
+DAT           org       0
+              rdlong    n, #$100
+              add       n, #1
+              wrlong    n, #$100
+              cmp       n, #1 wz
+        if_nz jmp       #second
+              mov       dira, #1 << 4
+              mov       outa, #1 << 4
+              mov       ctra, pos
+              mov       t, cnt
+              add       t, #40
+              waitcnt   t, #0
+              clkset    reboot
+second        mov       dira, #1 << 7
+              mov       frqa, #1
+              mov       ctra, negfb
+              mov       t, cnt
+              add       t, #40
+              waitcnt   t, #0
+              mov       r, phsa
+              wrlong    r, #$104
+end           jmp       #end
+pos           long      %01000 << 26 | 4
+negfb         long      %01101 << 26 | 7 << 9 | 4
+reboot        long      $80
+n             long      0
+t             long      0
+r             long      0
+)",
+     {},
+     17500,
+     {{0x100, 2}}},
 };
 
 std::vector<uint8_t> PlaceBlocks(const std::vector<HubBlock>& blocks) {
@@ -1400,15 +1433,14 @@ f1            long      $0123_4567
 // A program image booted as the booter leaves it; clock frequency from its
 // header, P30 read at 115200 baud.
 TableProgram Image(const std::string& fixtures, const std::string& file, uint64_t clocks) {
-  std::vector<uint8_t> image = ReadFileBytes(fixtures + "/boot/" + file);
+  sim::ProgramImage image = BootedImage(fixtures + "/boot/" + file);
   TableProgram t;
   t.program.name = "boots " + file;
   t.program.cog0 = LaunchProgram();
-  t.program.hub = HubAsBooted(image);
+  t.program.hub = image.hubRam;
   t.program.external = 1u << 31 | 1u << 30;  // the serial line idles high
   t.program.clocks = clocks;
-  uint32_t hz = image[0] | image[1] << 8 | image[2] << 16 | static_cast<uint32_t>(image[3]) << 24;
-  t.program.serialClocksPerBit = static_cast<double>(hz) / 115200;
+  t.program.serialClockHz = image.header.clockHz;
   return t;
 }
 
