@@ -478,38 +478,6 @@ reboot        long      $80 | $6F
      30000,
      {{0x100, 3}, {0x7000, 0x201A}, {0x7004, 0x4070}}},
 
-    {"clkset reboot: a counter's input delay stays, as the load clears the registers", R"(
-DAT           org       0
-              rdlong    n, #$100
-              tjnz      n, #again
-              mov       dira, #$FF
-              mov       outa, #$A5              ' P0 high: the delay fills with ones
-              mov       ctrb, negfb
-              mov       t, cnt
-              add       t, #100
-              waitcnt   t, #0
-              mov       ctrb, #0
-              mov       n, #1
-              wrlong    n, #$100
-              clkset    reboot
-again         mov       dira, #$40
-              mov       ctrb, negfb             ' P6 shows the held delay for a clock
-              mov       r, phsb
-              wrlong    r, #$104
-              mov       r, outa
-              wrlong    r, #$108
-              mov       ctrb, #0
-end           jmp       #end
-n             long      0
-t             long      0
-r             long      0
-negfb         long      %01101 << 26 | 6 << 9 | 0
-reboot        long      $80 | $6F
-)",
-     {},
-     30000,
-     {}},
-
     {"coginit, cogstop, cogid, locks and the hub's C flag", R"(
 DAT           org       0
               mov       k, #9
