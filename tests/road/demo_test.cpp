@@ -1,8 +1,9 @@
 // The README's run command's road without its install and build: the demo
 // script serves the examples, owlet starts as the script starts it, with the
 // first example named on its command line, and is ready without a key; the
-// other examples run on their own ports, and the first on the whole chip
-// too; F1 shows the manual.
+// other examples run on their own ports, the first on the whole chip too,
+// and a whole Spin program compiled by owlet-sim whose Spin code feeds the
+// debugged cog; F1 shows the manual.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -110,7 +111,7 @@ TEST_F(DemoTest, OpensTheFirstExampleServesTheOthersAndF1ShowsTheManual) {
   const std::string missing = testing::DesktopMissing();
   if (!missing.empty()) GTEST_SKIP() << missing;
   DemoServer demo;
-  ASSERT_TRUE(demo.Serves(11)) << "the demo did not serve COM6 to COM11";
+  ASSERT_TRUE(demo.Serves(12)) << "the demo did not serve COM6 to COM12";
   const fs::path before = fs::current_path();
   fs::current_path(demo.Folder());
   testing::TestApp(false);
@@ -164,6 +165,25 @@ TEST_F(DemoTest, OpensTheFirstExampleServesTheOthersAndF1ShowsTheManual) {
   ASSERT_NE(RowOf12(), nullptr);
   EXPECT_EQ(RowOf12()->AddrText, "00C " + Hex(AssembledLong12(demo.Folder() / "blink.spin"), 8))
       << "the whole chip's cog does not hold blink.spin";
+
+  // The whole Spin program: feed_squares.spin compiled with the kernel's
+  // object; its cog's code lies in the top object's DAT, after the
+  // object's header and its three entries ($10 + 12).
+  QTimer::singleShot(200, [] {
+    if (auto* ask = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+      ask->setTextValue("12");
+      ask->accept();
+    }
+  });
+  owlet_->host().Post(Event::MenuCommand(MenuId::ComPort));
+  owlet_->host().Post(Event::MenuCommand(MenuId::ComOpenClose));
+  ASSERT_FALSE(st.PortOpen());
+  owlet_->host().RunAsEvent([&] { LoadSourceFile(owlet_->program().cx(), (demo.Folder() / "feed_squares.spin").string()); });
+  ASSERT_TRUE(Loaded()) << Status(0) << " / " << Status(1);
+  EXPECT_EQ(Status(0), "@$1C in MainRAM");
+  ASSERT_NE(RowOf12(), nullptr);
+  EXPECT_EQ(RowOf12()->AddrText, "00C " + Hex(AssembledLong12(demo.Folder() / "feed_squares.spin"), 8))
+      << "the whole chip's cog does not hold feed_squares.spin";
 
   // F1: the manual the demo put in its folder, in the desktop's PDF viewer.
   ASSERT_TRUE(fs::file_size(demo.Folder() / "OWLET User's Manual.pdf") > 0);
