@@ -1,4 +1,5 @@
-// Assembling a generated 10,000-line DAT section (goal: under 50 ms).
+// Assembling a generated 10,000-line DAT section (goal: under 50 ms), and
+// CON constants each defined by the next one (linear in their number).
 
 #include <benchmark/benchmark.h>
 
@@ -6,6 +7,7 @@
 
 #include "sim/pasm/pasm.h"
 
+namespace owlet::pasm {
 namespace {
 
 constexpr int kBlocks = 400;  // 25 lines each
@@ -47,15 +49,34 @@ std::string GenerateSource() {
 
 void BM_Assemble10000Lines(benchmark::State& state) {
   std::string source = GenerateSource();
-  pasm::Program check = pasm::Assemble(source);
+  Program check = Assemble(source);
   if (!check.ok()) {
-    state.SkipWithError(pasm::FormatErrors(check, "generated").c_str());
+    state.SkipWithError(FormatErrors(check, "generated").c_str());
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(pasm::Assemble(source));
+  for (auto _ : state) benchmark::DoNotOptimize(Assemble(source));
   state.counters["lines"] = static_cast<double>(check.lines.size());
   state.counters["image_bytes"] = static_cast<double>(check.image.size());
 }
 BENCHMARK(BM_Assemble10000Lines)->Unit(benchmark::kMillisecond);
 
+// c0 = c1 + 1, c1 = c2 + 1, ...: every constant waits for the one below it.
+// The time per constant stays flat as their number grows.
+void BM_ReversedConstants(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::string source = "CON\n";
+  for (int i = 0; i < count; ++i)
+    source += "  c" + std::to_string(i) + " = c" + std::to_string(i + 1) + " + 1\n";
+  source += "  c" + std::to_string(count) + " = 0\nDAT\n  long c0\n";
+  Program check = Assemble(source);
+  if (!check.ok()) {
+    state.SkipWithError(FormatErrors(check, "generated").c_str());
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(Assemble(source));
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ReversedConstants)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+}  // namespace owlet::pasm

@@ -30,15 +30,22 @@ bool AssembleSource(const std::string& path, LoadedProgram& program, std::string
   if (!AssembleFile(path, assembled, error)) return false;
   program.image = assembled.image;
   program.firstOrgOffset = assembled.firstOrgOffset;
-  program.clockHz = assembled.clockFrequency;
+  program.clockHz = assembled.clockHz;
+  program.hasChildObjects = assembled.hasChildObjects;
   return true;
 }
 
-bool ListSource(const std::string& path, std::string& listing, std::string& error) {
+bool ListSource(const std::string& path, std::string& listing, bool& hasChildObjects, std::string& error) {
   pasm::Program assembled;
   if (!AssembleFile(path, assembled, error)) return false;
   listing = pasm::FormatListing(assembled);
+  hasChildObjects = assembled.hasChildObjects;
   return true;
+}
+
+std::string ChildObjectsNote(const std::string& path) {
+  return "owlet-sim: " + std::filesystem::path(path).filename().string() +
+         ": the code of its OBJ children is not included, only its own DAT\n";
 }
 
 }  // namespace owlet::sim::cli

@@ -58,16 +58,19 @@ int AssembleOnly(const Options& options) {
     std::cerr << "owlet-sim: cannot write " << options.output << '\n';
     return 1;
   }
+  if (program.hasChildObjects) std::cerr << ChildObjectsNote(options.source);
   return 0;
 }
 
 int List(const Options& options) {
   std::string listing, error;
-  if (!ListSource(options.source, listing, error)) {
+  bool hasChildObjects = false;
+  if (!ListSource(options.source, listing, hasChildObjects, error)) {
     std::cerr << error;
     if (!error.empty() && error.back() != '\n') std::cerr << '\n';
     return 1;
   }
+  if (hasChildObjects) std::cerr << ChildObjectsNote(options.source);
   std::cout << listing;
   return 0;
 }

@@ -13,7 +13,7 @@
 #include "sim/pasm/token.h"
 #include "sim/pasm/value.h"
 
-namespace pasm {
+namespace owlet::pasm {
 
 struct Mnemonic;
 
@@ -34,19 +34,23 @@ struct PendingLabel {
   int line;
 };
 
-enum class SymbolKind { Constant, Label };
+// Foreign: a constant that needs another object's constant; this file's own
+// DAT may not use it.
+enum class SymbolKind { Constant, Label, Foreign };
 
 struct Symbol {
-  Value value;
+  Value value;  // constants: the value; labels: the cog address
   SymbolKind kind = SymbolKind::Constant;
   int line = 0;
   int column = 0;
-  int pass = 0;  // labels: the DAT pass that last placed it
+  int pass = 0;      // labels: the DAT pass that last placed it
+  uint32_t hub = 0;  // labels: offset in the DAT image
+  std::string foreign;  // Foreign: the other object's constant it needs ("uart#BAUD")
 };
 
 // The hub RAM the image has to fit in.
 constexpr int64_t kHubBytes = 32768;
-// Cog RAM that code and res may occupy (the special registers follow).
+// Cog RAM below the special registers: where org and res may reach.
 constexpr int64_t kCogLongs = 496;
 
 struct Assembler {
@@ -57,6 +61,19 @@ struct Assembler {
   std::unordered_map<std::string, Symbol> symbols;
   bool report = false;  // errors are kept only in the pass that reports them
   int pass = 0;
+  bool final = false;   // the DAT pass that emits and reports
+
+  // Where the DAT starts in the object, after its header and method and
+  // object tables; unknown (-1) when the number of OBJ instances needs
+  // another object's constant, given by the line that says so.
+  int64_t datStart = 0;
+  int unknownObjectCountLine = 0;
+
+  // The values that decide the layout (org, res, counts) by the first token
+  // of their expression, this pass and the one before: the passes go on
+  // while a forward reference among them still moves.
+  std::unordered_map<const Token*, int64_t> layout, previousLayout;
+  bool layoutSettled = true;
 
   // Where the DAT stream stands.
   int64_t hub = 0;        // image offset
@@ -74,15 +91,23 @@ struct Assembler {
 
 // symbols.cpp
 std::string LocalKey(const Assembler& a, std::string_view localText);
-// Resolves a name of a DAT line. layout: the value decides addresses, so only
-// what is defined above this line may be used.
+// Resolves a name of a DAT line. layout: the value decides addresses, so a
+// label further down gives only the place an earlier pass gave it (Pending).
 Lookup FindDatSymbol(Assembler& a, const std::string& key, std::string_view shown, bool layout,
                      Value& value, std::string& error);
+// A CON constant or a predefined name; Pending (0) for a name not defined yet
+// unless final.
+Lookup FindConstant(const Assembler& a, const Token& name, bool final, Value& value, std::string& error);
 void DefineLabel(Assembler& a, const Token& name, int atLine);
-// False when the name was taken already (reported) or is reserved.
-bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine);
-// Evaluates in a DAT line, reporting failures; pending values count as 0.
+// False when the name was taken already (reported) or is reserved. A value
+// that needs another object's constant (foreign, as written) defines a
+// Foreign constant.
+bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine, const std::string& foreign = {});
+// Evaluates in a DAT line, reporting failures.
 bool EvaluateDat(Assembler& a, Cursor& cursor, bool layout, EvalResult& result);
+// Evaluates a value that decides the layout; in the final pass, one that
+// still moves with a forward reference is reported.
+bool EvaluateLayout(Assembler& a, Cursor& cursor, EvalResult& result);
 
 // emit.cpp
 void Align(Assembler& a, int size);
@@ -94,7 +119,10 @@ void ExpectEnd(Assembler& a, const Cursor& cursor);
 
 // con_section.cpp
 void AssembleConstants(Assembler& a);
-int64_t ClockFrequency(const Assembler& a);
+int64_t ClockHz(const Assembler& a);
+
+// object_header.cpp: sets datStart from the PUB/PRI methods and OBJ instances.
+void PlaceObjectHeader(Assembler& a);
 
 // instruction.cpp
 void AssembleInstruction(Assembler& a, Cursor& cursor, const Mnemonic& m, uint32_t cond);
@@ -106,4 +134,4 @@ bool IsDirective(std::string_view upperWord);
 // dat_line.cpp
 void AssembleDatLine(Assembler& a, const SourceLine& line);
 
-}  // namespace pasm
+}  // namespace owlet::pasm

@@ -7,7 +7,7 @@
 #include "sim/pasm/mnemonics.h"
 #include "sim/pasm/names.h"
 
-namespace pasm {
+namespace owlet::pasm {
 namespace {
 
 bool IsStatementWord(const std::string& upper) {
@@ -80,8 +80,8 @@ void AssembleDatLine(Assembler& a, const SourceLine& line) {
     if (cond >= 0) cur.Take();
   }
   Statement(a, cur, label, cond);
-  if (a.pass == 2) a.program.lines.push_back(std::move(listed));
+  if (a.final) a.program.lines.push_back(std::move(listed));
   a.listed = nullptr;
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

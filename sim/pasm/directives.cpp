@@ -3,7 +3,7 @@
 #include "sim/pasm/assembler.h"
 #include "sim/pasm/names.h"
 
-namespace pasm {
+namespace owlet::pasm {
 namespace {
 
 // The largest repeat count of a data element: more than hub RAM holds.
@@ -16,13 +16,14 @@ int SizeOf(std::string_view upperWord) {
   return 0;
 }
 
-// An optional operand whose value decides the layout; fallback when absent.
-bool LayoutValue(Assembler& a, Cursor& cur, int64_t fallback, int64_t low, int64_t high,
-                 const char* what, int64_t& value) {
+// An optional operand; fallback when absent. layout: its value decides
+// addresses.
+bool OptionalValue(Assembler& a, Cursor& cur, bool layout, int64_t fallback, int64_t low, int64_t high,
+                   const char* what, int64_t& value) {
   value = fallback;
   if (cur.AtEnd()) return true;
   EvalResult r;
-  if (!EvaluateDat(a, cur, true, r)) return false;
+  if (!(layout ? EvaluateLayout(a, cur, r) : EvaluateDat(a, cur, false, r))) return false;
   value = Signed(r.value.bits);
   if (value < low || value > high) {
     a.Error(std::string(what) + " must be " + std::to_string(low) + ".." + std::to_string(high) +
@@ -36,7 +37,7 @@ bool LayoutValue(Assembler& a, Cursor& cur, int64_t fallback, int64_t low, int64
 
 void Org(Assembler& a, Cursor& cur) {
   int64_t address = 0;
-  LayoutValue(a, cur, 0, 0, kCogLongs, "org", address);
+  OptionalValue(a, cur, true, 0, 0, kCogLongs, "org", address);
   if (!a.seenOrg) {
     a.seenOrg = true;
     a.program.firstOrgOffset = static_cast<uint32_t>((a.hub + 3) / 4 * 4);
@@ -48,17 +49,18 @@ void Org(Assembler& a, Cursor& cur) {
 void Res(Assembler& a, Cursor& cur) {
   BindLabel(a);
   int64_t count = 1;
-  LayoutValue(a, cur, 1, 0, kCogLongs, "res count", count);
+  OptionalValue(a, cur, true, 1, 0, kCogLongs, "res count", count);
   a.listed->cogAddress = static_cast<int>(a.cogBytes / 4);
   a.cogBytes += count * 4;
   if (a.cogBytes > kCogLongs * 4)
     a.Error("res past the end of cog RAM (cog address " + std::to_string(a.cogBytes / 4) + ")");
 }
 
+// fit moves nothing, so a label further down may give its limit.
 void Fit(Assembler& a, Cursor& cur) {
   BindLabel(a);
   int64_t limit = kCogLongs;
-  if (!LayoutValue(a, cur, kCogLongs, 0, 512, "fit limit", limit)) return;
+  if (!OptionalValue(a, cur, false, kCogLongs, 0, 512, "fit limit", limit)) return;
   int64_t used = (a.cogBytes + 3) / 4;
   if (used > limit)
     a.Error("fit " + std::to_string(limit) + " exceeded: cog address is " + std::to_string(used));
@@ -99,7 +101,7 @@ bool Element(Assembler& a, Cursor& cur, int directiveSize, int& size) {
   if (cur.PeekOp("[")) {
     cur.Take();
     EvalResult r;
-    if (!EvaluateDat(a, cur, true, r)) return false;
+    if (!EvaluateLayout(a, cur, r)) return false;
     if (!cur.PeekOp("]")) {
       a.Error("missing ']'");
       return false;
@@ -153,4 +155,4 @@ bool AssembleDirective(Assembler& a, Cursor& cur, std::string_view upperWord) {
   return true;
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

@@ -1,14 +1,14 @@
 #include "sim/pasm/assembler.h"
 
-namespace pasm {
+namespace owlet::pasm {
 
-// Bytes go into the image only in the second pass; the first one only counts.
+// Bytes go into the image only in the final pass; the others only count.
 // Past the end of hub RAM only the addresses move on.
 static void Put(Assembler& a, uint32_t value, int size, bool listed) {
   if (a.hub + size > kHubBytes) {
     if (!a.hubFull) a.Error("DAT image larger than the 32 KB of hub RAM");
     a.hubFull = true;
-  } else if (a.pass == 2) {
+  } else if (a.final) {
     for (int i = 0; i < size; ++i) {
       auto byte = static_cast<uint8_t>(value >> (8 * i));
       a.program.image.push_back(byte);
@@ -43,4 +43,4 @@ void ExpectEnd(Assembler& a, const Cursor& cursor) {
                                     : "unexpected '" + std::string(t->text) + "'");
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

@@ -3,7 +3,7 @@
 #include "sim/pasm/names.h"
 #include "sim/pasm/operators.h"
 
-namespace pasm {
+namespace owlet::pasm {
 namespace {
 
 // Deeper nesting than any real source has; the limit keeps the recursion
@@ -17,6 +17,10 @@ struct Parser {
   const EvalContext& ctx;
   EvalResult result;
   int depth = 0;
+
+  // A value still to come, or one another object gives, stands as 0, so
+  // what it does to the operators says nothing yet.
+  bool Unsettled() const { return result.pending || !result.foreign.empty(); }
 
   bool Fail(std::string message) {
     if (result.ok) {
@@ -49,7 +53,7 @@ struct Parser {
       Value rhs;
       if (!Binary(p + 1, rhs)) return false;
       std::string error;
-      if (!ApplyBinary(op, out, rhs, out, error) && !result.pending) return Fail(error);
+      if (!ApplyBinary(op, out, rhs, out, error) && !Unsettled()) return Fail(error);
     }
     --depth;
     return ok;
@@ -110,7 +114,8 @@ struct Parser {
       cur.Take();
       return true;
     }
-    if (t.text == "@" || t.text == "@@") return Fail("hub addresses (@) are not supported");
+    if (t.text == "@") return HubAddress(out);
+    if (t.text == "@@") return Fail("'@@' is not allowed here");
     return Fail("unexpected '" + std::string(t.text) + "' in expression");
   }
 
@@ -123,26 +128,44 @@ struct Parser {
       if (!cur.PeekOp(")")) return Fail("missing ')'");
       cur.Take();
       std::string error;
-      return ApplyConversion(upper, out, out, error) || result.pending || Fail(error);
+      return ApplyConversion(upper, out, out, error) || Unsettled() || Fail(error);
     }
     const Token* hash = cur.Peek();
     const Token* member = cur.Peek(1);
     if (hash && hash->Is("#") && hash->column == t.End() && member && member->kind == Tok::Name) {
       cur.pos += 2;
-      return Fail("constants of other objects (" + std::string(t.text) + "#" +
-                  std::string(member->text) + ") are not supported");
+      std::string reference = std::string(t.text) + "#" + std::string(member->text);
+      if (!ctx.foreign) return Fail("constants of other objects (" + reference + ") are not supported");
+      if (result.foreign.empty()) result.foreign = reference;
+      out = {};
+      return true;
     }
     return Symbol(t, out);
   }
 
-  bool Symbol(const Token& t, Value& out) {
+  bool Symbol(const Token& t, Value& out) { return Resolve(ctx.find, t, out); }
+
+  bool HubAddress(Value& out) {
+    if (!ctx.hubAddress) return Fail("'@' is not allowed in a constant");
+    const Token* t = cur.Peek();
+    if (!t || (t->kind != Tok::Name && t->kind != Tok::Local)) return Fail("'@' needs a DAT label");
+    return Resolve(ctx.hubAddress, cur.Take(), out);
+  }
+
+  bool Resolve(const NameLookup& find, const Token& t, Value& out) {
     std::string error;
-    switch (ctx.find(t, out, error)) {
+    switch (find(t, out, error)) {
       case Lookup::Found:
         return true;
       case Lookup::Pending:
+        if (!result.pending) result.pendingName = t.text;
         result.pending = true;
-        out = {};
+        return true;
+      case Lookup::Foreign:
+        if (!ctx.foreign)
+          return Fail("'" + std::string(t.text) + "' needs a constant of another object (" + error +
+                      "), which is not supported");
+        if (result.foreign.empty()) result.foreign = error;
         return true;
       case Lookup::Failed:
         break;
@@ -166,4 +189,4 @@ EvalResult Evaluate(Cursor& cursor, const EvalContext& context) {
   return parser.result;
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

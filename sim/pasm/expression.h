@@ -10,7 +10,7 @@
 #include "sim/pasm/token.h"
 #include "sim/pasm/value.h"
 
-namespace pasm {
+namespace owlet::pasm {
 
 // Reads a line's tokens from left to right.
 struct Cursor {
@@ -28,20 +28,29 @@ struct Cursor {
 // How a name resolved.
 enum class Lookup {
   Found,
-  Pending,  // not known yet (defined further on); the value counts as 0
+  Pending,  // not final yet (defined further on): the value is a guess, 0 when nothing is known
   Failed,   // the lookup has put its own message into error
+  Foreign,  // a CON constant made of another object's constant, named in error ("uart#BAUD")
 };
 
+// Gives the value of a Name or Local token, or puts a message into error.
+using NameLookup = std::function<Lookup(const Token& name, Value& value, std::string& error)>;
+
 struct EvalContext {
-  // Resolves a Name or Local token.
-  std::function<Lookup(const Token& name, Value& value, std::string& error)> find;
-  int64_t here = -1;  // value of $, -1 where $ means nothing
+  NameLookup find;
+  int64_t here = -1;      // value of $, -1 where $ means nothing
+  NameLookup hubAddress;  // "@name"; empty where '@' has no meaning
+  // Another object's constant, direct ("uart#BAUD") or through a Foreign
+  // name, is taken (as 0, named in the result's foreign); else it fails.
+  bool foreign = false;
 };
 
 struct EvalResult {
   Value value;
   bool ok = true;
-  bool pending = false;  // a name was not known yet: value is not final
+  bool pending = false;      // a name was not final yet: value is not final
+  std::string pendingName;   // the first such name, as written
+  std::string foreign;       // the first constant of another object the value needs
   std::string error;
 };
 
@@ -49,4 +58,4 @@ struct EvalResult {
 // continue it (a comma, a bracket, an effect name, ...).
 EvalResult Evaluate(Cursor& cursor, const EvalContext& context);
 
-}  // namespace pasm
+}  // namespace owlet::pasm

@@ -4,7 +4,7 @@
 
 #include "sim/pasm/pasm.h"
 
-namespace pasm {
+namespace owlet::pasm {
 namespace {
 
 constexpr size_t kLongsPerRow = 4;
@@ -76,4 +76,4 @@ std::string FormatListing(const Program& program) {
   return out;
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

@@ -4,7 +4,7 @@
 #include "sim/pasm/mnemonics.h"
 #include "sim/pasm/names.h"
 
-namespace pasm {
+namespace owlet::pasm {
 namespace {
 
 constexpr uint32_t kZ = 0b1000, kC = 0b0100, kR = 0b0010, kI = 0b0001;
@@ -120,12 +120,10 @@ bool ReadOperands(Assembler& a, Cursor& cur, const Mnemonic& m, uint32_t& zcri, 
 void AssembleInstruction(Assembler& a, Cursor& cur, const Mnemonic& m, uint32_t cond) {
   Align(a, 4);
   BindLabel(a);
-  if (a.cogBytes / 4 >= kCogLongs)
-    a.Error("code past the end of cog RAM (cog address " + std::to_string(a.cogBytes / 4) + ")");
   uint32_t zcri = m.zcri, d = 0, s = 0;
   if (ReadOperands(a, cur, m, zcri, d, s)) Effects(a, cur, zcri);
   uint32_t word = m.name == "NOP" ? 0 : m.instr << 26 | zcri << 22 | cond << 18 | d << 9 | s;
   Emit(a, word, 4);
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

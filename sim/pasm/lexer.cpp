@@ -6,7 +6,7 @@
 
 #include "sim/pasm/token.h"
 
-namespace pasm {
+namespace owlet::pasm {
 namespace {
 
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
@@ -226,4 +226,4 @@ std::vector<Token> TokenizeLine(std::string_view line, int lineNumber, LexState&
   return tokens;
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

@@ -1,6 +1,6 @@
 #include "sim/pasm/mnemonics.h"
 
-namespace pasm {
+namespace owlet::pasm {
 namespace {
 
 using enum Operands;
@@ -82,4 +82,4 @@ int FindCondition(std::string_view upperName) {
   return -1;
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace pasm {
+namespace owlet::pasm {
 
 // What operands a mnemonic takes.
 enum class Operands {
@@ -29,4 +29,4 @@ const Mnemonic* FindMnemonic(std::string_view upperName);
 // The COND field of an upper-case IF_ name, or -1.
 int FindCondition(std::string_view upperName);
 
-}  // namespace pasm
+}  // namespace owlet::pasm

@@ -5,7 +5,7 @@
 
 #include "sim/pasm/mnemonics.h"
 
-namespace pasm {
+namespace owlet::pasm {
 namespace {
 
 struct Predefined {
@@ -59,4 +59,4 @@ bool IsReserved(std::string_view upperName) {
   return FindMnemonic(upperName) != nullptr || FindCondition(upperName) >= 0;
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

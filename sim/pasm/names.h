@@ -7,7 +7,7 @@
 
 #include "sim/pasm/value.h"
 
-namespace pasm {
+namespace owlet::pasm {
 
 // Names are not case-sensitive; symbol tables keep them in upper case.
 std::string Upper(std::string_view name);
@@ -19,4 +19,4 @@ bool FindPredefined(std::string_view upperName, Value& value);
 // and operator words.
 bool IsReserved(std::string_view upperName);
 
-}  // namespace pasm
+}  // namespace owlet::pasm

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace pasm {
+namespace owlet::pasm {
 namespace {
 
 struct Level {
@@ -170,4 +170,4 @@ bool ApplyConversion(std::string_view name, Value a, Value& out, std::string& er
   return true;
 }
 
-}  // namespace pasm
+}  // namespace owlet::pasm

@@ -6,7 +6,7 @@
 
 #include "sim/pasm/value.h"
 
-namespace pasm {
+namespace owlet::pasm {
 
 // Binding strength of a binary operator (upper-case word for AND/OR), higher
 // binds tighter; 0 when op is not a binary operator.
@@ -23,4 +23,4 @@ bool ApplyUnary(std::string_view op, Value a, Value& out, std::string& error);
 // float(), round(), trunc() by upper-case name.
 bool ApplyConversion(std::string_view name, Value a, Value& out, std::string& error);
 
-}  // namespace pasm
+}  // namespace owlet::pasm

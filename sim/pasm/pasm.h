@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pasm {
+namespace owlet::pasm {
 
 // One error, shown to the user as "file:line: message".
 struct Diagnostic {
@@ -29,13 +29,15 @@ struct Program {
   std::vector<Diagnostic> errors;    // every error of the file, in line order
   std::vector<ListedLine> lines;     // the lines of the DAT blocks
   uint32_t firstOrgOffset = 0;       // image offset of the code after the first org
-  int64_t clockFrequency = 0;        // from _clkmode/_xinfreq or _clkfreq; 0 when not given
+  int64_t clockHz = 0;               // from _clkmode/_xinfreq or _clkfreq; 0 when not given
+  bool hasChildObjects = false;      // OBJ names children, whose code is not assembled
   bool ok() const { return errors.empty(); }
 };
 
-// Assembles the source text (single-byte text). Never throws, never crashes:
-// whatever it cannot assemble is reported in errors.
-Program Assemble(std::string_view source);
+// Assembles a source file's bytes: UTF-16 or UTF-8 after a byte-order mark,
+// single-byte text otherwise. Never throws, never crashes: whatever it cannot
+// assemble is reported in errors.
+Program Assemble(std::string_view file);
 
 // The errors as "file:line: message" lines.
 std::string FormatErrors(const Program& program, std::string_view fileName);
@@ -45,4 +47,4 @@ std::string FormatErrors(const Program& program, std::string_view fileName);
 // longs or bytes it emits.
 std::string FormatListing(const Program& program);
 
-}  // namespace pasm
+}  // namespace owlet::pasm

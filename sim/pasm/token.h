@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pasm {
+namespace owlet::pasm {
 
 enum class Tok {
   Name,     // identifier: symbol, mnemonic, keyword
@@ -41,4 +41,4 @@ struct LexState {
 // Splits one line into tokens, dropping comments.
 std::vector<Token> TokenizeLine(std::string_view line, int lineNumber, LexState& state);
 
-}  // namespace pasm
+}  // namespace owlet::pasm

@@ -65,7 +65,7 @@ protected:
     const std::string path = std::string(OWLET_EXAMPLES) + "/blink.spin";
     const pasm::Program code = pasm::Assemble(ReadFile(path));
     ASSERT_TRUE(code.ok()) << pasm::FormatErrors(code, "blink.spin");
-    engine_.Load(code.image, code.firstOrgOffset, code.clockFrequency);
+    engine_.Load(code.image, code.firstOrgOffset, code.clockHz);
     st().SourcePath = path;
     Context& cx = owlet_.program().cx();
     owlet_.host().RunAsEvent([&cx] {

@@ -11,9 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string source(reinterpret_cast<const char*>(data), size);
-  const pasm::Program program = pasm::Assemble(source);
+  const owlet::pasm::Program program = owlet::pasm::Assemble(source);
   owlet::fuzz::RequireNothingBroken(pasm_test::BrokenProgramRule(source, program));
-  pasm::FormatErrors(program, "fuzz.spin");
-  pasm::FormatListing(program);
+  owlet::pasm::FormatErrors(program, "fuzz.spin");
+  owlet::pasm::FormatListing(program);
   return 0;
 }

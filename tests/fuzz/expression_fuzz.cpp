@@ -1,6 +1,7 @@
-// The assembler's lexer and expression parser, line by line: every token is
-// a slice of its line, and the expressions read one after another along the
-// line each stop inside it with a value or with a message.
+// The assembler's lexer and expression parser, line by line, on the text as
+// the file's encoding gives it (UTF-16 and UTF-8 after their marks): every
+// token is a slice of its line, and the expressions read one after another
+// along the line each stop inside it with a value or with a message.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "sim/pasm/expression.h"
+#include "sim/pasm/source_text.h"
 #include "sim/pasm/token.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -33,41 +35,57 @@ bool Inside(std::string_view part, std::string_view whole) {
 }
 
 // Names resolve by their first letter, so that one input meets every kind
-// of answer: a value, a name not defined yet, and a failed lookup.
-pasm::Lookup Find(const pasm::Token& name, pasm::Value& value, std::string& error) {
-  const char first = name.text.empty() ? 'x' : name.text[name.kind == pasm::Tok::Local ? 1 : 0];
-  if (first == 'p' || first == 'P') return pasm::Lookup::Pending;
+// of answer: a value, a name not defined yet, another object's constant and
+// a failed lookup.
+owlet::pasm::Lookup Find(const owlet::pasm::Token& name, owlet::pasm::Value& value, std::string& error) {
+  const char first = name.text.empty() ? 'x' : name.text[name.kind == owlet::pasm::Tok::Local ? 1 : 0];
+  if (first == 'p' || first == 'P') return owlet::pasm::Lookup::Pending;
+  if (first == 'o' || first == 'O') {
+    error = "other#NAME";
+    return owlet::pasm::Lookup::Foreign;
+  }
   if (first == 'f' || first == 'F') {
     error = "no such name";
-    return pasm::Lookup::Failed;
+    return owlet::pasm::Lookup::Failed;
   }
   value.bits = static_cast<uint32_t>(name.text.size()) * 0x9E3779B9u;
   value.isFloat = first == 'g' || first == 'G';
-  return pasm::Lookup::Found;
+  return owlet::pasm::Lookup::Found;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  pasm::LexState state;
+  const std::string_view file(reinterpret_cast<const char*>(data), size);
+  std::string converted;
+  const std::string_view text = owlet::pasm::SourceText(file, converted);
+  Require(text.size() <= file.size(), "the text is no longer than the file");
+  owlet::pasm::LexState state;
   int number = 0;
   for (std::string_view line : Lines(text)) {
-    const std::vector<pasm::Token> tokens = pasm::TokenizeLine(line, ++number, state);
-    for (const pasm::Token& t : tokens) {
+    const std::vector<owlet::pasm::Token> tokens = owlet::pasm::TokenizeLine(line, ++number, state);
+    for (const owlet::pasm::Token& t : tokens) {
       Require(t.column >= 0 && static_cast<size_t>(t.End()) <= line.size(), "a token lies in its line");
       Require(t.text.empty() || Inside(t.text, line), "a token's text is a slice of its line");
-      Require(t.kind != pasm::Tok::Invalid || t.error != nullptr, "an invalid token says why");
+      Require(t.kind != owlet::pasm::Tok::Invalid || t.error != nullptr, "an invalid token says why");
     }
-    const pasm::EvalContext context{Find, number % 2 == 0 ? 0x1F0 : -1};
+    // Lines take turns with $ and without, with "@name" and without, with
+    // other objects' constants and without, as DAT, CON and OBJ lines do.
+    owlet::pasm::EvalContext context;
+    context.find = Find;
+    context.here = number % 2 == 0 ? 0x1F0 : -1;
+    if (number % 3 != 0) context.hubAddress = Find;
+    context.foreign = number % 4 == 1;
     // As the assembler reads operands: an expression, the token that stopped
     // it, the next expression.
-    pasm::Cursor cursor{tokens, 0};
+    owlet::pasm::Cursor cursor{tokens, 0};
     while (!cursor.AtEnd()) {
       const size_t from = cursor.pos;
-      const pasm::EvalResult result = pasm::Evaluate(cursor, context);
+      const owlet::pasm::EvalResult result = owlet::pasm::Evaluate(cursor, context);
       Require(cursor.pos >= from && cursor.pos <= tokens.size(), "an expression ends inside its line");
       Require(result.ok || !result.error.empty(), "a failed expression says why");
+      Require(!result.pending || !result.pendingName.empty(), "a value still to come names what it waits for");
+      Require(context.foreign || result.foreign.empty(), "another object's constant only where it is taken");
       if (!cursor.AtEnd()) cursor.Take();
     }
   }

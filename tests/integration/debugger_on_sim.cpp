@@ -37,7 +37,7 @@ DebuggerOnSim::DebuggerOnSim(const std::string& exampleName)
     ADD_FAILURE() << pasm::FormatErrors(program, exampleName);
     return;
   }
-  engine.Load(program.image, program.firstOrgOffset, program.clockFrequency);
+  engine.Load(program.image, program.firstOrgOffset, program.clockHz);
   st().SourcePath = path;
   OpenPort(cx);
   LoadProgram(cx);

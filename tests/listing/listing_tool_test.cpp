@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +29,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 std::filesystem::path TempDir() {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "owlet-listing-tool" /
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                    ("owlet-listing-tool-" + std::to_string(getpid())) /
                                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::filesystem::create_directories(dir);
   return dir;

@@ -3,6 +3,7 @@
 // the scanner makes of them.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,12 +16,13 @@
 
 namespace owlet::testing {
 
-// A file in a folder of its own for the running test.
+// A file in a folder of its own for the running test, in this run's own
+// folder (test runs of several build folders may share the temporary folder).
 inline std::string WriteTemp(const std::string& name, const std::string& bytes) {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string folder = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : folder) c = (c == '/') ? '_' : c;
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "owlet-listing" / folder;
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("owlet-listing-" + std::to_string(getpid())) / folder;
   std::filesystem::create_directories(dir);
   const std::filesystem::path path = dir / name;
   std::ofstream(path, std::ios::binary) << bytes;

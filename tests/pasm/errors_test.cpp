@@ -7,6 +7,7 @@
 
 #include "sim/pasm/pasm.h"
 
+namespace owlet::pasm {
 namespace {
 
 struct Expected {
@@ -24,10 +25,10 @@ class ErrorTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ErrorTest, ReportsEveryErrorAtItsLine) {
   const Case& c = GetParam();
-  pasm::Program program = pasm::Assemble(c.source);
+  Program program = Assemble(c.source);
   std::vector<Expected> got;
-  for (const pasm::Diagnostic& d : program.errors) got.push_back({d.line, d.message});
-  ASSERT_EQ(got.size(), c.errors.size()) << pasm::FormatErrors(program, "t");
+  for (const Diagnostic& d : program.errors) got.push_back({d.line, d.message});
+  ASSERT_EQ(got.size(), c.errors.size()) << FormatErrors(program, "t");
   for (size_t i = 0; i < got.size(); ++i) {
     EXPECT_EQ(got[i].line, c.errors[i].line) << i;
     EXPECT_EQ(got[i].message, c.errors[i].message) << i;
@@ -111,13 +112,41 @@ const Case kCases[] = {
       {9, "a string in an expression must be one character"},
       {10, "operator '<<' does not take a float"},
       {11, "round() takes a float"}}},
-    {"UnsupportedReferences",
+    {"ReferencesItCannotResolve",  // another object's constants stop only the DAT that uses them
      "CON\n"
-     "  A = uart#BAUD\n"
+     "  A = 10 / uart#BAUD\n"
+     "  B = @x\n"
+     "  C = 1\n"
+     "  #uart#FIRST, D, E\n"
      "DAT\n"
-     "x       long @x\n",
-     {{2, "constants of other objects (uart#BAUD) are not supported"},
-      {4, "hub addresses (@) are not supported"}}},
+     "x       long @@x\n"
+     "        long @C\n"
+     "        long @par\n"
+     "        long @nowhere\n"
+     "        long @ + 1\n"
+     "        long A\n"
+     "        long E\n"
+     "        long uart#BAUD\n",
+     {{3, "'@' is not allowed in a constant"},
+      {7, "'@@' is not allowed here"},
+      {8, "'@' needs a DAT label, not the constant 'C'"},
+      {9, "'@' needs a DAT label, not 'par'"},
+      {10, "undefined symbol 'nowhere'"},
+      {11, "'@' needs a DAT label"},
+      {12, "'A' needs a constant of another object (uart#BAUD), which is not supported"},
+      {13, "'E' needs a constant of another object (uart#FIRST), which is not supported"},
+      {14, "constants of other objects (uart#BAUD) are not supported"}}},
+    {"HubAddressNeedsAChildsConstant",
+     "CON\n"
+     "  PORTS = serial#PORTS\n"
+     "OBJ\n"
+     "  pwm[4] : \"pwm\"\n"
+     "  uart[PORTS] : \"serial\"\n"
+     "  spi[spi#N] : \"spi\"\n"
+     "PUB main\n"
+     "DAT\n"
+     "x       long x, @x\n",
+     {{9, "'@x' needs the number of OBJ instances, which line 5 takes from another object"}}},
     {"CogLimits",
      "DAT\n"
      "        org 495\n"
@@ -129,17 +158,30 @@ const Case kCases[] = {
      "        org 0\n"
      "        long 0[20]\n"
      "        fit 16\n",
-     {{4, "code past the end of cog RAM (cog address 496)"},
-      {6, "res past the end of cog RAM (cog address 497)"},
+     {{6, "res past the end of cog RAM (cog address 497)"},
       {7, "org must be 0..496, not 600"},
       {10, "fit 16 exceeded: cog address is 20"}}},
-    {"LayoutNeedsKnownValues",
+    {"LayoutThatNeverSettles",
      "DAT\n"
      "        res later\n"
      "        long 0[later]\n"
+     "        long 0\n"
      "later   long 1\n",
      {{2, "'later' must be defined before it is used here"},
       {3, "'later' must be defined before it is used here"}}},
+    {"OrgThatNeverSettles",  // each pass moves base by what the last pass gave it
+     "DAT\n"
+     "        org base\n"
+     "        long $\n"
+     "base    long 2\n",
+     {{2, "'base' must be defined before it is used here"}}},
+    {"LabelsPastTheCogRam",
+     "DAT\n"
+     "        org 496\n"
+     "        long 0[16]\n"
+     "past    jmp #past\n"
+     "        mov past, #0\n",
+     {{4, "literal must be 0..511, not 512"}, {5, "register address must be 0..511, not 512"}}},
     {"DataLists",
      "DAT\n"
      "        word byte 1\n"
@@ -168,13 +210,16 @@ INSTANTIATE_TEST_SUITE_P(Diagnostics, ErrorTest, ::testing::ValuesIn(kCases),
 
 // Spin code is not assembled: what would be an error in DAT is fine there.
 TEST(Sections, SpinMethodsVarAndObjAreSkipped) {
-  pasm::Program program = pasm::Assemble(
+  Program program = Assemble(
       "OBJ\n  uart : \"serial\"\n"
       "VAR\n  long stack[20] ~ @\n"
       "PUB main | x\n  x := uart#BAUD + @stack\n  repeat\n"
       "DAT\n  long 1\n");
-  EXPECT_TRUE(program.ok()) << pasm::FormatErrors(program, "t");
+  EXPECT_TRUE(program.ok()) << FormatErrors(program, "t");
   EXPECT_EQ(program.image.size(), 4u);
+  EXPECT_TRUE(program.hasChildObjects);
+  EXPECT_FALSE(Assemble("OBJ\nPUB main\nDAT\n  long 1\n").hasChildObjects);
 }
 
 }  // namespace
+}  // namespace owlet::pasm

@@ -8,6 +8,7 @@
 #include "sim/pasm/pasm.h"
 #include "tests/pasm/fixture.h"
 
+namespace owlet::pasm {
 namespace {
 
 struct Case {
@@ -21,8 +22,8 @@ class ExpressionTest : public ::testing::TestWithParam<Case> {};
 TEST_P(ExpressionTest, Value) {
   const Case& c = GetParam();
   std::string source = std::string("CON\n") + c.con + "\nDAT\n  org 0\n  long " + c.expr + "\n";
-  pasm::Program program = pasm::Assemble(source);
-  ASSERT_EQ(pasm::FormatErrors(program, "t"), "") << c.expr;
+  Program program = Assemble(source);
+  ASSERT_EQ(FormatErrors(program, "t"), "") << c.expr;
   ASSERT_EQ(program.image.size(), 4u);
   EXPECT_EQ(pasm_test::LongAt(program.image, 0), c.value) << c.expr;
 }
@@ -32,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"A = B + 1\nB = C * 2\nC = 3", "A", 7},  // used before defined
         Case{"#5, P, Q[3]\nR, S", "S", 10},           // enumeration goes on across lines
+        Case{"#FIRST, P, Q[STEP], R\nFIRST = 10\nSTEP = 3", "R", 14},  // waits for what it needs
+        Case{"A = Q + 1\n#START, P, Q\nSTART = 7", "A", 9},
         Case{"#0, P\n#20, Q", "Q + P", 20},
         Case{"MixedCase = 9", "MIXEDCASE + mixedcase", 18},
         Case{"A = 1, B = 2", "A + B", 3},             // several on one line
@@ -63,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Labels, local labels, $ and several DAT blocks, checked long by long.
 TEST(Labels, LocalScopesCallsAndBlocks) {
-  pasm::Program program = pasm::Assemble(
+  Program program = Assemble(
       "DAT\n"
       "        org 0\n"
       "first   jmp #:here\n"        // 0: the :here of first
@@ -75,7 +78,7 @@ TEST(Labels, LocalScopesCallsAndBlocks) {
       "table   long $, $, second\n"  // 5, 6, 7: a new block goes on where the last ended
       "        byte 1\n"
       "after   long after\n");      // 9 after the padding
-  ASSERT_EQ(pasm::FormatErrors(program, "t"), "");
+  ASSERT_EQ(FormatErrors(program, "t"), "");
   std::vector<uint32_t> expected = {0x5C7C0001, 0x5C7C0004, 0x5C7C0003, 0x5CFC0802, 0x5C7C0000,
                                     5,          6,          2,          1,          9};
   ASSERT_EQ(program.image.size(), 4 * expected.size());
@@ -85,7 +88,7 @@ TEST(Labels, LocalScopesCallsAndBlocks) {
 
 // A label alone on its line names what follows, after that one's alignment.
 TEST(Labels, AloneOnALineNamesTheNextStatement) {
-  pasm::Program program = pasm::Assemble(
+  Program program = Assemble(
       "DAT\n"
       "        byte 1\n"
       "buffer\n"
@@ -93,16 +96,40 @@ TEST(Labels, AloneOnALineNamesTheNextStatement) {
       ":inner\n"
       "        long buffer, :inner, last\n"
       "last\n");
-  ASSERT_EQ(pasm::FormatErrors(program, "t"), "");
+  ASSERT_EQ(FormatErrors(program, "t"), "");
   std::vector<uint8_t> expected = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0};
   EXPECT_EQ(program.image, expected);
+}
+
+// Each constant waits for the one below it: the chain resolves from its end.
+TEST(Constants, LongChainInReverseOrder) {
+  constexpr int kCount = 4000;
+  std::string source = "CON\n";
+  for (int i = 0; i < kCount; ++i)
+    source += "  c" + std::to_string(i) + " = c" + std::to_string(i + 1) + " + 1\n";
+  source += "  c" + std::to_string(kCount) + " = 0\nDAT\n  long c0, c3999\n";
+  Program program = Assemble(source);
+  ASSERT_EQ(FormatErrors(program, "t"), "");
+  EXPECT_EQ(pasm_test::LongAt(program.image, 0), uint32_t{kCount});
+  EXPECT_EQ(pasm_test::LongAt(program.image, 4), 1u);
+}
+
+// Names that are never defined, or only through each other, are reported
+// at every line that waits for one.
+TEST(Constants, UndefinedAndCircularNames) {
+  Program program = Assemble("CON\n  A = B + 1\n  B = A + 1\n  #Z, E\n  F = E\n  G = 1\n");
+  EXPECT_EQ(FormatErrors(program, "t"),
+            "t:2: undefined symbol 'B'\n"
+            "t:3: undefined symbol 'A'\n"
+            "t:4: undefined symbol 'Z'\n"
+            "t:5: undefined symbol 'E'\n");
 }
 
 TEST(Names, AnyLetterCase) {
   const char* lower = "dat\n org 0\nstart mov reg, #1 wz\n if_z jmp #start\nreg long true\n";
   const char* mixed = "Dat\n ORG 0\nStart MOV Reg, #1 WZ\n IF_Z Jmp #START\nREG Long TRUE\n";
-  pasm::Program a = pasm::Assemble(lower), b = pasm::Assemble(mixed);
-  ASSERT_TRUE(a.ok() && b.ok()) << pasm::FormatErrors(b, "t");
+  Program a = Assemble(lower), b = Assemble(mixed);
+  ASSERT_TRUE(a.ok() && b.ok()) << FormatErrors(b, "t");
   EXPECT_EQ(a.image.size(), 12u);
   EXPECT_EQ(a.image, b.image);
 }
@@ -110,26 +137,28 @@ TEST(Names, AnyLetterCase) {
 // Size overrides: the override stays in force for the rest of the list, as
 // the reference compiler does it ("word long 1, 2" makes two longs).
 TEST(Data, OverridesStringsAndRepeats) {
-  pasm::Program program = pasm::Assemble(
+  Program program = Assemble(
       "DAT\n"
       "  byte \"ab\", \"c\"[2], word $1234, 5\n"
       "  word 7[0]\n"
       "  long\n");
-  ASSERT_EQ(pasm::FormatErrors(program, "t"), "");
+  ASSERT_EQ(FormatErrors(program, "t"), "");
   std::vector<uint8_t> expected = {'a', 'b', 'c', 'c', 0x34, 0x12, 5, 0};
   EXPECT_EQ(program.image, expected);
 }
 
 // Block comments nest, doc comments do not, and neither ends at a line end.
 TEST(Comments, BlockAndDocComments) {
-  pasm::Program program = pasm::Assemble(
+  Program program = Assemble(
       "DAT { one { two } still one\n"
       "  long 1 } long 2 {{ doc { \n"
-      "  long 3 }} long 4 ' long 5\n"
+      "  long 3 }}\n"
+      "  long 4 ' long 5\n"
       "  long \"'\" '' the quote is a character\n");
-  ASSERT_EQ(pasm::FormatErrors(program, "t"), "");
+  ASSERT_EQ(FormatErrors(program, "t"), "");
   std::vector<uint8_t> expected = {2, 0, 0, 0, 4, 0, 0, 0, '\'', 0, 0, 0};
   EXPECT_EQ(program.image, expected);
 }
 
 }  // namespace
+}  // namespace owlet::pasm

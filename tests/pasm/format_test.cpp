@@ -2,17 +2,18 @@
 
 #include "sim/pasm/pasm.h"
 
+namespace owlet::pasm {
 namespace {
 
 TEST(Format, ErrorsAreFileLineMessage) {
-  pasm::Program program = pasm::Assemble("DAT\n  mov a, #1\n\n  jmp #b\n");
-  EXPECT_EQ(pasm::FormatErrors(program, "dir/blink.spin"),
+  Program program = Assemble("DAT\n  mov a, #1\n\n  jmp #b\n");
+  EXPECT_EQ(FormatErrors(program, "dir/blink.spin"),
             "dir/blink.spin:2: undefined symbol 'a'\n"
             "dir/blink.spin:4: undefined symbol 'b'\n");
 }
 
 TEST(Format, ListingShowsAddressesOffsetsAndCode) {
-  pasm::Program program = pasm::Assemble(
+  Program program = Assemble(
       "CON\n"
       "  N = 2\n"
       "DAT\n"
@@ -21,8 +22,8 @@ TEST(Format, ListingShowsAddressesOffsetsAndCode) {
       "        byte 1, 2\n"
       "t       long 5, 6, 7, 8, 9\n"
       "        res 2\n");
-  ASSERT_TRUE(program.ok()) << pasm::FormatErrors(program, "t");
-  EXPECT_EQ(pasm::FormatListing(program),
+  ASSERT_TRUE(program.ok()) << FormatErrors(program, "t");
+  EXPECT_EQ(FormatListing(program),
             "    0000                                       DAT\n"
             "    0000                                               org 0\n"
             "000 0000  A0FC0402                             start   mov t, #N  ' go\n"
@@ -32,4 +33,21 @@ TEST(Format, ListingShowsAddressesOffsetsAndCode) {
             "007 001C                                               res 2\n");
 }
 
+// A statement that a comment carries onto later lines is listed at the line
+// it starts on; the lines the comment covers have no code.
+TEST(Format, ListingKeepsAStatementAtItsFirstLine) {
+  Program program = Assemble(
+      "DAT\n"
+      "        mov a, {\n"
+      "          } #1\n"
+      "a       long 2\n");
+  ASSERT_TRUE(program.ok()) << FormatErrors(program, "t");
+  EXPECT_EQ(FormatListing(program),
+            "    0000                                       DAT\n"
+            "000 0000  A0FC0201                                     mov a, {\n"
+            "    0004                                                 } #1\n"
+            "001 0004  00000002                             a       long 2\n");
+}
+
 }  // namespace
+}  // namespace owlet::pasm

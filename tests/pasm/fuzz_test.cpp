@@ -11,13 +11,14 @@
 #include "tests/pasm/fixture.h"
 #include "tests/pasm/program_rules.h"
 
+namespace owlet::pasm {
 namespace {
 
 void ExpectSane(const std::string& source) {
-  pasm::Program program = pasm::Assemble(source);
+  Program program = Assemble(source);
   ASSERT_EQ(pasm_test::BrokenProgramRule(source, program), "");
-  pasm::FormatErrors(program, "fuzz");
-  pasm::FormatListing(program);
+  FormatErrors(program, "fuzz");
+  FormatListing(program);
 }
 
 TEST(Fuzz, RandomBytes) {
@@ -53,7 +54,7 @@ TEST(Fuzz, TokenSoup) {
 
 TEST(Fuzz, TruncatedFixtures) {
   for (const char* name : {"conditions", "data", "expressions", "instructions", "labels",
-                           "serial_tx", "spi", "pwm"}) {
+                           "serial_tx", "spi", "pwm", "logger_utf16"}) {
     std::string source = pasm_test::ReadFixture(std::string(name) + ".spin");
     for (size_t cut = 0; cut < source.size(); cut += 7) ExpectSane(source.substr(0, cut));
   }
@@ -71,3 +72,4 @@ TEST(Fuzz, DeepNestingAndHugeCounts) {
 }
 
 }  // namespace
+}  // namespace owlet::pasm

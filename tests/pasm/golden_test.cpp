@@ -6,25 +6,26 @@
 #include "sim/pasm/pasm.h"
 #include "tests/pasm/fixture.h"
 
+namespace owlet::pasm {
 namespace {
 
 struct Golden {
   const char* name;
   uint32_t firstOrgOffset;
-  int64_t clockFrequency;
+  int64_t clockHz;
 };
 
 class GoldenTest : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(GoldenTest, AssemblesToTheReferenceImage) {
   const Golden& g = GetParam();
-  pasm::Program program = pasm::Assemble(pasm_test::ReadFixture(std::string(g.name) + ".spin"));
-  EXPECT_EQ(pasm::FormatErrors(program, g.name), "");
+  Program program = Assemble(pasm_test::ReadFixture(std::string(g.name) + ".spin"));
+  EXPECT_EQ(FormatErrors(program, g.name), "");
   std::vector<uint8_t> expected = pasm_test::ReadFixtureBytes(std::string(g.name) + ".dat");
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(program.image, expected);
   EXPECT_EQ(program.firstOrgOffset, g.firstOrgOffset);
-  EXPECT_EQ(program.clockFrequency, g.clockFrequency);
+  EXPECT_EQ(program.clockHz, g.clockHz);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, GoldenTest,
@@ -35,3 +36,4 @@ INSTANTIATE_TEST_SUITE_P(Reference, GoldenTest,
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
+}  // namespace owlet::pasm

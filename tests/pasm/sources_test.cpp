@@ -1,5 +1,6 @@
-// Programs of the kind users write: a serial transmitter, an SPI master and a
-// PWM loop, with CON blocks, Spin methods, local labels, tables and strings.
+// Programs of the kind users write: a serial transmitter, an SPI master, a
+// PWM loop and a logger saved as UTF-16, with CON blocks, Spin methods, local
+// labels, tables and strings.
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,18 @@
 #include "sim/pasm/pasm.h"
 #include "tests/pasm/fixture.h"
 
+namespace owlet::pasm {
 namespace {
 
 struct Spot {
-  int cogAddress;
+  int index;       // the long's place after the first org (its cog address until a res)
   uint32_t value;  // encodings worked out by hand from the instruction format
 };
 
 struct Source {
   const char* name;
   size_t imageSize;
-  int64_t clockFrequency;
+  int64_t clockHz;
   std::vector<Spot> spots;
 };
 
@@ -26,14 +28,14 @@ class SourceTest : public ::testing::TestWithParam<Source> {};
 
 TEST_P(SourceTest, AssemblesWithoutErrors) {
   const Source& s = GetParam();
-  pasm::Program program = pasm::Assemble(pasm_test::ReadFixture(std::string(s.name) + ".spin"));
-  EXPECT_EQ(pasm::FormatErrors(program, s.name), "");
+  Program program = Assemble(pasm_test::ReadFixture(std::string(s.name) + ".spin"));
+  EXPECT_EQ(FormatErrors(program, s.name), "");
   EXPECT_EQ(program.image.size(), s.imageSize);
-  EXPECT_EQ(program.clockFrequency, s.clockFrequency);
+  EXPECT_EQ(program.clockHz, s.clockHz);
   for (const Spot& spot : s.spots)
-    EXPECT_EQ(pasm_test::LongAt(program.image, program.firstOrgOffset + 4 * static_cast<size_t>(spot.cogAddress)),
+    EXPECT_EQ(pasm_test::LongAt(program.image, program.firstOrgOffset + 4 * static_cast<size_t>(spot.index)),
               spot.value)
-        << "cog address " << spot.cogAddress;
+        << "long " << spot.index;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,7 +58,20 @@ INSTANTIATE_TEST_SUITE_P(
                 {0x0A, 0x10000010},    // NCO_SINGLE << 26 | PWM_PIN
                 {0x0E, 0x17700FA0},    // words PERIOD / 2, PERIOD * 3 / 4
                 {0x11, 0x3FC00000},    // 1.5
-                {0x12, 0xBE800000}}}), // -0.25
+                {0x12, 0xBE800000}}},  // -0.25
+        // Saved by the Propeller Tool: UTF-16 with CR LF; comments inside a
+        // statement and an enumeration; @ counts the two methods; code
+        // after a res sits a long apart from its cog address.
+        Source{"logger_utf16", 0x3C, 80'000'000,
+               {{0x00, 0xA0BC0FF0},    // mov ptr, par
+                {0x02, 0x5C680000},    // if_z { ... } jmp #entry
+                {0x03, 0x083C0C07},    // wrlong state, { two lines } ptr
+                {0x06, 0x00000001},    // RUNNING, after a comment in the list
+                {0x07, 0x00000030},    // @unit_c: 12 + 36
+                {0x08, 0x00000033},    // @unit_us: 12 + 39
+                {0x09, 0xB50043B0},    // "°C", 0, then the "µ" of unit_us
+                {0x0A, 0x00000073}}}), // "s", 0, then padding before ring
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
+}  // namespace owlet::pasm

@@ -44,14 +44,16 @@ protected:
     fs::remove_all(dir_);
   }
 
-  // Starts owlet-sim in the folder with its output going to out.txt.
-  pid_t Start(const std::vector<std::string>& args) {
+  // Starts owlet-sim in the folder with its output going to out.txt, its
+  // standard error too unless it goes to err.txt apart.
+  pid_t Start(const std::vector<std::string>& args, bool errorsApart = false) {
     pid_t pid = fork();
     if (pid == 0) {
       if (chdir(dir_.c_str()) != 0) _exit(127);
       int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int err = errorsApart ? open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644) : out;
       dup2(out, 1);
-      dup2(out, 2);
+      dup2(err, 2);
       std::vector<char*> argv;
       std::string binary = OWLET_SIM_BINARY;
       argv.push_back(binary.data());
@@ -70,10 +72,12 @@ protected:
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  int Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
+  int Run(const std::vector<std::string>& args, bool errorsApart = false) {
+    return Wait(Start(args, errorsApart));
+  }
 
-  std::string Output() {
-    std::ifstream in(dir_ + "/out.txt");
+  std::string Output(const char* name = "out.txt") {
+    std::ifstream in(dir_ + "/" + name);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -255,6 +259,35 @@ TEST_F(OwletSimProgram, AssemblerErrorsGoToStderrWithExitOne) {
   EXPECT_EQ(Run({"--assemble-only", "-o", Path("bad.dat"), Path("bad.spin")}), 1);
   EXPECT_NE(Output().find("bad.spin:3:"), std::string::npos);
   EXPECT_FALSE(fs::exists(Path("bad.dat")));
+}
+
+// A UTF-16 source, as the Propeller Tool saves one, with OBJ children: the
+// image is its own DAT, whose "@" counts the children in the header, and
+// both --assemble-only and --list say once that the children are left out.
+TEST_F(OwletSimProgram, SourceWithObjChildrenIsAssembledForItsOwnDat) {
+  const std::string text =
+      "OBJ\r\n  uart : \"serial\"\r\nPUB main\r\nDAT\r\n        org 0\r\n        long 0[12]\r\n"
+      "entry   jmp #entry\r\nhere    long @here\r\n        byte \"\xB5\", 0\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : text) utf16 += std::string{c, '\0'};
+  { std::ofstream(Path("top.spin"), std::ios::binary) << utf16; }
+  const std::string note = "owlet-sim: top.spin: the code of its OBJ children is not included, only its own DAT\n";
+
+  ASSERT_EQ(Run({"--assemble-only", "-o", Path("top.dat"), Path("top.spin")}, true), 0);
+  EXPECT_EQ(Output("err.txt"), note);
+  std::vector<uint8_t> image(48, 0);  // the kernel's twelve longs
+  image.insert(image.end(), {0x0C, 0x00, 0x7C, 0x5C, 0x40, 0, 0, 0, 0xB5, 0});  // @here: 12 + 52
+  EXPECT_EQ(ReadFile(Path("top.dat")), image);
+
+  ASSERT_EQ(Run({"--list", Path("top.spin")}, true), 0);
+  EXPECT_EQ(Output("err.txt"), note);
+  EXPECT_NE(Output().find("00D 0034  00000040"), std::string::npos) << Output();
+
+  // The debugged cog is the DAT as ever, and nothing is said about children.
+  ASSERT_EQ(Run({"--run", "100", "--dump-cog", Path("cog.bin"), Path("top.spin")}, true), 0);
+  EXPECT_EQ(Output("err.txt"), "");
+  EXPECT_EQ(LongAt(ReadFile(Path("cog.bin")), 12), 0x5C7C000Cu);
+  EXPECT_EQ(LongAt(ReadFile(Path("cog.bin")), 13), 0x40u);
 }
 
 TEST_F(OwletSimProgram, BadArgumentsExitTwoWithAMessage) {
