@@ -76,7 +76,7 @@ bool PictureSession::Load(const std::filesystem::path& source) {
     std::fputs(pasm::FormatErrors(code, source.filename().string()).c_str(), stderr);
     return false;
   }
-  engine_.Load(code.image, code.firstOrgOffset, code.clockFrequency);
+  engine_.Load(code.image, code.firstOrgOffset, code.clockHz);
   program_.st().SourcePath = copy.string();
   Context& cx = program_.cx();
   host_.RunAsEvent([&cx] {
