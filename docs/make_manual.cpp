@@ -143,7 +143,9 @@ int WritePdf(QTextDocument& doc, const QString& outPath, const QString& pictures
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::printf("%s\nLays out the Markdown manual as an A4 PDF.\n", kUsage);
+    std::printf("%s\nLays out the Markdown manual as an A4 PDF, with the PNG pictures it names\n"
+                "taken from PICTURES_FOLDER (by default the manual's own folder).\n",
+                kUsage);
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
