@@ -129,6 +129,9 @@ int WritePdf(QTextDocument& doc, const QString& outPath, const QString& pictures
 
   QPainter painter;
   if (!painter.begin(&writer)) return Fail("cannot write", outPath);
+  // The pictures are of windows, all sharp edges and small text: stored
+  // without loss, not as JPEG.
+  painter.setRenderHint(QPainter::LosslessImageRendering);
   const int count = static_cast<int>(pages.size());
   for (int page = 0; page < count; ++page) {
     if (page > 0) writer.newPage();

@@ -65,6 +65,8 @@ bool PlacePictures(QTextDocument& doc, const QString& folder, qreal textWidth96)
     if (block.text().trimmed() == QString(QChar::ObjectReplacementCharacter)) {
       QTextBlockFormat centred = block.blockFormat();
       centred.setAlignment(Qt::AlignHCenter);
+      centred.setTopMargin(6);  // air between the picture, the text and its caption
+      centred.setBottomMargin(4);
       cursor.setBlockFormat(centred);
     }
   }
