@@ -16,7 +16,6 @@ namespace {
 using namespace owlet;
 
 constexpr std::string_view kUsage = "usage: owlet-listing [--image FILE] SOURCE";
-constexpr std::string_view kNotFound = "File not found: ";
 constexpr int kImageBytes = kCogLongs * 4;
 
 int Usage(std::string_view problem) {
@@ -93,8 +92,8 @@ int main(int argc, char** argv) {
   Listing listing;
   // The port stays closed; no IDE window names the source.
   const ScanReport report = ScanFile(*state, listing, source, {});
-  if (!report.found) {
-    std::cerr << kNotFound << source << "\n";
+  if (report.read != FileRead::Ok) {
+    std::cerr << UnreadText(report.read, source) << "\n";
     return 1;
   }
   PrintListing(listing, *state, report);

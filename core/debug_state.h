@@ -46,6 +46,9 @@ struct DebugState {
   std::array<uint32_t, kCogLongs> CleanImage{};
   std::array<uint32_t, kCogLongs> PreviousImage{};
   std::array<int32_t, kCogLongs> LineMap{};  // listing row starting at each address; 0 none
+  // The row starting at each address holds an instruction, not data (long,
+  // word, byte, res); the scanner fills it with LineMap.
+  std::array<bool, kCogLongs> InstructionMap{};
   int32_t AddrCount = 0;
   std::array<int32_t, 2> TempBreakSlots{};  // 0 marks an empty slot
   int32_t CurrentPc = 0;
@@ -88,5 +91,12 @@ struct DebugState {
 
 // Cog addresses wrap to the cog's 9-bit range.
 constexpr int32_t CogAddress(int32_t a) { return a & (kCogLongs - 1); }
+
+// A breakpoint goes only where an instruction row starts, above the kernel's
+// longs: planted anywhere else it would overwrite the program's data or the
+// kernel itself.
+inline bool TakesBreakpoint(const DebugState& st, int32_t address) {
+  return address >= kUserCodeStart && address < kCogLongs && st.InstructionMap[address];
+}
 
 }  // namespace owlet

@@ -18,7 +18,6 @@ constexpr uint32_t kPinReportTag = 0x0006;
 constexpr int32_t kStepReturnAddress = 8;
 constexpr int kStepPauseRounds = 10;   // 100 ms
 constexpr int kWatchPauseRounds = 50;  // 500 ms
-constexpr int kStopSettleMs = 20;
 
 void Send(Context& cx, char letter, int32_t address) {
   SendCommand(cx, letter, static_cast<uint32_t>(address));
@@ -81,6 +80,37 @@ std::string BreakPositionText(int32_t pc, uint32_t flags) {
          " C=" + DecText(static_cast<int32_t>(c));
 }
 
+// Starts one step at CurrentPc. A step the user asks for executes a no-op in
+// place of a wait, so that stepping never hangs on one; the step that starts
+// a run executes the wait itself, as the program would, so that a run past a
+// breakpoint keeps the program's timing.
+void BeginStep(Context& cx, bool replaceWait) {
+  DebugState& st = cx.st;
+  DiscardInput(cx);
+  const int32_t pc = CogAddress(st.CurrentPc);
+  const uint32_t c = Planted(st, pc) ? st.CleanImage[pc] : st.CogImage[pc];
+  if (IsBranch(c)) {
+    StepBranch(cx, pc, c);
+  } else if (replaceWait && IsWait(c)) {
+    // The long 0 never executes (its condition is "never"), so the wait is
+    // skipped.
+    ExecuteInPlace(cx, 0, pc);
+    cx.ui.SetStatusText(1, "NOP Step");
+  } else if (Planted(st, pc)) {
+    // The replaced instruction runs in the breakpoint's place; the
+    // breakpoint stays planted.
+    ExecuteInPlace(cx, st.CleanImage[pc], pc);
+  } else {
+    Send(cx, 's', pc);
+  }
+  cx.parts.listing.ClearPcRow(pc);
+  st.RunState = kRunning;
+  st.SingleStepFlag = true;
+}
+
+// The first half of a run from a breakpoint or past a watchpoint.
+void StepToRunOn(Context& cx) { BeginStep(cx, false); }
+
 // A break while a plain run or step was awaited: show where the code stands.
 void ShowBreak(Context& cx, uint32_t flags) {
   DebugState& st = cx.st;
@@ -99,9 +129,14 @@ void ShowBreak(Context& cx, uint32_t flags) {
   // text, whatever the check box shows.
   if (cx.parts.listing.FirstColumnTextColour(row) > 0 && !st.SingleStepFlag) {
     cx.ui.SetStatusText(1, "Watch..");
-    cx.ui.PumpEvents(kWatchPauseRounds);
+    // A Stop chosen during the pause is carried out, not lost: without it a
+    // tight watched loop could hardly be stopped.
+    if (cx.ui.PumpEvents(kWatchPauseRounds)) {
+      Stop(cx);
+      return;
+    }
     st.StepOverFlag = false;
-    StepOnce(cx);
+    StepToRunOn(cx);
     st.RunState = kStepThenRun;
     st.SingleStepFlag = false;
   }
@@ -122,12 +157,46 @@ void HandleBreakReport(Context& cx, uint32_t word) {
   CogDump(cx);
   cx.parts.listing.RefreshCodeColumn();
   if (st.RunState == kStepThenRun) {
+    // The step took the breakpoint under it out of the chip, and a branch
+    // does not come back to it by itself: the marks are planted again
+    // before the code runs on.
+    SyncBreakpoints(cx);
     Send(cx, 'r', st.CurrentPc);
     st.RunState = kRunning;
     cx.ui.SetStatusText(1, "Run..");
     return;
   }
   ShowBreak(cx, flags);
+}
+
+bool IsReportTag(const uint8_t* group) {
+  const uint32_t tag = LittleEndianLong(group) & 0xFFFF;
+  return tag == kBreakReportTag || tag == kPinReportTag;
+}
+
+// Whether the group ends with what could be the first bytes of a report: its
+// first tag byte, then the second one of either tag.
+bool EndsWithReportStart(const uint8_t* group) {
+  for (int at = 1; at < 4; ++at) {
+    if (group[at] != (kPinReportTag & 0xFF)) continue;
+    if (at == 3 || group[at + 1] == (kBreakReportTag >> 8) || group[at + 1] == (kPinReportTag >> 8)) return true;
+  }
+  return false;
+}
+
+// A stray byte (line noise, the rest of a report a discard cut short) shifts
+// every later group, and no report would ever be recognised again: bytes are
+// dropped one at a time until a report's tag lines up. The rest of a report
+// that has begun is waited for within the line's time-outs; a group of noise
+// with nothing after it is dropped. False when no report lined up.
+bool AlignToReport(Context& cx, uint8_t* group) {
+  for (int dropped = 0; !IsReportTag(group); ++dropped) {
+    if (dropped >= kSerialBufferBytes) return false;  // a line that brings only noise
+    if (BytesAvailable(cx) == 0 && !EndsWithReportStart(group)) return false;
+    std::copy(group + 1, group + 4, group);
+    if (ReadBytes(cx, group + 3, 1) < 1) return false;
+  }
+  return true;
 }
 
 void HandlePinReport(Context& cx) {
@@ -142,9 +211,10 @@ void HandlePinReport(Context& cx) {
 void SyncBreakpoints(Context& cx) {
   DebugState& st = cx.st;
   const int32_t count = std::clamp(st.AddrCount, 0, kCogLongs);
-  for (int32_t a = 0; a < count; ++a) {
+  // The kernel's longs are never written.
+  for (int32_t a = kUserCodeStart; a < count; ++a) {
     const bool planted = Planted(st, a);
-    if (cx.parts.listing.RowChecked(st.LineMap[a])) {
+    if (TakesBreakpoint(st, a) && cx.parts.listing.RowChecked(st.LineMap[a])) {
       // CogImage is left as it is: the next cog dump shows the planted long.
       if (!planted) Send(cx, 'b', a);
     } else if (planted) {
@@ -154,29 +224,7 @@ void SyncBreakpoints(Context& cx) {
   }
 }
 
-void StepOnce(Context& cx) {
-  DebugState& st = cx.st;
-  DiscardInput(cx);
-  const int32_t pc = CogAddress(st.CurrentPc);
-  const uint32_t c = Planted(st, pc) ? st.CleanImage[pc] : st.CogImage[pc];
-  if (IsBranch(c)) {
-    StepBranch(cx, pc, c);
-  } else if (IsWait(c)) {
-    // The long 0 never executes (its condition is "never"), so the wait is
-    // skipped.
-    ExecuteInPlace(cx, 0, pc);
-    cx.ui.SetStatusText(1, "NOP Step");
-  } else if (Planted(st, pc)) {
-    // The replaced instruction runs in the breakpoint's place; the
-    // breakpoint stays planted.
-    ExecuteInPlace(cx, st.CleanImage[pc], pc);
-  } else {
-    Send(cx, 's', pc);
-  }
-  cx.parts.listing.ClearPcRow(pc);
-  st.RunState = kRunning;
-  st.SingleStepFlag = true;
-}
+void StepOnce(Context& cx) { BeginStep(cx, true); }
 
 void Run(Context& cx) {
   DebugState& st = cx.st;
@@ -189,10 +237,13 @@ void Run(Context& cx) {
   if (Planted(st, pc)) {
     cx.ui.SetStatusText(1, "Step");
     st.StepOverFlag = false;
-    StepOnce(cx);
+    StepToRunOn(cx);
     // The step's report can only be read after this, so it always counts as
     // the first half of the run.
-    cx.ui.PumpEvents(kStepPauseRounds);
+    if (cx.ui.PumpEvents(kStepPauseRounds)) {
+      Stop(cx);
+      return;
+    }
     st.RunState = kStepThenRun;
     st.SingleStepFlag = false;
     return;
@@ -225,7 +276,7 @@ void Stop(Context& cx) {
   st.SingleStepFlag = false;
   Send(cx, 'p', 0);
   cx.parts.listing.HighlightPcRow(kUserCodeStart);
-  cx.clock.SleepMs(kStopSettleMs);
+  cx.clock.SleepMs(kRawByteSettleMs);
   CogDump(cx);
   cx.parts.listing.RefreshCodeColumn();
   // The kernel restarts the code from the hub, so what the cog now holds is
@@ -241,14 +292,13 @@ void PollKernel(Context& cx) {
   if (BytesAvailable(cx) < 4) return;
   uint8_t head[4] = {};
   ReadBytes(cx, head, 4);
+  if (!AlignToReport(cx, head)) return;
   const uint32_t word = LittleEndianLong(head);
-  const uint32_t tag = word & 0xFFFF;
-  if (tag == kBreakReportTag) {
+  if ((word & 0xFFFF) == kBreakReportTag) {
     HandleBreakReport(cx, word);
-  } else if (tag == kPinReportTag) {
+  } else {
     HandlePinReport(cx);
   }
-  // Any other word is dropped.
 }
 
 }  // namespace owlet

@@ -6,8 +6,9 @@
 
 namespace owlet {
 
-// Plants the breakpoint instruction at every address of the program whose
-// listing row is checked, and restores the addresses whose row is not.
+// Plants the breakpoint instruction at every address of the program that
+// takes one and whose listing row is checked, and restores the other
+// addresses where one is planted. The kernel's longs are left alone.
 void SyncBreakpoints(Context& cx);
 
 // Starts one step at CurrentPc (a Step over when StepOverFlag is set).

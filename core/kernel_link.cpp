@@ -15,6 +15,9 @@ constexpr int kCogDumpAccepted = kCogDumpBytes - 4;  // a short last long is acc
 constexpr int kCogDumpWaitMs = 250;
 constexpr int kHubDumpWaitMs = 150;
 constexpr int kInfoWaitMs = 50;
+constexpr int kInfoBytes = 4;
+// How often a request looks whether its answer is complete.
+constexpr int kAnswerPollMs = 1;
 
 // Reads n waiting bytes in pieces of at most the buffer's size, keeping the
 // first `keep` of them in out. Returns how many were read: fewer than n when
@@ -30,6 +33,19 @@ int ReadKeeping(Context& cx, int n, uint8_t* out, int keep) {
     done += got;
   }
   return done;
+}
+
+// Waits for an answer of `expected` bytes: as soon as they have all arrived,
+// at the latest when the request's fixed pause is over. The answer is the
+// same either way, only sooner: a cog dump at 115200 baud is complete after
+// 196 of its 250 ms. Returns the bytes waiting.
+int AwaitAnswer(Context& cx, int expected, int pauseMs) {
+  const int64_t deadline = cx.clock.NowUs() + int64_t{pauseMs} * 1000;
+  for (;;) {
+    const int n = BytesAvailable(cx);
+    if (n >= expected || cx.clock.NowUs() >= deadline) return n;
+    cx.clock.SleepMs(kAnswerPollMs);
+  }
 }
 
 }  // namespace
@@ -92,8 +108,7 @@ void CogDump(Context& cx) {
   if (!cx.st.PortOpen()) return;
   DiscardInput(cx);
   SendCommand(cx, 'd', 0);
-  cx.clock.SleepMs(kCogDumpWaitMs);
-  const int n = BytesAvailable(cx);
+  const int n = AwaitAnswer(cx, kCogDumpBytes, kCogDumpWaitMs);
   // A dump that lacks the last bytes of its last long keeps those bytes of
   // the long the previous dump gave.
   uint8_t dump[kCogDumpBytes];
@@ -114,8 +129,7 @@ void HubDump(Context& cx, int32_t address) {
   if (!cx.st.PortOpen()) return;
   DiscardInput(cx);
   SendCommand(cx, 'm', static_cast<uint32_t>(address));
-  cx.clock.SleepMs(kHubDumpWaitMs);
-  const int n = BytesAvailable(cx);
+  const int n = AwaitAnswer(cx, kHubPageBytes, kHubDumpWaitMs);
   uint8_t page[kHubPageBytes];
   const int got = n < kHubPageBytes ? n : ReadKeeping(cx, n, page, kHubPageBytes);
   if (got < kHubPageBytes) {
@@ -129,10 +143,9 @@ bool InfoRequest(Context& cx) {
   if (!cx.st.PortOpen()) return false;
   DiscardInput(cx);
   SendCommand(cx, 'i', 0);
-  cx.clock.SleepMs(kInfoWaitMs);
-  if (BytesAvailable(cx) >= 4) {
-    uint8_t reply[4] = {};
-    ReadBytes(cx, reply, 4);
+  if (AwaitAnswer(cx, kInfoBytes, kInfoWaitMs) >= kInfoBytes) {
+    uint8_t reply[kInfoBytes] = {};
+    ReadBytes(cx, reply, kInfoBytes);
     cx.st.InfoWord = LittleEndianLong(reply);
     cx.ui.SetStatusText(0, "@$" + HexLong(cx.st.InfoWord) + " in MainRAM");
   }

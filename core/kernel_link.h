@@ -2,13 +2,18 @@
 // The PC side of the serial link to the debug kernel: the port, the command
 // packets and raw bytes, and the requests for the cog RAM, a hub page and the
 // info long. Every request drops the input that is waiting, sends its packet,
-// sleeps a fixed time and takes what has arrived when enough bytes are there.
+// waits until its whole answer is there or its fixed pause is over, and takes
+// what has arrived when enough bytes are there.
 
 #include <cstdint>
 
 #include "core/context.h"
 
 namespace owlet {
+
+// After a raw byte has stopped the code, the reports already on their way
+// land within this time; only then does the next request drop the input.
+inline constexpr int kRawByteSettleMs = 20;
 
 // The "Com Open/Close" check mark, which tells whether the user wants the
 // port open.
@@ -45,14 +50,15 @@ void SendLong(Context& cx, uint32_t v);
 // Writes the long v into cog address a: the packets l, h, w.
 void WriteCogLong(Context& cx, uint32_t v, int32_t address);
 
-// Reads the cog RAM into CogImage (250 ms wait).
+// Reads the cog RAM into CogImage (250 ms wait at most).
 void CogDump(Context& cx);
 
-// Reads the 512 bytes of hub RAM from address into HubPage (150 ms wait).
+// Reads the 512 bytes of hub RAM from address into HubPage (150 ms wait at
+// most).
 void HubDump(Context& cx, int32_t address);
 
 // Asks for the info long and shows it as the hub address of the code (50 ms
-// wait). False, with nothing sent, when the port is closed.
+// wait at most). False, with nothing sent, when the port is closed.
 bool InfoRequest(Context& cx);
 
 // Menu commands.

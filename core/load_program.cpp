@@ -4,12 +4,34 @@
 
 namespace owlet {
 
+namespace {
+
+// CleanImage becomes the cog as dumped, except where the dump shows a
+// breakpoint this program planted before the load: a fetch, Open SourceFile
+// or a restore does not reload the chip, so the breakpoint is still there and
+// the instruction it replaced is the one CleanImage already holds. Without an
+// earlier dump nothing is known of what a breakpoint replaced.
+void TakeCleanImage(DebugState& st, bool dumpedBefore) {
+  for (int a = 0; a < kCogLongs; ++a) {
+    if (dumpedBefore && st.CogImage[a] == BREAK_INSTRUCTION) continue;
+    st.CleanImage[a] = st.CogImage[a];
+  }
+}
+
+}  // namespace
+
 void LoadProgram(Context& cx) {
-  if (cx.st.PortOpen()) SendRawByte(cx, 0x01);
-  CogDump(cx);
-  cx.st.CleanImage = cx.st.CogImage;
-  cx.parts.listing.ScanSource(cx.st.SourcePath, cx.parts.ide.WindowTitle(cx.st.IdeWindow));
+  if (cx.st.PortOpen()) {
+    // A load while the code runs: a report still on its way would land in
+    // the dump and shift it.
+    SendRawByte(cx, 0x01);
+    cx.clock.SleepMs(kRawByteSettleMs);
+  }
   // A zero at the kernel's entry means no cog data was ever read.
+  const bool dumpedBefore = cx.st.CogImage[0] != 0;
+  CogDump(cx);
+  TakeCleanImage(cx.st, dumpedBefore);
+  cx.parts.listing.ScanSource(cx.st.SourcePath, cx.parts.ide.WindowTitle(cx.st.IdeWindow));
   if (cx.st.CogImage[0] == 0) cx.parts.listing.SetFirstColumnBackgrounds(kColourLightRed);
   // The kernel starts the code at its first address, whether or not the
   // info long came.

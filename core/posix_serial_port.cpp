@@ -31,6 +31,10 @@ bool ApplyLineSettings(int fd) {
   cfmakeraw(&tio);
   tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CRTSCTS);
   tio.c_cflag |= CS8 | CSTOPB | CLOCAL | CREAD;
+  // Closing the port leaves DTR as it stands. Most Propeller boards reset on
+  // a DTR edge, and Linux raises DTR when a port opens: a drop at every close
+  // would make the next open reset the chip and wipe a program in its RAM.
+  tio.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
   tio.c_iflag |= INPCK;
   tio.c_cc[VMIN] = 0;
   tio.c_cc[VTIME] = 0;

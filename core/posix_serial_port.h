@@ -1,7 +1,8 @@
 #pragma once
 // The serial device of a COM port on Linux, through termios: raw, 115200
-// baud, 8 data bits, 2 stop bits, no parity, RTS held off, used by this
-// program alone. Time-outs are kept with poll().
+// baud, 8 data bits, 2 stop bits, no parity, RTS held off, DTR kept as it
+// is when the port closes, used by this program alone. Time-outs are kept
+// with poll().
 
 #include <memory>
 #include <string>

@@ -69,8 +69,9 @@ public:
   virtual void StopTimer() = 0;
 
   // count rounds: let the window system handle at most one pending message,
-  // then sleep 10 ms. Program events that come up meanwhile are dropped.
-  virtual void PumpEvents(int count) = 0;
+  // then sleep 10 ms. Program events that come up meanwhile are dropped; true
+  // when the Stop command was among them, which the caller then carries out.
+  virtual bool PumpEvents(int count) = 0;
 
   // Opens a document or a web address with the desktop's default application.
   virtual void OpenWithDesktop(const std::string& pathOrUrl) = 0;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace owlet {
 
@@ -20,6 +21,15 @@ struct Geometry {
   int Height = 0;
   bool operator==(const Geometry&) const = default;
 };
+
+// a - b for window coordinates, held at the ends of the int range: the
+// sizes come from the settings file and can be anything.
+constexpr int GeometryMinus(int a, int b) {
+  const int64_t d = int64_t{a} - b;
+  return d < std::numeric_limits<int>::min()   ? std::numeric_limits<int>::min()
+         : d > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                               : static_cast<int>(d);
+}
 
 // The main window as it is built.
 inline constexpr Geometry kMainWindowBuilt{228, 81, 661, 516};

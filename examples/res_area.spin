@@ -7,8 +7,18 @@ CON
 
 DAT
               org     0
-entry         long    0,0,0,0,0,0           ' the debug kernel's twelve longs
-              long    0,0,0,0,0,0
+owlet         rdlong  owlet_do, owlet_box       ' OWLET debug kernel: next instruction
+              tjz     owlet_do, #owlet_idle     ' none yet
+              wrlong  owlet_zero, owlet_box     ' taken
+owlet_do      long    0                         ' the monitor's instruction runs here
+owlet_idle    mov     owlet_do, #511            ' a pause between two looks
+              add     owlet_do, cnt
+              waitcnt owlet_do, #0
+              jmp     #owlet
+owlet_box     long    0                         ' mailbox address, set by the monitor
+              long    0                         ' 9: a breakpoint's return address
+owlet_data    long    0                         ' data long address, set by the monitor
+owlet_zero    long    0
 
 start         mov     ptr, #buffer
               mov     count, #8

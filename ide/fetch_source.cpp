@@ -1,6 +1,6 @@
-#include <fstream>
 #include <string>
 
+#include "core/whole_file.h"
 #include "ide/ide_bridge.h"
 #include "ide/key_press.h"
 #include "ide/tool_windows.h"
@@ -9,22 +9,26 @@ namespace owlet {
 
 namespace {
 
-// The editor's text as it came, then one CR LF. A file that cannot be
-// created, or not written to its end (a full disk), leaves SourcePath as it
-// was, without a word: the user sees the old source again.
-void WriteFetchedSource(Context& cx, const std::string& text) {
+// The editor's text as it came, then one CR LF. It replaces the old file
+// only once it is written whole: a file that cannot be made, or not written
+// to its end (a full disk), leaves the old file and SourcePath as they were.
+bool WriteFetchedSource(Context& cx, const std::string& text) {
   const std::string path = cx.st.ProgramDir + std::string(kFetchedSourceName);
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file.is_open()) return;
-  file << text << "\r\n";
-  file.close();
-  if (!file) return;
+  if (!ReplaceWholeFile(path, text + "\r\n")) {
+    ReportUnsavedSource(cx);
+    return false;
+  }
   cx.st.SourcePath = path;
+  return true;
 }
 
 }  // namespace
 
-void FetchSource(Context& cx, Desktop& desktop) {
+void ReportUnsavedSource(Context& cx) {
+  cx.ui.SetStatusText(1, std::string(kFetchedSourceName) + " could not be saved");
+}
+
+bool FetchSource(Context& cx, Desktop& desktop) {
   cx.st.IdeWindow = FindWindowByTitlePart(desktop, "Propeller Tool -");
   if (!desktop.IsWindow(cx.st.IdeWindow)) {
     cx.st.IdeWindow = FindWindowByTitlePart(desktop, "BST -");
@@ -43,7 +47,7 @@ void FetchSource(Context& cx, Desktop& desktop) {
   PressCtrlKey(desktop, kVkC);
   cx.clock.SleepMs(100);
 
-  WriteFetchedSource(cx, desktop.ClipboardText());
+  const bool saved = WriteFetchedSource(cx, desktop.ClipboardText());
 
   // Moving the cursor once drops the IDE's select-all highlight.
   cx.clock.SleepMs(60);
@@ -55,6 +59,7 @@ void FetchSource(Context& cx, Desktop& desktop) {
   desktop.SetForegroundWindow(desktop.OwletMainWindow());
   cx.clock.SleepMs(200);
   RestoreToolWindows(cx);
+  return saved;
 }
 
 void WaitForIdeLoad(Context& cx, Desktop& desktop) {

@@ -30,8 +30,14 @@ std::string ReadWindowTitle(Desktop& desktop, uint64_t window);
 uint64_t FindWindowByTitlePart(Desktop& desktop, std::string_view part);
 
 // Copies the IDE's editor text through the clipboard into "asmsource.spin"
-// and makes that file the SourcePath; OWLET comes back to the front.
-void FetchSource(Context& cx, Desktop& desktop);
+// and makes that file the SourcePath; OWLET comes back to the front. False
+// when the text could not be saved: the old file and SourcePath stay, and
+// status field 1 says so.
+bool FetchSource(Context& cx, Desktop& desktop);
+
+// Says in status field 1 that the fetched text could not be saved; the
+// commands say it again after the load, whose scan writes over it.
+void ReportUnsavedSource(Context& cx);
 
 // Blocks until the foreground window changes (the IDE at work) or about 16 s
 // have passed.

@@ -8,10 +8,11 @@ namespace owlet {
 
 void GetAsmCode(Context& cx, Desktop& desktop) {
   MinimiseToolWindows(cx);
-  FetchSource(cx, desktop);  // restores them at its end
+  const bool saved = FetchSource(cx, desktop);  // restores them at its end
   if (cx.st.SourcePath.empty()) return;
   if (!cx.st.PortOpen()) OpenPort(cx);
   LoadProgram(cx);
+  if (!saved) ReportUnsavedSource(cx);
 }
 
 void UploadCode(Context& cx, Desktop& desktop) {
@@ -30,10 +31,11 @@ void UploadCode(Context& cx, Desktop& desktop) {
   PressKey(desktop, kVkF10);
   WaitForIdeLoad(cx, desktop);
 
-  FetchSource(cx, desktop);
+  const bool saved = FetchSource(cx, desktop);
   if (!cx.st.PortOpen()) OpenPort(cx);
   // An empty SourcePath goes on as well: the load reports the missing file.
   LoadProgram(cx);
+  if (!saved) ReportUnsavedSource(cx);
 }
 
 }  // namespace owlet

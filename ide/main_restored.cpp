@@ -26,8 +26,9 @@ void MainRestored(Context& cx, Desktop& desktop) {
   // again when it came from the IDE, and read the chip anew.
   if (cx.menu.Checked(MenuId::AutoMode)) {
     OpenPort(cx);
-    if (SourceIsFetched(cx.st.SourcePath)) FetchSource(cx, desktop);
+    const bool saved = !SourceIsFetched(cx.st.SourcePath) || FetchSource(cx, desktop);
     if (!cx.st.SourcePath.empty()) LoadProgram(cx);
+    if (!saved) ReportUnsavedSource(cx);
   }
   RestoreToolWindows(cx);
 }

@@ -29,6 +29,15 @@ bool LooksSelfModified(const std::string& line) {
   return Find(line, "0-0", 2) > 0 || Find(line, " ret", 2) > 0;
 }
 
+// Why a checked row plants no breakpoint, or nullptr when it plants one.
+const char* NoBreakpointReason(const DebugState& st, const ListingRow& row) {
+  if (row.AddrText.empty()) return "No Breakpoint on a line without address";
+  const auto address = static_cast<int32_t>(ParseHex(Left(row.AddrText, 3)));
+  if (address < kUserCodeStart) return "No Breakpoint in the debug kernel";
+  if (!TakesBreakpoint(st, address)) return "No Breakpoint on data";
+  return nullptr;
+}
+
 }  // namespace
 
 void SetAddress(Context& cx, Listing& listing) {
@@ -37,17 +46,29 @@ void SetAddress(Context& cx, Listing& listing) {
     cx.ui.SetStatusText(1, "Select a line (click on Addr)");
     return;
   }
+  // Address 0 would be the kernel's entry, which the next step executes.
+  if (row->AddrText.empty()) {
+    cx.ui.SetStatusText(1, "No address on this line");
+    return;
+  }
   ClearPcRow(cx, listing, cx.st.CurrentPc);
   cx.st.CurrentPc = static_cast<int32_t>(ParseHex(Left(row->AddrText, 3)));
   HighlightPcRow(cx, listing, cx.st.CurrentPc);
   cx.ui.SetStatusText(1, "Actual Address set to " + HexText(cx.st.CurrentPc));
 }
 
-void ToggleBreakpoint(Listing& listing) { ToggleSelected(listing); }
+// The checks of the marks run after every change of a mark or of the
+// selection, whoever made it: the commands change them without an event of
+// the list.
+void ToggleBreakpoint(Context& cx, Listing& listing) {
+  ToggleSelected(listing);
+  CheckMarks(cx, listing);
+}
 
-void ToggleWatchpoint(Listing& listing) {
+void ToggleWatchpoint(Context& cx, Listing& listing) {
   ListingRow* row = ToggleSelected(listing);
   if (row != nullptr && row->Checked) row->TextColour[0] = kColourWatchpoint;
+  CheckMarks(cx, listing);
 }
 
 void ClearAllBreakpoints(Context& cx, Listing& listing) {
@@ -57,6 +78,7 @@ void ClearAllBreakpoints(Context& cx, Listing& listing) {
   }
   listing.SelectedRow = -1;
   listing.Changed.Announce();
+  CheckMarks(cx, listing);
   cx.ui.SetStatusText(1, "All Breakpoints cleared");
 }
 
@@ -79,6 +101,14 @@ void CheckModifiedInstructions(Context& cx, Listing& listing) {
     }
   }
   if (changed) listing.Changed.Announce();
+}
+
+void CheckMarks(Context& cx, Listing& listing) {
+  CheckModifiedInstructions(cx, listing);
+  // The row the user works on tells when its check plants nothing.
+  const ListingRow* selected = SelectedRow(listing);
+  const char* reason = selected != nullptr && selected->Checked ? NoBreakpointReason(cx.st, *selected) : nullptr;
+  if (reason != nullptr) cx.ui.SetStatusText(1, reason);
 }
 
 }  // namespace owlet

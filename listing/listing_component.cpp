@@ -24,10 +24,10 @@ uint32_t ListingComponent::FirstColumnTextColour(int32_t row) {
 void ListingComponent::AddCommands(CommandTable& table) {
   Listing& rows = rows_;
   table.Set(MenuId::SetAddress, [&rows](Context& cx) { SetAddress(cx, rows); });
-  table.Set(MenuId::ToggleBreakpoint, [&rows](Context&) { ToggleBreakpoint(rows); });
-  table.Set(MenuId::ToggleWatchpoint, [&rows](Context&) { ToggleWatchpoint(rows); });
+  table.Set(MenuId::ToggleBreakpoint, [&rows](Context& cx) { ToggleBreakpoint(cx, rows); });
+  table.Set(MenuId::ToggleWatchpoint, [&rows](Context& cx) { ToggleWatchpoint(cx, rows); });
   table.Set(MenuId::ClearAllBreakpoints, [&rows](Context& cx) { ClearAllBreakpoints(cx, rows); });
-  table.Set(ControlId::Listing, [&rows](Context& cx) { CheckModifiedInstructions(cx, rows); });
+  table.Set(ControlId::Listing, [&rows](Context& cx) { CheckMarks(cx, rows); });
 }
 
 }  // namespace owlet

@@ -141,6 +141,14 @@ int32_t ExtraByteLongs(const Scan& s) {
   return bytes / 4;
 }
 
+// A line of the data directives; every other address row is taken for an
+// instruction.
+bool HoldsData(const Scan& s) {
+  const std::string_view code = CodePart(s);
+  return ContainsAfterBlank(code, "long ") || ContainsAfterBlank(code, "word ") ||
+         ContainsAfterBlank(code, "byte ") || ContainsAfterBlank(code, "res ");
+}
+
 // The longs an address row occupies beyond its first.
 void CountLongs(Scan& s) {
   const std::string_view code = CodePart(s);
@@ -190,7 +198,10 @@ void ScanLine(DebugState& st, Listing& listing, Scan& s) {
   ++s.row;
   if (!addressRow) return;
 
-  if (shown) st.LineMap[s.AddrCounter] = s.row - 1;
+  if (shown) {
+    st.LineMap[s.AddrCounter] = s.row - 1;
+    st.InstructionMap[s.AddrCounter] = !HoldsData(s);
+  }
   s.AddrCounter = Advance(s.AddrCounter, 1);
   CountLongs(s);
 }
@@ -223,21 +234,26 @@ void Finish(DebugState& st, Listing& listing, const Scan& s, const std::string& 
 ScanReport ScanFile(DebugState& st, Listing& listing, const std::string& path, const std::string& ideTitle) {
   ScanReport report;
   SourceText text;
-  if (!OpenSourceText(path, text)) return report;
-  report.found = true;
+  report.read = OpenSourceText(path, text);
+  if (report.read != FileRead::Ok) return report;
   listing.Rows.clear();
   listing.SelectedRow = -1;
   st.LineMap.fill(0);
+  st.InstructionMap.fill(false);
   Scan s;
   while (NextSourceLine(text, s.line)) ScanLine(st, listing, s);
   Finish(st, listing, s, path, ideTitle, report);
   return report;
 }
 
+std::string UnreadText(FileRead read, const std::string& path) {
+  return (read == FileRead::TooLarge ? "File too large: " : "File not found: ") + path;
+}
+
 void ScanSource(Context& cx, Listing& listing, const std::string& path, const std::string& ideTitle) {
   const ScanReport report = ScanFile(cx.st, listing, path, ideTitle);
-  if (!report.found) {
-    cx.ui.SetStatusText(1, "File not found: " + path);
+  if (report.read != FileRead::Ok) {
+    cx.ui.SetStatusText(1, UnreadText(report.read, path));
     return;
   }
   for (const std::string& message : report.messages) cx.ui.SetStatusText(1, message);

@@ -2,16 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "text/codepage.h"
 
 namespace owlet {
 
 namespace {
-
-constexpr size_t kChunk = 64 * 1024;
 
 bool IsTerminator(unsigned value) { return value == '\r' || value == '\n' || value == 0; }
 
@@ -72,25 +68,12 @@ std::string FromUtf16(const std::string& bytes) {
 
 }  // namespace
 
-bool OpenSourceText(const std::string& path, SourceText& text) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
+FileRead OpenSourceText(const std::string& path, SourceText& text) {
   text.pos = 0;
-  // Read straight into the text; a file that grows meanwhile is read on in
-  // pieces to its end.
-  const auto expected = static_cast<size_t>(std::filesystem::file_size(path, ec));
-  text.bytes.resize(ec ? 0 : expected);
-  file.read(text.bytes.data(), static_cast<std::streamsize>(text.bytes.size()));
-  text.bytes.resize(static_cast<size_t>(file.gcount()));
-  char chunk[kChunk];
-  while (file.read(chunk, kChunk) || file.gcount() > 0) {
-    text.bytes.append(chunk, static_cast<size_t>(file.gcount()));
-  }
-  if (file.bad()) return false;
+  const FileRead read = ReadWholeFile(path, text.bytes);
+  if (read != FileRead::Ok) return read;
   if (text.bytes.size() >= 2 && UnitAt(text.bytes, 0) == 0xFEFF) text.bytes = FromUtf16(text.bytes);
-  return true;
+  return FileRead::Ok;
 }
 
 bool NextSourceLine(SourceText& t, std::string& line) {

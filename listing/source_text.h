@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+#include "core/whole_file.h"
+
 namespace owlet {
 
 struct SourceText {
@@ -15,8 +17,8 @@ struct SourceText {
   size_t pos = 0;     // next byte to read
 };
 
-// Reads the file at path into text. False when it cannot be opened or read.
-bool OpenSourceText(const std::string& path, SourceText& text);
+// Reads the file at path into text.
+FileRead OpenSourceText(const std::string& path, SourceText& text);
 
 // The next line without its terminator; false when no byte is left.
 bool NextSourceLine(SourceText& text, std::string& line);

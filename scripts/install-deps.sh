@@ -17,6 +17,7 @@ packages=(
   libx11-dev libxtst-dev
   xvfb xauth openbox xdotool x11-utils
   fonts-dejavu-core desktop-file-utils
+  verilator
   poppler-utils
 )
 

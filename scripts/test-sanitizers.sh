@@ -103,6 +103,7 @@ declare -A seeds=(
   [expression]=$fuzz/seeds/spin
   [settings]=$root/tests/fuzz/seeds/settings
   [kernel_answers]=$fuzz/seeds/kernel_answers
+  [program_image]=$root/tests/fixtures/boot
 )
 
 declare -A pids

@@ -2,12 +2,14 @@
 
 #include <limits>
 
+#include "text/codepage.h"
 #include "text/text_ops.h"
 
 namespace owlet {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 std::string_view SkipBlanks(std::string_view s) {
   const size_t begin = s.find_first_not_of(kBlanks);
@@ -96,6 +98,21 @@ int32_t IniNumber(std::string_view value) {
 
 std::string IniText(std::string_view value) {
   return std::string(DropTrailingBlanks(SkipBlanks(value)));
+}
+
+ConfigGroup ReadConfigGroup(std::string_view fileText) {
+  ConfigGroup config;
+  config.utf8 = fileText.starts_with(kUtf8Bom);
+  if (config.utf8) fileText.remove_prefix(kUtf8Bom.size());
+  config.entries = GroupEntries(fileText, "Config");
+  return config;
+}
+
+std::optional<std::string> ConfigText(const ConfigGroup& config, std::string_view key) {
+  const std::string* value = FindValue(config.entries, key);
+  if (value == nullptr) return std::nullopt;
+  const std::string plain = IniText(*value);
+  return config.utf8 ? Utf8ToCp1252(plain) : plain;
 }
 
 }  // namespace owlet

@@ -5,6 +5,7 @@
 // produces, so that a file edited by hand still reads.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +35,18 @@ int32_t IniNumber(std::string_view value);
 
 // The value without leading and trailing blanks and tabs.
 std::string IniText(std::string_view value);
+
+// The "Config" group of a settings file's text. A file saved by a Unicode
+// editor carries a byte-order mark; its texts are UTF-8 and have to come
+// down to the program's single-byte code page.
+struct ConfigGroup {
+  std::vector<IniEntry> entries;
+  bool utf8 = false;
+};
+ConfigGroup ReadConfigGroup(std::string_view fileText);
+
+// A text key's value as the program takes it: trimmed and in the code page;
+// none when the key is absent.
+std::optional<std::string> ConfigText(const ConfigGroup& config, std::string_view key);
 
 }  // namespace owlet

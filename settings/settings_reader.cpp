@@ -1,10 +1,8 @@
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
+#include "core/whole_file.h"
 #include "settings/ini_text.h"
 #include "settings/settings_file.h"
-#include "text/codepage.h"
 
 namespace owlet {
 namespace {
@@ -37,31 +35,21 @@ constexpr NumberKey kNumberKeys[] = {
     {"WinMode", &DebugState::WinMode, 64},
 };
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
 }  // namespace
 
 void ReadSettings(Context& cx, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-
-  // A file saved by a Unicode editor carries a byte-order mark; its texts are
-  // UTF-8 and have to come down to the program's single-byte code page.
-  const bool utf8 = text.starts_with(kUtf8Bom);
-  if (utf8) text.erase(0, kUtf8Bom.size());
-  const std::vector<IniEntry> config = GroupEntries(text, "Config");
+  // A file that cannot be read (a folder of that name, an input without end)
+  // counts as missing.
+  std::string text;
+  if (ReadWholeFile(path, text) != FileRead::Ok) return;
+  const ConfigGroup config = ReadConfigGroup(text);
 
   DebugState& st = cx.st;
   auto number = [&](const NumberKey& k) {
-    const std::string* value = FindValue(config, k.key);
+    const std::string* value = FindValue(config.entries, k.key);
     st.*k.field = value ? IniNumber(*value) : k.fallback;
   };
-  auto textValue = [&](const TextKey& k) {
-    const std::string* value = FindValue(config, k.key);
-    const std::string plain = value ? IniText(*value) : std::string();
-    st.*k.field = utf8 ? Utf8ToCp1252(plain) : plain;
-  };
+  auto textValue = [&](const TextKey& k) { st.*k.field = ConfigText(config, k.key).value_or(std::string()); };
   for (const TextKey& k : kTextKeys) textValue(k);
   for (const NumberKey& k : kNumberKeys) number(k);
 }

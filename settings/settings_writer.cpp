@@ -1,8 +1,7 @@
-#include <filesystem>
-#include <fstream>
 #include <string_view>
-#include <system_error>
 
+#include "core/whole_file.h"
+#include "settings/ini_text.h"
 #include "settings/settings_file.h"
 #include "text/number_text.h"
 
@@ -24,6 +23,20 @@ struct Lines {
   }
   void Add(std::string_view key, int32_t value) { Add(key, DecText(value)); }
 };
+
+// A text with a line end in it (a folder whose name holds CR or LF) cannot
+// be written as one line: it would end the entry and add entries of its own.
+// Such a key keeps the value the file holds, or is left out.
+void AddText(Lines& out, std::string_view key, const std::string& value, const std::string& path) {
+  if (value.find_first_of("\r\n") == std::string::npos) {
+    out.Add(key, value);
+    return;
+  }
+  std::string old;
+  if (ReadWholeFile(path, old) != FileRead::Ok) return;
+  const std::optional<std::string> saved = ConfigText(ReadConfigGroup(old), key);
+  if (saved.has_value()) out.Add(key, *saved);
+}
 
 void AddGeometry(Lines& out, const char* prefix, const Geometry& g, bool withSize) {
   const std::string p(prefix);
@@ -47,14 +60,14 @@ constexpr SavedWindow kSavedWindows[] = {
     {WindowId::PinWindow, "Pin", false},
 };
 
-std::string SettingsText(Context& cx) {
+std::string SettingsText(Context& cx, const std::string& path) {
   Lines out;
   out.Add("* OWLET Settings * v0.1");
   out.Add("[Config]");
   out.Add("ComNr", cx.st.ComNr);
-  out.Add("BinPath", cx.st.BinPath);
+  AddText(out, "BinPath", cx.st.BinPath, path);
   out.Add("AutoDis", cx.menu.Checked(MenuId::AutoMode) ? 1 : 0);
-  out.Add("SpinPath", cx.st.SpinPath);
+  AddText(out, "SpinPath", cx.st.SpinPath, path);
   AddGeometry(out, "Win", cx.ui.GetGeometry(WindowId::Main), true);
   int32_t winMode = cx.menu.Checked(MenuId::ViewersOnTop) ? kViewersOnTopBit : 0;
   // The pin window counts as open whichever of the Pin viewer and the About
@@ -71,19 +84,10 @@ std::string SettingsText(Context& cx) {
 }  // namespace
 
 void WriteSettings(Context& cx, const std::string& path) {
-  const std::string text = SettingsText(cx);
-
-  // The new settings go to a file beside the old one and replace it by a
-  // rename only once they are complete, so a write that fails half-way (a
-  // full disk, a lost network folder) leaves the old settings whole.
-  const std::string temp = path + ".tmp";
-  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-  if (!out) return;  // nothing was created
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  std::error_code failed;
-  if (out) std::filesystem::rename(temp, path, failed);
-  if (!out || failed) std::filesystem::remove(temp, failed);
+  // The new settings replace the old file only once they are complete, so a
+  // write that fails half-way (a full disk, a lost network folder) leaves
+  // the old settings whole. A failure is not reported.
+  ReplaceWholeFile(path, SettingsText(cx, path));
 }
 
 }  // namespace owlet

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -25,7 +26,8 @@ void FinishMenus(Context& cx) {
 
 void FitListing(Context& cx) {
   const Geometry main = cx.ui.GetGeometry(WindowId::Main);
-  cx.ui.PlaceListing(kListingLeft, kListingTop, main.Width - 11, main.Height - 52);
+  cx.ui.PlaceListing(kListingLeft, kListingTop, std::max(0, GeometryMinus(main.Width, 11)),
+                     std::max(0, GeometryMinus(main.Height, 52)));
 }
 
 void FontSize(Context& cx, int points) {

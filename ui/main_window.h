@@ -26,7 +26,7 @@ void BuildMainWindow(Context& cx);
 void FinishMenus(Context& cx);
 
 // The listing keeps its place and gets the main window's Width - 11 and
-// Height - 52.
+// Height - 52, none of it below 0.
 void FitListing(Context& cx);
 
 // Font Size 10, 12, 14: the new ListingFont, given to the listing; only the

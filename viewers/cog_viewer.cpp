@@ -87,10 +87,10 @@ void RefreshCogViewer(Context& cx, CogViewer& viewer, const Listing& listing) {
 
 void LayoutCogViewer(Context& cx, CogViewer& viewer) {
   const Geometry g = cx.ui.GetGeometry(WindowId::CogViewer);
-  viewer.List = {5, 5, std::max(0, g.Width - 10), std::max(0, g.Height - 47)};
-  viewer.UpdateButton.Y = g.Height - 28;
-  viewer.BitRuler.Y = g.Height - 39;
-  viewer.ValueBox.Y = g.Height - 23;
+  viewer.List = {5, 5, std::max(0, GeometryMinus(g.Width, 10)), std::max(0, GeometryMinus(g.Height, 47))};
+  viewer.UpdateButton.Y = GeometryMinus(g.Height, 28);
+  viewer.BitRuler.Y = GeometryMinus(g.Height, 39);
+  viewer.ValueBox.Y = GeometryMinus(g.Height, 23);
   viewer.Changed.Announce();
 }
 

@@ -43,7 +43,11 @@ std::string LongDataPath(const std::string& folder) {
 void OpenHubViewer(Context& cx, HubViewer& viewer) {
   cx.ui.OpenWindow(WindowId::HubViewer);
   cx.ui.SetTitle(WindowId::HubViewer, kHubViewerTitle);
+  // The fills count on, so that the new window, which has shown the rows
+  // as they were, tells the fill below from the last one.
+  const int fills = viewer.FillNumber;
   viewer = HubViewer{};
+  viewer.FillNumber = fills;
   viewer.AddressField = "PAR";
   viewer.ListFont = cx.st.ListingFont;
   viewer.FormatItems.assign(kHubFormatItems.begin(), kHubFormatItems.end());
@@ -61,6 +65,7 @@ void ReadHubPage(Context& cx, HubViewer& viewer) {
 void FillHubViewer(Context& cx, HubViewer& viewer) {
   if (!cx.ui.IsOpen(WindowId::HubViewer)) return;
   viewer.Rows.clear();
+  ++viewer.FillNumber;
   viewer.SelectedRow = -1;
   for (int j = 0; j < kHubRows; ++j)
     viewer.Rows.push_back(HubRowText(cx.st.HubPage, cx.st.HubAddress, j, viewer.Format));
@@ -69,11 +74,11 @@ void FillHubViewer(Context& cx, HubViewer& viewer) {
 
 void LayoutHubViewer(Context& cx, HubViewer& viewer) {
   const Geometry g = cx.ui.GetGeometry(WindowId::HubViewer);
-  viewer.List = {5, 5, std::max(0, g.Width - 10), std::max(0, g.Height - 35)};
+  viewer.List = {5, 5, std::max(0, GeometryMinus(g.Width, 10)), std::max(0, GeometryMinus(g.Height, 35))};
   for (ControlRect* r : {&viewer.FormatBox, &viewer.AddressBox, &viewer.PreviousButton, &viewer.NextButton,
                          &viewer.UpdateButton})
-    r->Y = g.Height - 25;
-  viewer.FromAddrLabel.Y = g.Height - 23;
+    r->Y = GeometryMinus(g.Height, 25);
+  viewer.FromAddrLabel.Y = GeometryMinus(g.Height, 23);
   viewer.Changed.Announce();
 }
 

@@ -21,6 +21,9 @@ inline constexpr const char* kLongDataFile = "longdata.txt";
 
 struct HubViewer {
   std::vector<std::string> Rows;
+  // Counts the fills: every fill rebuilds the list, which the window then
+  // shows afresh from its top, also when the rows came out the same.
+  int FillNumber = 0;
   int SelectedRow = -1;                 // -1: none
   std::vector<std::string> FormatItems; // filled when the window opens
   int Format = 0;                       // the selected item of the format box

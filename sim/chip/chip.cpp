@@ -38,19 +38,27 @@ void Chip::ResetStopped() {
   Internals& e = *engine_;
   std::vector<PinDevice*> devices = std::move(e.devices);
   uint32_t reported = e.reported;
+  // After a reboot the reset follows the edge that asked for it (Clock()),
+  // and the edge after it counts on.
+  uint64_t cntBase = e.reboot ? e.cntBase + clock_ + 1 : 0;
   e = Internals{};
   e.devices = std::move(devices);
   e.reported = reported;
+  e.cntBase = cntBase;
   for (PinDevice* d : e.devices) e.watched |= d->Watched();
   e.enableKey.fill(kNoKey);
+  e.latchedKey.fill(kNoKey);
   clock_ = 0;
   hub_.Reset();
   hub_.SetCogsTaken(0);
   for (auto& cog : cogs_) {
     int id = cog->id_;
-    std::array<uint32_t, kCogLongs> ram = cog->ram_;  // cog RAM is not reset
+    // Neither cog RAM nor the video generator's counters are reset.
+    std::array<uint32_t, kCogLongs> ram = cog->ram_;
+    Video video = cog->video_;
     *cog = Cog(id);
     cog->ram_ = ram;
+    cog->video_ = video;
   }
   e.lastPins = CogRun::PinsNow(*this);
 }
@@ -108,6 +116,13 @@ void CogRun::ApplyEnable(Chip& chip, int id) {
   cog.p_ = 0;
   cog.cancel_ = false;
   cog.vcfg_ = 0;
+  VideoUntil(chip, cog, clock + 1);
+  cog.videoOn_ = false;
+  // The hub latched the cog's request at this edge or before: it lands.
+  if (cog.flight_.step == Flight::Step::kHub && cog.flight_.at <= clock + 2) {
+    e.latched[i] = cog.flight_;
+    e.latchedKey[i] = Key(cog.flight_.at, kHub);
+  }
   AdvanceCounters(chip, cog, clock + 1);
   for (auto& ctr : cog.ctr_) ctr.ResetMode();
   cog.flight_ = Flight{};
@@ -201,7 +216,9 @@ uint32_t Chip::Pins() const { return CogRun::PinsNow(*this); }
 uint32_t Chip::PinOutputs() const {
   uint32_t out = 0;
   for (const auto& cog : cogs_)
-    if (cog->Running()) out |= (cog->outa_ | cog->ctr_[0].Outputs() | cog->ctr_[1].Outputs()) & cog->dira_;
+    if (cog->Running())
+      out |= (cog->outa_ | cog->ctr_[0].Outputs() | cog->ctr_[1].Outputs() | CogRun::VideoOutputs(*this, *cog)) &
+             cog->dira_;
   return out;
 }
 
@@ -239,7 +256,7 @@ uint32_t Chip::ReadSource(int id, uint32_t address) {
   address &= 0x1FF;
   switch (address) {
     case kPar: return cog.Par();
-    case kCnt: return static_cast<uint32_t>(clock_);
+    case kCnt: return static_cast<uint32_t>(clock_ + engine_->cntBase);
     case kIna: return Pins();
     case kPhsa:
     case kPhsb:
@@ -261,7 +278,7 @@ void Chip::WriteRegister(int id, uint32_t address, uint32_t value) {
     case kCtra: case kCtrb: cog.ctr_[address - kCtra].SetCtr(value); pins = true; break;
     case kFrqa: case kFrqb: cog.ctr_[address - kFrqa].SetFrq(value); break;
     case kPhsa: case kPhsb: cog.ctr_[address - kPhsa].SetPhs(value); break;
-    case kVcfg: cog.vcfg_ = value; break;
+    case kVcfg: CogRun::SetVcfg(*this, cog, value, clock_); break;
     case kVscl: cog.vscl_ = value; break;
     default: break;
   }
@@ -281,10 +298,11 @@ RunStop Chip::RunUntil(uint64_t until) {
   const uint64_t end = Key(until, kSample);
   for (;;) {
     uint64_t best = kNoKey;
-    int kind = 0;  // 0 cog, 1 enable, 2 device
+    int kind = 0;  // 0 cog, 1 enable, 2 device, 3 latched hub access
     size_t which = 0;
     for (size_t i = 0; i < cogs_.size(); ++i) {
       if (e.enableKey[i] < best) { best = e.enableKey[i]; kind = 1; which = i; }
+      if (e.latchedKey[i] < best) { best = e.latchedKey[i]; kind = 3; which = i; }
       if (cogs_[i]->key_ < best) { best = cogs_[i]->key_; kind = 0; which = i; }
     }
     for (size_t i = 0; i < e.devices.size(); ++i) {
@@ -294,15 +312,18 @@ RunStop Chip::RunUntil(uint64_t until) {
       if (key < best) { best = key; kind = 2; which = i; }
     }
     if (best >= end) {
-      if (!CogRun::AdvanceDevices(*this, until)) continue;  // a pin wait ended
+      if (!CogRun::AdvanceDevices(*this, until, true)) continue;  // a pin wait ended
       clock_ = std::max(clock_, until);
       return RunStop::kClock;
     }
     uint64_t clock = best / 4;
-    if (!CogRun::AdvanceDevices(*this, (best % 4) >= kEdge ? clock + 1 : clock)) continue;
+    bool edge = (best % 4) >= kEdge;
+    if (!CogRun::AdvanceDevices(*this, edge ? clock + 1 : clock, !edge)) continue;
     e.now = best;
     if (kind == 1) {
       CogRun::ApplyEnable(*this, static_cast<int>(which));
+    } else if (kind == 3) {
+      CogRun::LatchedAccess(*this, static_cast<int>(which));
     } else if (kind == 2) {
       PinDevice* device = e.devices[which];
       uint64_t at = device->NextAct();

@@ -13,7 +13,9 @@
 //   edge t-1 and edge t, which is what edge t samples.
 // - CNT reads t during clock t: the Verilog's cnt register (which nres does
 //   not reset) counts from 0 while nres is low, so the co-simulation holds it
-//   at 0 in reset. CNT as a source operand is sampled at the instruction's
+//   at 0 in reset. A reset that follows a reboot (RunStop::kReboot) leaves
+//   CNT counting on: during the new clock 0 it reads the clock after the
+//   edge of the reboot. CNT as a source operand is sampled at the instruction's
 //   third clock, so "mov x, cnt" starting at clock t gives t + 2.
 // - The hub rotation starts with reset: ena_bus is 1 during odd clocks, and
 //   the hub latches cog n's request at edge 16k + 2n + 3 (cog 7's first window
@@ -87,9 +89,11 @@ public:
   // nres: every cog, the hub's cog, lock and clock registers and the
   // counters are reset; hub RAM keeps its content (the Verilog does not clear
   // it); cog 0 starts loading the booter from $F800. Clock() becomes 0.
+  // After a reboot CNT counts on; otherwise it starts from 0 again (a new
+  // power-up).
   void Reset();
   // The chip with every cog stopped and the clock at 0, for a caller that
-  // starts cogs itself (the kernel stand-in, tests).
+  // starts cogs itself (the kernel stand-in, tests). CNT as for Reset().
   void ResetStopped();
 
   // Runs up to clock `until` (or an earlier stop).

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "sim/chip/counter.h"
+#include "sim/chip/video.h"
 
 namespace owlet::sim {
 
@@ -30,7 +31,7 @@ enum Register : uint32_t {
 
 // The instruction in flight while it waits for a shared step.
 struct Flight {
-  enum class Step : uint8_t { kNone, kSource, kHub, kPins, kLoad, kWrite, kFinish };
+  enum class Step : uint8_t { kNone, kSource, kHub, kPins, kVideo, kLoad, kWrite, kFinish };
   Step step = Step::kNone;
   uint32_t instr = 0;
   uint64_t t0 = 0;     // its first clock
@@ -101,6 +102,18 @@ private:
   // chip's pins clock by clock.
   std::array<bool, 2> ctrBusy_{};
   uint32_t vcfg_ = 0, vscl_ = 0;
+  // The video generator, stepped with the pins clock by clock while VCFG
+  // enables it; the cog then runs one instruction at a time, each handing
+  // its S and D registers (pixels and colours) to the generator at the edge
+  // that latches them.
+  Video video_;
+  bool videoOn_ = false;
+  uint64_t videoTime_ = 0;      // the next clk_cog edge the generator steps
+  bool videoHalfDone_ = false;  // the PLL clock's edge half a clock before it
+  uint32_t videoVcfg_ = 0;      // VCFG during the clock before that edge
+  uint32_t vs_ = 0, vd_ = 0;    // the S and D registers
+  uint32_t nextS_ = 0, nextD_ = 0;
+  uint64_t nextSdEdge_ = ~uint64_t{0};  // the edge that latches nextS_/nextD_
 
   Flight flight_;
   uint64_t key_ = ~uint64_t{0};  // when the chip next has to act for it

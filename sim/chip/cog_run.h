@@ -12,13 +12,11 @@
 
 namespace owlet::sim {
 
-// A fast handler: executes one instruction whose condition holds and
-// returns true, or false when it needs the flight (shared operands, hub,
-// waits).
-using FastHandler = bool (*)(Cog& cog, uint32_t instr);
-extern const FastHandler* const kFastTable;  // by bits 31..22
-
 struct CogRun {
+  // decode.cpp: runs the cog's instructions that touch nothing shared while
+  // its clock is below its limit; false when its next instruction needs the
+  // flight (a trap or the limit: true).
+  static bool RunFast(Cog& cog);
   // Runs the cog from its next instruction: alone as far as it may, then
   // its key says when the chip must next serve it.
   static void RunAhead(Chip& chip, Cog& cog, uint64_t until);
@@ -29,7 +27,7 @@ struct CogRun {
   // The earliest edge at which `other` could start or stop a cog.
   static uint64_t Reach(const Chip::Internals& engine, const Cog& other);
   // What a cog drives onto the pins.
-  static uint32_t Drive(const Cog& cog);
+  static uint32_t Drive(const Chip& chip, const Cog& cog);
   static bool Park(Cog& cog, Flight::Step step, uint64_t key) {
     cog.flight_.step = step;
     cog.key_ = key;
@@ -40,6 +38,8 @@ struct CogRun {
   static bool Begin(Chip& chip, Cog& cog, uint32_t instr, bool mayCommitNow);
   static bool Continue(Chip& chip, Cog& cog);
   static void StartLoad(Chip& chip, Cog& cog, uint64_t firstClock);
+  // The hub access the hub latched from cog `id` before it stopped.
+  static void LatchedAccess(Chip& chip, int id);
 
   // chip.cpp
   static void ScheduleEnable(Chip& chip, int id, bool on, uint64_t key, uint32_t ptr);
@@ -51,26 +51,22 @@ struct CogRun {
   static uint32_t PinsNow(const Chip& chip);
   static void PinsChanged(Chip& chip, uint64_t fromClock);
   static void AdvanceCounters(Chip& chip, Cog& cog, uint64_t clock);
-  static bool AdvanceDevices(Chip& chip, uint64_t clock);
+  // Steps pins, counters and video generators to `clock`; `edgeDone`: the
+  // writes of edge clock - 1 have all landed.
+  static bool AdvanceDevices(Chip& chip, uint64_t clock, bool edgeDone);
   static void UpdateBusy(Chip& chip, uint64_t clock);
   static bool PinsMatch(uint32_t pins, const Flight& f);
-  static void SetEnable(Chip& chip, Cog& cog, bool on, uint64_t clock);
 
-  // The fast handlers' access to the cog.
-  static std::array<uint32_t, kCogLongs>& Ram(Cog& cog) { return cog.ram_; }
-  static uint32_t P(const Cog& cog) { return cog.p_; }
-  static uint32_t Flags(const Cog& cog) { return cog.flags_; }
-  static void SetFlagBits(Cog& cog, uint32_t flags) { cog.flags_ = flags; }
-  static void MarkStartOrStop(Cog& cog) { cog.mayStartOrStop_ = true; }
-  // cog.v after an instruction: the next one is the one fetched from px;
-  // p moves on unless a DJNZ/TJNZ/TJZ does not jump, which cancels the
-  // fetched target (as an instruction fetched from $1FF is cancelled).
-  static void Advance(Cog& cog, uint32_t px, uint32_t fetched, bool stay) {
-    if (!stay) cog.p_ = (px + 1) & 0x1FF;
-    cog.cancel_ = stay || px == 0x1FF;
-    cog.next_ = fetched;
-    cog.time_ += 4;
-  }
+  // video.cpp's generator in the chip (pins.cpp): VCFG written at `edge`;
+  // the PLL clock's edge halfway through clock videoTime_ (before that
+  // clock's writes); the generator's edges before `clock` (after their
+  // writes); its outputs now.
+  static void SetVcfg(Chip& chip, Cog& cog, uint32_t v, uint64_t edge);
+  static void VideoHalf(Chip& chip, Cog& cog);
+  static void VideoUntil(Chip& chip, Cog& cog, uint64_t clock);
+  static uint32_t VideoOutputs(const Chip& chip, const Cog& cog);
+  static VideoInputs VideoIn(const Chip& chip, const Cog& cog, uint32_t vcfg);
+
   static void CheckTrap(Cog& cog, uint32_t px) {
     if (static_cast<int>(px) == cog.trap_) [[unlikely]] {
       cog.trapped_ = true;

@@ -55,6 +55,8 @@ uint32_t Counter::Outputs() const {
   return (outb ? 1u << BPin(ctr_) : 0u) | (outa ? 1u << APin(ctr_) : 0u);
 }
 
+bool Counter::PllAfterHalf() const { return PllTap(PllRuns() ? (pll_ + frq_) & kPllMask : pll_); }
+
 void Counter::Step(uint32_t pins) {
   if (Trigger()) phs_ = (phs_ & 0xFFFFFFFFu) + frq_;
   if (PllRuns()) pll_ = (pll_ + 2 * uint64_t{frq_}) & kPllMask;

@@ -25,6 +25,11 @@ public:
   // Its output levels during the current clock.
   uint32_t Outputs() const;
 
+  // The PLL's output now (after a clock edge), and after the PLL clock's
+  // next edge, half a clock later.
+  bool PllOut() const { return Pll(); }
+  bool PllAfterHalf() const;
+
   // One rising edge: the trigger, PHS and the pin delay by the current
   // registers, with the pins' levels of the clock that ends.
   void Step(uint32_t pins);
@@ -41,7 +46,8 @@ public:
 
 private:
   bool PllRuns() const { return ((ctr_ >> 28) & 7) != 7 && ((ctr_ >> 26) & 3) != 0; }
-  bool Pll() const { return (pll_ >> (35 - ((ctr_ >> 23) & 7))) & 1; }
+  bool Pll() const { return PllTap(pll_); }
+  bool PllTap(uint64_t pll) const { return (pll >> (35 - ((ctr_ >> 23) & 7))) & 1; }
   bool Trigger() const;
 
   uint32_t ctr_ = 0;

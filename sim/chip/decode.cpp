@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The decode table: one handler for each INSTR with its Z, C, R and I bits,
-// for the common case of RAM or literal operands. Everything else (special
-// registers, hub instructions, waits) goes to the flight.
-#include <array>
-#include <cstddef>
-#include <utility>
-
+// The fast loop: a cog's instructions with RAM or literal operands, one
+// case of a switch for each INSTR with its Z, C, R and I bits, with the cog's program counter, flags,
+// prefetched instruction and clock kept in registers. Everything else
+// (special registers, hub instructions, waits) goes to the flight.
 #include "sim/chip/alu.h"
 #include "sim/chip/cog_run.h"
 
@@ -16,56 +13,113 @@ namespace {
 constexpr bool IsJump(uint32_t op) { return op == 0x17 || op == 0x39 || op == 0x3A || op == 0x3B; }
 constexpr bool NeedsFlight(uint32_t op) { return op < 8 || op >= 0x3C; }
 
+// The cog's state as the loop keeps it.
+struct Regs {
+  uint32_t p;
+  uint32_t next;
+  uint32_t flags;  // bit 0 Z, bit 1 C
+  bool cancel;
+  uint64_t time;
+};
+
+enum class Done : uint8_t { kFast, kFlight, kTrap };
+
+// Executes `instr` (its condition holds): kFlight when it needs the flight,
+// kTrap when it jumps to the trap address. kIndex is the instruction's bits
+// 31..22: INSTR and its Z, C, R and I bits.
 template <uint32_t kIndex>
-bool Fast(Cog& cog, uint32_t instr) {
+[[gnu::always_inline]] inline Done Exec(Regs& r, std::array<uint32_t, kCogLongs>& ram, uint32_t instr,
+                                        bool& startOrStop, uint32_t trap) {
   constexpr uint32_t kOp = kIndex >> 4;
   constexpr bool kWz = kIndex & 8, kWc = kIndex & 4, kWr = kIndex & 2, kImm = kIndex & 1;
   if constexpr (NeedsFlight(kOp)) {
-    return false;
+    return Done::kFlight;
   } else {
     uint32_t dA = (instr >> 9) & 0x1FF;
     uint32_t sA = instr & 0x1FF;
-    if (dA >= kPar || (!kImm && sA >= kPar)) [[unlikely]] return false;
-    auto& ram = CogRun::Ram(cog);
+    if (dA >= kPar || (!kImm && sA >= kPar)) [[unlikely]] return Done::kFlight;
     uint32_t s = kImm ? sA : ram[sA];
     uint32_t d = ram[dA];
-    uint32_t p = CogRun::P(cog);
-    uint32_t px = IsJump(kOp) ? (s & 0x1FF) : p;
+    uint32_t px = IsJump(kOp) ? (s & 0x1FF) : r.p;
     uint32_t fetched = ram[px];
-    uint32_t flags = CogRun::Flags(cog);
-    AluOut out = Alu<kOp>({s, d, p, (flags & 2) != 0, (flags & 1) != 0, 0, false, false});
+    AluOut out = Alu<kOp>({s, d, r.p, (r.flags & 2) != 0, (r.flags & 1) != 0, 0, false, false});
     if constexpr (kWr) {
       if (out.write) {
         ram[dA] = out.r;
-        if ((out.r >> 26) == 3) [[unlikely]] CogRun::MarkStartOrStop(cog);
+        startOrStop |= (out.r >> 26) == 3;
       }
     }
     if constexpr (kWz || kWc) {
       constexpr uint32_t kMask = (kWz ? 1u : 0u) | (kWc ? 2u : 0u);
       uint32_t now = (out.z ? 1u : 0u) | (out.c ? 2u : 0u);
-      CogRun::SetFlagBits(cog, (flags & ~kMask) | (now & kMask));
+      r.flags = (r.flags & ~kMask) | (now & kMask);
     }
     bool stay = false;
     if constexpr (kOp == 0x39) stay = d == 1;
     if constexpr (kOp == 0x3A) stay = d == 0;
     if constexpr (kOp == 0x3B) stay = d != 0;
-    CogRun::Advance(cog, px, fetched, stay);
+    if (!stay) r.p = (px + 1) & 0x1FF;
+    r.cancel = stay || px == 0x1FF;
+    r.next = fetched;
+    r.time += 4;
     if constexpr (IsJump(kOp)) {
-      if (!stay) CogRun::CheckTrap(cog, px);
+      if (!stay && px == trap) [[unlikely]] return Done::kTrap;
     }
-    return true;
+    return Done::kFast;
   }
 }
 
-template <std::size_t... kIndex>
-constexpr std::array<FastHandler, sizeof...(kIndex)> MakeTable(std::index_sequence<kIndex...>) {
-  return {&Fast<static_cast<uint32_t>(kIndex)>...};
-}
-
-constexpr std::array<FastHandler, 1024> kTable = MakeTable(std::make_index_sequence<1024>{});
-
 }  // namespace
 
-const FastHandler* const kFastTable = kTable.data();
+bool CogRun::RunFast(Cog& cog) {
+  Regs r{cog.p_, cog.next_, cog.flags_, cog.cancel_, cog.time_};
+  auto& ram = cog.ram_;
+  const uint64_t limit = cog.limit_;
+  const uint32_t trap = static_cast<uint32_t>(cog.trap_);  // no address when negative
+  bool startOrStop = false;
+  bool fast = true;
+  while (r.time < limit) {
+    uint32_t instr = r.next;
+    if (r.cancel || !((instr >> (18 + r.flags)) & 1)) {
+      uint32_t px = r.p;
+      r.next = ram[px];
+      r.p = (px + 1) & 0x1FF;
+      r.cancel = px == 0x1FF;
+      r.time += 4;
+      continue;
+    }
+    Done done;
+    switch (instr >> 22) {
+#define OWLET_OP(n) \
+  case n: done = Exec<n>(r, ram, instr, startOrStop, trap); break;
+#define OWLET_OP4(n) OWLET_OP(n) OWLET_OP(n + 1) OWLET_OP(n + 2) OWLET_OP(n + 3)
+#define OWLET_OP16(n) OWLET_OP4(n) OWLET_OP4(n + 4) OWLET_OP4(n + 8) OWLET_OP4(n + 12)
+#define OWLET_OP64(n) OWLET_OP16(n) OWLET_OP16(n + 16) OWLET_OP16(n + 32) OWLET_OP16(n + 48)
+#define OWLET_OP256(n) OWLET_OP64(n) OWLET_OP64(n + 64) OWLET_OP64(n + 128) OWLET_OP64(n + 192)
+      OWLET_OP256(0) OWLET_OP256(256) OWLET_OP256(512) OWLET_OP256(768)
+#undef OWLET_OP256
+#undef OWLET_OP64
+#undef OWLET_OP16
+#undef OWLET_OP4
+#undef OWLET_OP
+      default: __builtin_unreachable();
+    }
+    if (done == Done::kFast) [[likely]] continue;
+    if (done == Done::kTrap) {
+      cog.trapped_ = true;
+      cog.limit_ = 0;
+    } else {
+      fast = false;
+    }
+    break;
+  }
+  cog.p_ = r.p;
+  cog.next_ = r.next;
+  cog.flags_ = r.flags;
+  cog.cancel_ = r.cancel;
+  cog.time_ = r.time;
+  if (startOrStop) cog.mayStartOrStop_ = true;
+  return fast;
+}
 
 }  // namespace owlet::sim

@@ -33,11 +33,18 @@ struct Chip::Internals {
   std::array<uint64_t, kCogCount> enableKey{};
   std::array<bool, kCogCount> enableTo{};
   std::array<uint32_t, kCogCount> startPtr{};
+  // Per cog: a hub access that the hub latched before the cog was stopped;
+  // hub.v carries it out at its clock all the same.
+  std::array<uint64_t, kCogCount> latchedKey{};
+  std::array<Flight, kCogCount> latched{};
   bool reboot = false;
   uint64_t rebootClock = 0;
   bool stepDone = false;
   bool trapped = false;
   uint32_t reported = 0;  // NotReproduced kinds already said
+  // CNT during clock t reads t + cntBase: nres does not reset the chip's cnt
+  // register, so a reboot's reset leaves CNT counting on.
+  uint64_t cntBase = 0;
 };
 
 }  // namespace owlet::sim

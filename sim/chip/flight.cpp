@@ -42,7 +42,7 @@ struct FlightSteps {
   static uint32_t Source(Chip& chip, Cog& cog, uint32_t address, uint64_t clock) {
     switch (address) {
       case kPar: return cog.Par();
-      case kCnt: return static_cast<uint32_t>(clock);
+      case kCnt: return static_cast<uint32_t>(clock + chip.Engine().cntBase);
       case kIna: return CogRun::PinsNow(chip);
       case kPhsa:
       case kPhsb:
@@ -53,12 +53,24 @@ struct FlightSteps {
   }
 
   static bool SharedSource(const Cog& cog, uint32_t address) {
-    return address == kIna || (address == kPhsa && cog.ctrBusy_[0]) || (address == kPhsb && cog.ctrBusy_[1]);
+    return cog.videoOn_ || address == kIna || (address == kPhsa && cog.ctrBusy_[0]) || (address == kPhsb && cog.ctrBusy_[1]);
   }
 
   static bool AfterSource(Chip& chip, Cog& cog) {
     Flight& f = cog.flight_;
     uint32_t op = f.instr >> 26;
+    if (cog.videoOn_) {
+      cog.nextS_ = f.s;
+      cog.nextD_ = f.d;
+      cog.nextSdEdge_ = f.t0 + 2;
+    } else {
+      cog.vs_ = f.s;
+      cog.vd_ = f.d;
+    }
+    if (f.skip) {
+      f.w = f.t0 + 3;
+      return Finish(chip, cog);
+    }
     f.px = IsJump(op) ? (f.s & 0x1FF) : cog.p_;
     f.fetched = cog.ram_[f.px];
     if (op < 4) {
@@ -69,10 +81,21 @@ struct FlightSteps {
       f.at = f.t0 + 3;
       return CogRun::Park(cog, Step::kPins, Key(f.at, kSample));
     }
-    if (op < 8) f.busC = chip.HubRef().SysC();  // the unused INSTRs read the hub's bus
+    if (op == 0x3F && !cog.video_.Ack()) {
+      // Woken by the generator's ack (never, if it is off).
+      f.at = f.t0 + 2;
+      return CogRun::Park(cog, Step::kVideo, kNoKey);
+    }
+    if (op < 8) {
+      // The unused INSTRs take C from the hub's sys_c as it stands at their
+      // write; their result, the hub's bus_q, carries whatever another
+      // cog's window left there: it reads 0 here.
+      f.w = f.t0 + 3;
+      return CogRun::Park(cog, Step::kWrite, Key(f.w, kSample));
+    }
     if (op == 0x3E) {
       uint64_t first = f.t0 + 3;
-      f.w = first + ((f.d - static_cast<uint32_t>(first)) & 0xFFFFFFFFu) + 2;
+      f.w = first + ((f.d - static_cast<uint32_t>(first + chip.Engine().cntBase)) & 0xFFFFFFFFu) + 2;
     } else {
       f.w = f.t0 + 3;
     }
@@ -90,10 +113,7 @@ struct FlightSteps {
         pins = cog.dira_ != v;
         cog.dira_ = v;
         break;
-      case kVcfg:
-        cog.vcfg_ = v;
-        if ((v >> 29) & 3) chip.Report(NotReproduced::kVideoPicture);
-        break;
+      case kVcfg: CogRun::SetVcfg(chip, cog, v, w); break;
       case kVscl: cog.vscl_ = v; break;
       default: {
         int which = static_cast<int>(address - kCtra) & 1;
@@ -154,13 +174,13 @@ struct FlightSteps {
     return true;
   }
 
-  static bool HubStep(Chip& chip, Cog& cog) {
-    Flight& f = cog.flight_;
+  // What the hub does with a request of cog `id` at its window (f.at).
+  static void HubAccess(Chip& chip, int id, Flight& f) {
     owlet::sim::Hub& hub = chip.HubRef();
     uint32_t op = f.instr >> 26;
     if (op == 3) {
       uint32_t which = f.s & 7;
-      SysResult r = hub.System(which, f.d, cog.id_);
+      SysResult r = hub.System(which, f.d, id);
       f.busQ = r.q;
       if (r.start >= 0) CogRun::ScheduleEnable(chip, r.start, true, Key(f.at, kAfter), r.ptr);
       if (r.stop >= 0 && chip.CogAt(r.stop).Running())
@@ -172,6 +192,10 @@ struct FlightSteps {
     }
     f.busC = hub.SysC();
     f.w = f.at + 2;
+  }
+
+  static bool HubStep(Chip& chip, Cog& cog) {
+    HubAccess(chip, cog.id_, cog.flight_);
     return Finish(chip, cog);
   }
 
@@ -215,19 +239,26 @@ void CogRun::StartLoad(Chip&, Cog& cog, uint64_t firstClock) {
   CogRun::Park(cog, Step::kLoad, Key(cog.flight_.at, kHub));
 }
 
+void CogRun::LatchedAccess(Chip& chip, int id) {
+  Chip::Internals& e = chip.Engine();
+  auto i = static_cast<size_t>(id);
+  e.latchedKey[i] = kNoKey;
+  FlightSteps::HubAccess(chip, id, e.latched[i]);
+}
+
 bool CogRun::Begin(Chip& chip, Cog& cog, uint32_t instr, bool) {
   Flight& f = cog.flight_;
   f = Flight{};
   f.instr = instr;
   f.t0 = cog.time_;
-  if (cog.cancel_ || !Holds(instr, cog.flags_)) {
-    f.skip = true;
+  f.skip = cog.cancel_ || !Holds(instr, cog.flags_);
+  if (f.skip && !cog.videoOn_) {
     f.w = f.t0 + 3;
     return FlightSteps::Finish(chip, cog);
   }
   uint32_t sA = instr & 0x1FF;
   f.d = cog.ram_[(instr >> 9) & 0x1FF];
-  if (instr & kImmBit) {
+  if (instr & kImmBit && !cog.videoOn_) {
     f.s = sA;
   } else if (FlightSteps::SharedSource(cog, sA)) {
     f.at = f.t0 + 2;
@@ -242,8 +273,11 @@ bool CogRun::Continue(Chip& chip, Cog& cog) {
   Flight& f = cog.flight_;
   switch (f.step) {
     case Step::kSource:
-      f.s = FlightSteps::Source(chip, cog, f.instr & 0x1FF, f.at);
+      f.s = (f.instr & kImmBit) ? f.instr & 0x1FF : FlightSteps::Source(chip, cog, f.instr & 0x1FF, f.at);
       return FlightSteps::AfterSource(chip, cog);
+    case Step::kVideo:
+      f.w = f.at + 1;
+      return FlightSteps::Finish(chip, cog);
     case Step::kHub: return FlightSteps::HubStep(chip, cog);
     case Step::kPins:
       if (!PinsMatch(PinsNow(chip), f)) {
@@ -253,8 +287,10 @@ bool CogRun::Continue(Chip& chip, Cog& cog) {
       f.w = f.at + 2;
       return FlightSteps::Finish(chip, cog);
     case Step::kLoad: return FlightSteps::Load(chip, cog);
-    case Step::kFinish:
-    case Step::kWrite: return FlightSteps::Finish(chip, cog);
+    case Step::kWrite:
+      f.busC = chip.HubRef().SysC();
+      return FlightSteps::Finish(chip, cog);
+    case Step::kFinish: return FlightSteps::Finish(chip, cog);
     case Step::kNone: break;
   }
   return true;

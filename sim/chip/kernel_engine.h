@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/chip/chip.h"
+#include "sim/chip/serial_end.h"
 #include "sim/chip/serial_line.h"
 
 namespace owlet::sim {
@@ -45,7 +46,7 @@ inline constexpr int kStandInCog = 1;
 // registers with their live values.
 std::array<uint8_t, kCogDumpBytes> CogDump(Chip& chip, int cog);
 
-class KernelEngine {
+class KernelEngine : public SerialEnd {
 public:
   explicit KernelEngine(EngineOptions options = {});
   KernelEngine(const KernelEngine&) = delete;
@@ -58,12 +59,12 @@ public:
   void Load(const std::vector<uint8_t>& image, uint32_t firstOrgOffset, int64_t clockHz);
 
   // Bytes from the PC, taken at the engine's current time.
-  void Receive(const uint8_t* data, int n);
+  void Receive(const uint8_t* data, int n) override;
   // Runs the chip and the line up to time nowUs (earlier times are ignored).
-  void AdvanceTo(int64_t nowUs);
+  void AdvanceTo(int64_t nowUs) override;
 
-  int Available() const { return line_.Available(timeUs_); }
-  int Take(uint8_t* buffer, int n) { return line_.Take(buffer, n, timeUs_); }
+  int Available() override { return line_.Available(timeUs_); }
+  int Take(uint8_t* buffer, int n) override { return line_.Take(buffer, n, timeUs_); }
 
   bool Running() const { return running_; }
   uint32_t CodeAddress() const { return kImageHubAddress + firstOrgOffset_; }

@@ -7,10 +7,24 @@
 
 namespace owlet::sim {
 
-uint32_t CogRun::Drive(const Cog& cog) {
+VideoInputs CogRun::VideoIn(const Chip& chip, const Cog& cog, uint32_t vcfg) {
+  VideoInputs in;
+  in.vcfg = vcfg;
+  in.vscl = cog.vscl_;
+  in.pixel = cog.vs_;
+  in.color = cog.vd_;
+  in.carrier = cog.CounterB().PllOut();
+  if ((vcfg >> 30) & 1)
+    for (int id = 0; id < kCogCount; ++id)
+      if (chip.CogAt(id).CounterA().PllOut()) in.aural = static_cast<uint8_t>(in.aural | (1u << id));
+  return in;
+}
+
+uint32_t CogRun::Drive(const Chip& chip, const Cog& cog) {
   uint32_t out = cog.outa_;
   for (size_t k = 0; k < 2; ++k)
     if (cog.ctrBusy_[k]) out |= cog.ctr_[k].Outputs();
+  if (cog.videoOn_) [[unlikely]] out |= VideoOutputs(chip, cog);
   return out & cog.dira_;
 }
 
@@ -18,10 +32,69 @@ uint32_t CogRun::PinsNow(const Chip& chip) {
   uint32_t out = 0, dir = 0;
   for (const auto& cog : chip.cogs_) {
     if (!cog->Running()) continue;
-    out |= Drive(*cog);
+    out |= Drive(chip, *cog);
     dir |= cog->dira_;
   }
   return out | (chip.external_ & ~dir);
+}
+
+uint32_t CogRun::VideoOutputs(const Chip& chip, const Cog& cog) {
+  return cog.video_.Outputs(VideoIn(chip, cog, cog.vcfg_));
+}
+
+void CogRun::SetVcfg(Chip& chip, Cog& cog, uint32_t v, uint64_t edge) {
+  uint32_t before = cog.vcfg_;
+  cog.vcfg_ = v;
+  if (!Video::Enabled(v) || cog.videoOn_) return;
+  chip.Report(NotReproduced::kVideoPicture);
+  cog.videoOn_ = true;
+  cog.videoTime_ = edge;
+  cog.videoHalfDone_ = true;  // it was off then
+  cog.videoVcfg_ = before;
+  UpdateBusy(chip, edge + 1);
+}
+
+void CogRun::VideoHalf(Chip& chip, Cog& cog) {
+  if (cog.videoHalfDone_) return;
+  cog.videoHalfDone_ = true;
+  if (cog.nextSdEdge_ < cog.videoTime_) {
+    cog.vs_ = cog.nextS_;
+    cog.vd_ = cog.nextD_;
+    cog.nextSdEdge_ = kNever;
+  }
+  if ((cog.vcfg_ >> 30) & 1)
+    for (auto& other : chip.cogs_) AdvanceCounters(chip, *other, cog.videoTime_);
+  cog.videoVcfg_ = cog.vcfg_;
+  cog.video_.Half(cog.ctr_[0].PllAfterHalf(), VideoIn(chip, cog, cog.vcfg_));
+}
+
+// The generator at each clk_cog edge before `clock`, after the cog's writes
+// at that edge: the S and D registers latched by then, counter A's PLL
+// after the edge, and the ack that ends a WAITVID during the next clock.
+void CogRun::VideoUntil(Chip& chip, Cog& cog, uint64_t clock) {
+  while (cog.videoOn_ && cog.videoTime_ < clock) {
+    VideoHalf(chip, cog);
+    uint64_t edge = cog.videoTime_;
+    if (cog.nextSdEdge_ <= edge) {
+      cog.vs_ = cog.nextS_;
+      cog.vd_ = cog.nextD_;
+      cog.nextSdEdge_ = kNever;
+    }
+    if ((cog.vcfg_ >> 30) & 1)
+      for (auto& other : chip.cogs_) AdvanceCounters(chip, *other, edge + 1);
+    cog.video_.Edge(cog.videoVcfg_, cog.ctr_[0].PllOut(), VideoIn(chip, cog, cog.vcfg_));
+    cog.videoTime_ = edge + 1;
+    cog.videoHalfDone_ = false;
+    Flight& f = cog.flight_;
+    if (f.step == Flight::Step::kVideo && cog.key_ == kNoKey && cog.video_.Ack()) {
+      f.at = edge + 1;
+      cog.key_ = Key(edge + 1, kSample);
+    }
+    if (!Video::Enabled(cog.vcfg_)) {
+      cog.videoOn_ = false;
+      UpdateBusy(chip, edge + 1);
+    }
+  }
 }
 
 void CogRun::PinsChanged(Chip& chip, uint64_t fromClock) {
@@ -50,13 +123,14 @@ void CogRun::AdvanceCounters(Chip&, Cog& cog, uint64_t clock) {
   }
 }
 
-bool CogRun::AdvanceDevices(Chip& chip, uint64_t clock) {
+bool CogRun::AdvanceDevices(Chip& chip, uint64_t clock, bool edgeDone) {
   Chip::Internals& engine = *chip.engine_;
   if (!engine.busy) {
     if (clock > engine.devicesAt) engine.devicesAt = clock;
     return true;
   }
   for (uint64_t t = engine.devicesAt; t < clock; ++t) {
+    for (auto& cog : chip.cogs_) VideoUntil(chip, *cog, t);
     uint32_t pins = PinsNow(chip);
     if (pins != engine.lastPins) PinsChanged(chip, t);
     for (auto& cog : chip.cogs_) {
@@ -74,6 +148,7 @@ bool CogRun::AdvanceDevices(Chip& chip, uint64_t clock) {
     }
     for (auto& cog : chip.cogs_) {
       Cog& c = *cog;
+      if (c.videoOn_ && c.videoTime_ == t) VideoHalf(chip, c);
       for (size_t k = 0; k < 2; ++k) {
         if (!c.ctrBusy_[k] || c.ctrTime_[k] != t) continue;
         c.ctr_[k].Step(pins);
@@ -82,6 +157,8 @@ bool CogRun::AdvanceDevices(Chip& chip, uint64_t clock) {
     }
     engine.devicesAt = t + 1;
   }
+  if (edgeDone)
+    for (auto& cog : chip.cogs_) VideoUntil(chip, *cog, clock);
   return true;
 }
 
@@ -92,7 +169,7 @@ void CogRun::UpdateBusy(Chip& chip, uint64_t clock) {
     Cog& c = *cog;
     for (size_t k = 0; k < 2; ++k) {
       const Counter& ctr = c.ctr_[k];
-      bool now = c.Running() && (ctr.ReadsPins() || (ctr.OutputMask() & c.dira_) != 0);
+      bool now = c.Running() && (ctr.ReadsPins() || (ctr.OutputMask() & c.dira_) != 0 || c.videoOn_);
       if (now && !c.ctrBusy_[k]) {
         uint64_t at = engine.busy ? engine.devicesAt : clock;
         if (at > c.ctrTime_[k]) c.ctr_[k].Advance(at - c.ctrTime_[k]);
@@ -101,6 +178,7 @@ void CogRun::UpdateBusy(Chip& chip, uint64_t clock) {
       c.ctrBusy_[k] = now;
       busy = busy || now;
     }
+    busy = busy || c.videoOn_;
   }
   if (busy && !engine.busy) engine.devicesAt = clock;
   engine.busy = busy;

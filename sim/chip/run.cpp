@@ -25,6 +25,7 @@ uint64_t CogRun::Reach(const Chip::Internals& engine, const Cog& other) {
     }
     case Flight::Step::kLoad: return f.at + 8;
     case Flight::Step::kPins:
+    case Flight::Step::kVideo:
       return other.key_ == kNoKey ? engine.now / 4 + 8 : f.at + 8;
     case Flight::Step::kSource: return f.t0 + 9;
     case Flight::Step::kWrite:
@@ -37,6 +38,8 @@ uint64_t CogRun::Reach(const Chip::Internals& engine, const Cog& other) {
 
 uint64_t CogRun::Horizon(const Chip& chip, const Cog& cog) {
   uint64_t h = kNever;
+  // A stopped cog's latched COGINIT or COGSTOP still lands.
+  for (uint64_t key : chip.engine_->latchedKey) h = std::min(h, key == kNoKey ? kNever : key / 4);
   for (const auto& other : chip.cogs_) {
     if (other.get() == &cog || other->state_ != Cog::State::kRunning || !other->mayStartOrStop_) continue;
     h = std::min(h, Reach(*chip.engine_, *other));
@@ -62,20 +65,10 @@ void CogRun::RunAhead(Chip& chip, Cog& cog, uint64_t until) {
     }
     uint64_t horizon = Horizon(chip, cog);
     cog.limit_ = std::min(until, horizon >= 3 ? horizon - 3 : 0);
+    if (cog.videoOn_) cog.limit_ = 0;  // one instruction at a time with the generator
     if (cog.stepOnce_) cog.limit_ = std::min(cog.limit_, cog.cancel_ && cog.time_ > cog.stepStart_ ? cog.time_ + 1 : cog.stepStart_ + 1);
-    while (cog.time_ < cog.limit_) {
-      if (cog.cancel_) {
-        Skip(cog);
-        continue;
-      }
-      uint32_t instr = cog.next_;
-      if (!((instr >> (18 + cog.flags_)) & 1)) {
-        Skip(cog);
-        continue;
-      }
-      if (kFastTable[instr >> 22](cog, instr)) continue;
-      if (!Begin(chip, cog, instr, true)) return;  // waits for a shared step
-    }
+    while (!RunFast(cog))
+      if (!Begin(chip, cog, cog.next_, true)) return;  // waits for a shared step
     if (cog.trapped_ || (cog.stepOnce_ && cog.time_ > cog.stepStart_ && !cog.cancel_)) continue;
     if (cog.time_ >= until) {
       cog.key_ = Key(cog.time_, kSample);

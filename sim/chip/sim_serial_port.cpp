@@ -9,8 +9,8 @@ constexpr int64_t kTotalExtraUs = 100'000;
 }  // namespace
 
 int SimSerialPort::BytesAvailable() {
-  engine_.AdvanceTo(clock_.NowUs());
-  return engine_.Available();
+  end_.AdvanceTo(clock_.NowUs());
+  return end_.Available();
 }
 
 int SimSerialPort::Read(uint8_t* buffer, int n) {
@@ -20,8 +20,8 @@ int SimSerialPort::Read(uint8_t* buffer, int n) {
   int64_t total = kPerByteUs * n + kTotalExtraUs;
   int got = 0;
   for (;;) {
-    engine_.AdvanceTo(clock_.NowUs());
-    int taken = engine_.Take(buffer + got, n - got);
+    end_.AdvanceTo(clock_.NowUs());
+    int taken = end_.Take(buffer + got, n - got);
     int64_t now = clock_.NowUs();
     if (taken > 0) lastByte = now;
     got += taken;
@@ -32,14 +32,14 @@ int SimSerialPort::Read(uint8_t* buffer, int n) {
 
 int SimSerialPort::Write(const uint8_t* data, int n) {
   if (n <= 0) return 0;
-  engine_.AdvanceTo(clock_.NowUs());
-  engine_.Receive(data, n);
+  end_.AdvanceTo(clock_.NowUs());
+  end_.Receive(data, n);
   return n;
 }
 
 std::unique_ptr<SerialPort> SimSerialPortOpener::Open(int comNr) {
   if (comNr != comNr_) return nullptr;
-  return std::make_unique<SimSerialPort>(engine_, clock_);
+  return std::make_unique<SimSerialPort>(end_, clock_);
 }
 
 }  // namespace owlet::sim

@@ -1,26 +1,27 @@
 #pragma once
 // The serial port whose other end is the virtual Propeller, in the same
-// process: the debugger's kernel link talks to a KernelEngine through it, and
-// the engine follows the given clock (a VirtualClock in tests).
+// process: the debugger's kernel link talks to the kernel stand-in or to a
+// booted chip through it, and that end follows the given clock (a
+// VirtualClock in tests).
 
 #include <memory>
 
 #include "core/clock.h"
 #include "core/serial_port.h"
-#include "sim/chip/kernel_engine.h"
+#include "sim/chip/serial_end.h"
 
 namespace owlet::sim {
 
 class SimSerialPort : public SerialPort {
 public:
-  SimSerialPort(KernelEngine& engine, Clock& clock) : engine_(engine), clock_(clock) {}
+  SimSerialPort(SerialEnd& end, Clock& clock) : end_(end), clock_(clock) {}
 
   int BytesAvailable() override;
   int Read(uint8_t* buffer, int n) override;
   int Write(const uint8_t* data, int n) override;
 
 private:
-  KernelEngine& engine_;
+  SerialEnd& end_;
   Clock& clock_;
 };
 
@@ -28,13 +29,12 @@ private:
 // device behind it.
 class SimSerialPortOpener : public SerialPortOpener {
 public:
-  SimSerialPortOpener(KernelEngine& engine, Clock& clock, int comNr)
-      : engine_(engine), clock_(clock), comNr_(comNr) {}
+  SimSerialPortOpener(SerialEnd& end, Clock& clock, int comNr) : end_(end), clock_(clock), comNr_(comNr) {}
 
   std::unique_ptr<SerialPort> Open(int comNr) override;
 
 private:
-  KernelEngine& engine_;
+  SerialEnd& end_;
   Clock& clock_;
   int comNr_;
 };

@@ -1,18 +1,17 @@
+#include "sim/cli/assemble_source.h"
+
 #include <filesystem>
 #include <string_view>
 
-#include "sim/cli/program_source.h"
+#include "sim/cli/binary_file.h"
 #include "sim/pasm/pasm.h"
 
 namespace owlet::sim::cli {
 
-namespace {
-
-// Reads and assembles the file; the errors are named by the file's own name.
 bool AssembleFile(const std::string& path, pasm::Program& assembled, std::string& error) {
   std::vector<uint8_t> bytes;
-  if (!ReadBinaryFile(path, bytes)) {
-    error = "cannot read " + path;
+  if (!ReadBinaryFile(path, bytes, error)) {
+    error = "owlet-sim: " + error;
     return false;
   }
   assembled = pasm::Assemble(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -22,8 +21,6 @@ bool AssembleFile(const std::string& path, pasm::Program& assembled, std::string
   }
   return true;
 }
-
-}  // namespace
 
 bool AssembleSource(const std::string& path, LoadedProgram& program, std::string& error) {
   pasm::Program assembled;

@@ -1,40 +1,97 @@
 #include "sim/cli/options.h"
 
+#include <algorithm>
 #include <limits>
+#include <type_traits>
+#include <variant>
+
+#include "sim/image/program_image.h"
 
 namespace owlet::sim::cli {
 
-const char kUsage[] =
-    "Usage: owlet-sim [options] SOURCE\n"
+namespace {
+
+constexpr char kUsageHead[] =
+    "Usage: owlet-sim [options] PROGRAM\n"
     "       owlet-sim [options] --image FILE\n"
     "       owlet-sim --assemble-only -o OUT SOURCE\n"
     "       owlet-sim --list SOURCE\n"
     "\n"
-    "Plays a P8X32A cog with its debug kernel for the OWLET debugger: assembles\n"
-    "SOURCE (the DAT section of a Spin file), places it in hub RAM and serves\n"
-    "the kernel on a pseudo-terminal linked as COM<n> in the current folder.\n"
-    "It reloads the program on SIGHUP or when SOURCE changes.\n"
+    "A virtual P8X32A for the OWLET debugger. It serves the chip's serial line\n"
+    "on a pseudo-terminal linked as COM<n> in the current folder, so that owlet\n"
+    "started there finds it by its COM number.\n"
     "\n"
-    "Options (numbers in decimal or $hex):\n"
-    "  --image FILE       take a raw DAT image instead of assembling a source\n"
-    "  --port N           link the port as COM<N> (default 6)\n"
-    "  --par ADDR         the cog's PAR register (default 0)\n"
-    "  --pins MASK        external pin levels (default $F0000000: P28..P31 high)\n"
-    "  --fast             run the cog as fast as possible, not in real time\n"
-    "  --instant          answer without the 115200-baud line delay\n"
-    "  --vcd FILE         write the pin changes as a Value Change Dump\n"
-    "  --run CYCLES       headless: run that many clocks from cog address 12\n"
-    "  --dump-cog FILE    after --run, write the 2048 bytes of cog RAM\n"
-    "  --dump-hub FILE    after --run, write the 32768 bytes of hub RAM\n"
-    "  --assemble-only    write the DAT image of SOURCE to -o OUT\n"
-    "  --list             print the assembler's listing of SOURCE\n"
-    "  --help             show this text\n"
-    "  --version          show the version\n";
+    "What PROGRAM is decides how it runs:\n"
+    "  NAME.binary, NAME.eeprom  a program image, booted on the whole chip as the\n"
+    "                     ROM's booter starts it (cog 0 runs the Spin interpreter);\n"
+    "                     the port is the chip's serial line on P31 (in) and P30\n"
+    "                     (out), with the program's own debug kernel, if any\n"
+    "  any other name     a Spin source: its DAT section is assembled and runs in\n"
+    "                     one cog with the built-in debug-kernel stand-in, which\n"
+    "                     answers on the port; it is reloaded on SIGHUP or when\n"
+    "                     the file changes (--image FILE: a raw DAT image instead)\n"
+    "\n"
+    "Options (numbers in decimal or $hex):\n";
 
-namespace {
+using Target = std::variant<bool Options::*, std::string Options::*, uint32_t Options::*,
+                            std::optional<uint32_t> Options::*, std::optional<uint64_t> Options::*>;
 
-// Decimal, or hexadecimal after "$" (also "0x").
-bool ParseNumber(const std::string& text, uint64_t max, uint64_t& value) {
+struct OptionRow {
+  const char* name;
+  const char* value;  // the value's name in the usage; none for a switch
+  const char* help;
+  Target target;
+  uint64_t min = 0;
+  uint64_t max = 0;
+  const char* alias = nullptr;
+};
+
+const OptionRow kOptions[] = {
+    {"--image", "FILE", "a raw DAT image for the stand-in (an image file boots)", &Options::imageFile},
+    {"--port", "N", "link the port as COM<N> (default 6)", &Options::port, 1, 9999},
+    {"--baud", "RATE", "an image's serial line rate (default 115200)", &Options::baud, 1, 10'000'000},
+    {"--par", "ADDR", "a source's cog PAR register (default 0)", &Options::par, 0, 0xFFFF},
+    {"--pins", "MASK", "external pin levels (default $F0000000: P28..P31 high)", &Options::pins, 0,
+     0xFFFFFFFF},
+    {"--fast", nullptr, "run the chip as fast as possible, not in real time", &Options::fast},
+    {"--instant", nullptr, "the stand-in answers without the line-rate delay", &Options::instant},
+    {"--vcd", "FILE", "write the changes of the 32 pins as a Value Change Dump", &Options::vcdFile},
+    {"--run", "CYCLES", "headless: run that many clocks (see below)", &Options::runCycles, 0,
+     std::numeric_limits<uint64_t>::max() / 2},
+    {"--serial-in", "FILE", "with --run, an image reads FILE on P31 from the start", &Options::serialIn},
+    {"--dump-cog", "FILE", "after --run, write the 2048 bytes of a cog's RAM", &Options::dumpCog},
+    {"--cog", "N", "the cog --dump-cog writes (default: see below)", &Options::cog, 0, 7},
+    {"--dump-hub", "FILE", "after --run, write the 32768 bytes of hub RAM", &Options::dumpHub},
+    {"--assemble-only", nullptr, "write the DAT image of SOURCE to -o OUT", &Options::assembleOnly},
+    {"--build-image", nullptr, "write a bootable image of SOURCE with the debug kernel to -o OUT",
+     &Options::buildImage},
+    {"-o", "OUT", "the file --assemble-only or --build-image writes", &Options::output},
+    {"--list", nullptr, "print the assembler's listing of SOURCE", &Options::list},
+    {"--help", nullptr, "show this text", &Options::help, 0, 0, "-h"},
+    {"--version", nullptr, "show the version", &Options::version},
+};
+
+constexpr char kUsageTail[] =
+    "\n"
+    "--build-image makes the .binary or .eeprom image (by OUT's name) that a\n"
+    "Spin compiler would make of SOURCE's DAT in a top object starting the debug\n"
+    "kernel: the kernel's monitor takes cog 0 and starts the code after SOURCE's\n"
+    "first org (which begins with the kernel's twelve longs) in a second cog,\n"
+    "with --par as its PAR. It boots in owlet-sim and in a chip.\n"
+    "\n"
+    "--run with a source starts at cog address 12, as the debugger's \"r 12\"\n"
+    "does, and stops early when the code jumps into the kernel; --dump-cog\n"
+    "writes the stand-in's cog. --run with an image runs the chip from boot and\n"
+    "writes what it sends on P30 to standard output as raw bytes; --dump-cog\n"
+    "writes cog 0 unless --cog says otherwise.\n"
+    "\n"
+    "Not exact: the unused instructions (opcodes %000100-%000111) written with wr\n"
+    "or wz give 0 as their result, where the chip gives what the hub's bus holds\n"
+    "from another cog's window; their C is exact.\n";
+
+// Decimal, or hexadecimal after "$" or "0x"; "_" may group digits. Refuses
+// anything else and values above max.
+bool ParseBoundedNumber(const std::string& text, uint64_t max, uint64_t& value) {
   std::string digits = text;
   int base = 10;
   if (digits.rfind("$", 0) == 0) {
@@ -52,7 +109,7 @@ bool ParseNumber(const std::string& text, uint64_t max, uint64_t& value) {
             : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
             : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
                                      : 99;
-    if (d >= base) return false;
+    if (d >= base || static_cast<uint64_t>(d) > max) return false;
     if (v > (max - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base)) return false;
     v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
   }
@@ -60,89 +117,118 @@ bool ParseNumber(const std::string& text, uint64_t max, uint64_t& value) {
   return true;
 }
 
+const OptionRow* FindOption(const std::string& arg) {
+  for (const OptionRow& row : kOptions)
+    if (arg == row.name || (row.alias && arg == row.alias)) return &row;
+  return nullptr;
+}
+
+// Stores the option's value (the argument after it, for all but switches).
+bool Apply(const OptionRow& row, const std::string& text, Options& o, std::string& error) {
+  if (auto flag = std::get_if<bool Options::*>(&row.target)) {
+    o.**flag = true;
+    return true;
+  }
+  if (auto str = std::get_if<std::string Options::*>(&row.target)) {
+    o.**str = text;
+    return true;
+  }
+  uint64_t n = 0;
+  if (!ParseBoundedNumber(text, row.max, n)) {
+    error = std::string(row.name) + ": not a number in range: " + text;
+    return false;
+  }
+  if (n < row.min) {
+    error = std::string(row.name) + " must be at least " + std::to_string(row.min);
+    return false;
+  }
+  std::visit(
+      [&](auto member) {
+        using Field = std::remove_reference_t<decltype(o.*member)>;
+        if constexpr (std::is_same_v<Field, uint32_t> || std::is_same_v<Field, std::optional<uint32_t>>)
+          o.*member = static_cast<uint32_t>(n);
+        else if constexpr (std::is_same_v<Field, std::optional<uint64_t>>)
+          o.*member = n;
+      },
+      row.target);
+  return true;
+}
+
+// What goes together and what does not.
+bool CheckCombination(const Options& o, std::string& error) {
+  const bool source = !o.program.empty() && !o.Boots();
+  const std::pair<bool, const char*> rules[] = {
+      {o.program.empty() && o.imageFile.empty(), "no PROGRAM given"},
+      {!o.program.empty() && !o.imageFile.empty(), "give either PROGRAM or --image, not both"},
+      {(o.assembleOnly || o.list) && !source, "--assemble-only and --list need a SOURCE"},
+      {o.assembleOnly && o.list, "--assemble-only and --list do not go together"},
+      {o.assembleOnly && o.output.empty(), "--assemble-only needs -o OUT"},
+      {o.buildImage && !source, "--build-image needs a SOURCE"},
+      {o.buildImage && (o.assembleOnly || o.list), "--build-image goes with neither --assemble-only nor --list"},
+      {o.buildImage && o.output.empty(), "--build-image needs -o OUT"},
+      {o.buildImage && !o.output.empty() && !ImageKindOfName(o.output),
+       "--build-image writes a .binary or an .eeprom file: name -o OUT so"},
+      {!o.assembleOnly && !o.buildImage && !o.output.empty(), "-o goes with --assemble-only or --build-image"},
+      {!o.runCycles && (!o.dumpCog.empty() || !o.dumpHub.empty()), "--dump-cog and --dump-hub go with --run"},
+      {o.cog && o.dumpCog.empty(), "--cog goes with --dump-cog"},
+      {!o.serialIn.empty() && !(o.runCycles && o.Boots()), "--serial-in goes with --run and a program image"},
+      {o.baud && !o.Boots(), "--baud goes with a program image"},
+      {(o.par != 0 || o.instant) && o.Boots(), "--par and --instant go with a source, not a program image"},
+  };
+  for (const auto& [broken, message] : rules) {
+    if (!broken) continue;
+    error = message;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool Options::Boots() const { return ImageKindOfName(File()).has_value(); }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& out) {
+    const OptionRow* row = FindOption(a);
+    if (!row) {
+      if (a.size() > 1 && a[0] == '-') {
+        error = "unknown option: " + a;
+        return std::nullopt;
+      }
+      positional.push_back(a);
+      continue;
+    }
+    std::string value;
+    if (row->value) {
       if (i + 1 >= args.size()) {
         error = a + " needs a value";
-        return false;
+        return std::nullopt;
       }
-      out = args[++i];
-      return true;
-    };
-    auto number = [&](uint64_t max, uint64_t& out) {
-      std::string text;
-      if (!value(text)) return false;
-      if (!ParseNumber(text, max, out)) {
-        error = a + ": not a number in range: " + text;
-        return false;
-      }
-      return true;
-    };
-    uint64_t n = 0;
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--version") o.version = true;
-    else if (a == "--fast") o.fast = true;
-    else if (a == "--instant") o.instant = true;
-    else if (a == "--assemble-only") o.assembleOnly = true;
-    else if (a == "--list") o.list = true;
-    else if (a == "--image") { if (!value(o.imageFile)) return std::nullopt; }
-    else if (a == "--vcd") { if (!value(o.vcdFile)) return std::nullopt; }
-    else if (a == "--dump-cog") { if (!value(o.dumpCog)) return std::nullopt; }
-    else if (a == "--dump-hub") { if (!value(o.dumpHub)) return std::nullopt; }
-    else if (a == "-o") { if (!value(o.output)) return std::nullopt; }
-    else if (a == "--port") {
-      if (!number(9999, n)) return std::nullopt;
-      if (n == 0) { error = "--port must be at least 1"; return std::nullopt; }
-      o.port = static_cast<int>(n);
-    } else if (a == "--par") {
-      if (!number(0xFFFF, n)) return std::nullopt;
-      o.par = static_cast<uint32_t>(n);
-    } else if (a == "--pins") {
-      if (!number(0xFFFFFFFFu, n)) return std::nullopt;
-      o.pins = static_cast<uint32_t>(n);
-    } else if (a == "--run") {
-      if (!number(std::numeric_limits<uint64_t>::max() / 2, n)) return std::nullopt;
-      o.runCycles = n;
-    } else if (a.size() > 1 && a[0] == '-') {
-      error = "unknown option: " + a;
-      return std::nullopt;
-    } else {
-      positional.push_back(a);
+      value = args[++i];
     }
+    if (!Apply(*row, value, o, error)) return std::nullopt;
   }
   if (o.help || o.version) return o;
   if (positional.size() > 1) {
-    error = "only one SOURCE may be given";
+    error = "only one PROGRAM may be given";
     return std::nullopt;
   }
-  if (!positional.empty()) o.source = positional[0];
-  if (o.source.empty() == o.imageFile.empty()) {
-    error = o.source.empty() ? "no SOURCE given" : "give either SOURCE or --image, not both";
-    return std::nullopt;
-  }
-  if ((o.assembleOnly || o.list) && o.source.empty()) {
-    error = "--assemble-only and --list need a SOURCE";
-    return std::nullopt;
-  }
-  if (o.assembleOnly && o.list) {
-    error = "--assemble-only and --list do not go together";
-    return std::nullopt;
-  }
-  if (o.assembleOnly != !o.output.empty()) {
-    error = o.assembleOnly ? "--assemble-only needs -o OUT" : "-o goes with --assemble-only";
-    return std::nullopt;
-  }
-  if (!o.runCycles && (!o.dumpCog.empty() || !o.dumpHub.empty())) {
-    error = "--dump-cog and --dump-hub go with --run";
-    return std::nullopt;
-  }
+  if (!positional.empty()) o.program = positional[0];
+  if (!CheckCombination(o, error)) return std::nullopt;
   return o;
+}
+
+std::string Usage() {
+  std::string text = kUsageHead;
+  for (const OptionRow& row : kOptions) {
+    std::string left = std::string("  ") + row.name + (row.value ? std::string(" ") + row.value : "");
+    left.resize(std::max<size_t>(left.size() + 1, 21), ' ');
+    text += left + row.help + "\n";
+  }
+  return text + kUsageTail;
 }
 
 }  // namespace owlet::sim::cli

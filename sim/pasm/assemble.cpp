@@ -104,6 +104,7 @@ Program Assemble(std::string_view file) {
   while (!a.layoutSettled && pass < kMaxPasses) AssembleDat(a, ++pass, false);
   AssembleDat(a, ++pass, true);
   program.clockHz = ClockHz(a);
+  program.clockMode = ClockMode(a);
   std::stable_sort(program.errors.begin(), program.errors.end(),
                    [](const Diagnostic& x, const Diagnostic& y) { return x.line < y.line; });
   return program;

@@ -120,6 +120,7 @@ void ExpectEnd(Assembler& a, const Cursor& cursor);
 // con_section.cpp
 void AssembleConstants(Assembler& a);
 int64_t ClockHz(const Assembler& a);
+int64_t ClockMode(const Assembler& a);
 
 // object_header.cpp: sets datStart from the PUB/PRI methods and OBJ instances.
 void PlaceObjectHeader(Assembler& a);

@@ -223,6 +223,12 @@ void AssembleConstants(Assembler& a) {
   a.report = false;
 }
 
+int64_t ClockMode(const Assembler& a) {
+  bool found = false;
+  int64_t mode = Constant(a, "_CLKMODE", found);
+  return found ? mode : -1;
+}
+
 int64_t ClockHz(const Assembler& a) {
   bool found = false;
   int64_t clkfreq = Constant(a, "_CLKFREQ", found);

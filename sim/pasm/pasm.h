@@ -30,6 +30,7 @@ struct Program {
   std::vector<ListedLine> lines;     // the lines of the DAT blocks
   uint32_t firstOrgOffset = 0;       // image offset of the code after the first org
   int64_t clockHz = 0;               // from _clkmode/_xinfreq or _clkfreq; 0 when not given
+  int64_t clockMode = -1;            // _clkmode as given (XTAL1 + PLL16X, ...); -1 when not given
   bool hasChildObjects = false;      // OBJ names children, whose code is not assembled
   bool ok() const { return errors.empty(); }
 };

@@ -324,6 +324,55 @@ TEST(PollKernel, PinReportDrawsTheLevels) {
   }
 }
 
+// A stray byte on the line (noise, or the rest of a report cut short) would
+// shift every later group: the poll drops bytes until a report lines up.
+TEST(PollKernel, StrayBytesAreDroppedUntilAReportLinesUp) {
+  const std::vector<uint8_t> breakAt1A = BreakReport(0x1B, 0, 1);
+  const std::vector<uint8_t> pins = {0x06, 0x00, 0xAA, 0xBB, 0x78, 0x56, 0x34, 0x12};
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> stray;
+    std::vector<uint8_t> report;
+    bool paced;  // the report comes byte by byte, as a line brings it
+    Strings calls;
+  };
+  const Case cases[] = {
+      {"one byte", {0x55}, breakAt1A, false, {"RefreshCodeColumn", "HighlightPcRow 26", "EnsureRowVisible 0",
+                                               "DrawPins 00000000"}},
+      {"a lone first tag byte", {0x06}, breakAt1A, false, {"RefreshCodeColumn", "HighlightPcRow 26",
+                                                          "EnsureRowVisible 0", "DrawPins 00000000"}},
+      {"three bytes", {0x11, 0x22, 0x33}, pins, false, {"DrawPins 12345678"}},
+      {"five bytes", {1, 2, 3, 4, 5}, pins, false, {"DrawPins 12345678"}},
+      {"still on its way", {0x55}, breakAt1A, true, {"RefreshCodeColumn", "HighlightPcRow 26",
+                                                    "EnsureRowVisible 0", "DrawPins 00000000"}},
+      {"noise alone", {0x01, 0x02, 0x03, 0x04, 0x05}, {}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    r.st().RunState = kRunning;
+    r.p.line.Feed(c.stray);
+    if (c.paced) {
+      r.p.line.FeedPaced(c.report, 87);  // 11 bits at 115200 baud
+      r.p.clock.AdvanceUs(87 * 3);       // only part of the report is there
+    } else {
+      r.p.line.Feed(c.report);
+    }
+    const int64_t before = r.p.clock.NowUs();
+    PollKernel(r.p.cx);
+    EXPECT_EQ(r.p.parts.calls, c.calls);
+    EXPECT_EQ(r.p.line.Pending(), 0);
+    if (c.calls.empty()) {
+      EXPECT_EQ(r.p.clock.NowUs(), before) << "noise is dropped without waiting";
+      EXPECT_EQ(r.st().RunState, kRunning);
+    } else if (c.report == breakAt1A) {
+      EXPECT_EQ(r.st().CurrentPc, 0x1A);
+      EXPECT_EQ(r.p.ui.status[0], "PC=$01A  Z=0 C=1");
+      EXPECT_EQ(r.p.ui.status[1], "Break");
+    }
+  }
+}
+
 TEST(Run, FromPlainAddressRunsAtOnce) {
   Rig r;
   r.Cog(0x10, kMov);
@@ -344,6 +393,7 @@ TEST(Run, BreakpointCheckedJustNowIsNotSteppedOff) {
   r.st().CurrentPc = 0x10;
   r.st().AddrCount = 0x11;
   r.st().LineMap[0x10] = 5;
+  r.st().InstructionMap[0x10] = true;
   r.p.parts.checkedRows[5] = true;
   owlet::Run(r.p.cx);
   EXPECT_EQ(r.p.line.Packets(), (Strings{"b 010", "r 010"}));
@@ -357,6 +407,7 @@ TEST(Run, FromAPlantedBreakpointStepsFirstThenRunsOn) {
   r.st().CurrentPc = 0x10;
   r.st().AddrCount = 0x20;
   r.st().LineMap[0x10] = 5;
+  r.st().InstructionMap[0x10] = true;
   r.p.parts.checkedRows[5] = true;
   owlet::Run(r.p.cx);
   EXPECT_EQ(r.p.line.Packets(), (Strings{"l 601F", "h A0FC", "e 010"}));
@@ -383,6 +434,7 @@ TEST(Run, FromAPlantedBreakpointStepsFirstThenRunsOn) {
 void SetUpWatchpoint(Rig& r) {
   r.st().AddrCount = 0x21;
   r.st().LineMap[0x20] = 9;
+  r.st().InstructionMap[0x20] = true;
   r.p.parts.checkedRows[9] = true;
   r.p.parts.textColours[9] = kColourWatchpoint;
   r.st().CleanImage[0x20] = kMov;
@@ -455,23 +507,47 @@ TEST(Stop, HaltsReadsTheCogAndStartsOverAt12) {
   EXPECT_FALSE(r.st().SingleStepFlag);
 }
 
-TEST(SyncBreakpoints, FollowsTheCheckMarks) {
+TEST(SyncBreakpoints, PlantsOnlyOnCheckedInstructionRowsAboveTheKernel) {
+  struct Address {
+    int32_t row;  // 0: starts no row
+    bool instruction;
+    bool checked;
+    bool planted;
+    const char* what;
+  };
+  // From address 10; the program ends before the last one.
+  const Address addresses[] = {
+      {1, true, true, true, "a kernel long: never written"},
+      {2, true, true, false, "a kernel long: never planted"},
+      {3, true, true, false, "a checked instruction: planted"},
+      {0, false, false, false, "starts no row, row 0 checked: nothing"},
+      {4, false, true, false, "checked data: nothing"},
+      {5, true, true, true, "a checked instruction already planted: nothing"},
+      {6, true, false, true, "an unchecked instruction: restored"},
+      {0, false, false, true, "planted where no row starts: restored"},
+      {7, false, true, true, "planted on data: restored"},
+      {8, true, true, false, "beyond the program: left alone"},
+  };
   Rig r;
-  // address: 0 1 2 3 4 5 | 6 (beyond the program)
-  // row:     0 1 2 0 3 4 | 5
-  r.st().AddrCount = 6;
-  const int32_t rows[] = {0, 1, 2, 0, 3, 4, 5};
-  for (int32_t a = 0; a < 7; ++a) r.st().LineMap[a] = rows[a];
-  for (int32_t row : {0, 1, 2}) r.p.parts.checkedRows[row] = true;
-  for (int32_t a : {2, 4, 6}) r.st().CogImage[a] = BREAK_INSTRUCTION;
-  r.st().CleanImage[4] = kMov;
+  r.st().AddrCount = 19;
+  r.p.parts.checkedRows[0] = true;
+  for (int32_t i = 0; i < 10; ++i) {
+    const Address& a = addresses[i];
+    const int32_t address = 10 + i;
+    r.st().LineMap[address] = a.row;
+    r.st().InstructionMap[address] = a.instruction;
+    if (a.row != 0) r.p.parts.checkedRows[a.row] = a.checked;
+    if (a.planted) r.st().CogImage[address] = BREAK_INSTRUCTION;
+  }
+  r.st().CleanImage[16] = kMov;
+  r.st().CleanImage[18] = 0x1234;
   SyncBreakpoints(r.p.cx);
-  // Row 0 covers the addresses that start no row.
-  EXPECT_EQ(r.p.line.Packets(),
-            (Strings{"b 000", "b 001", "b 003", "l 601F", "h A0FC", "w 004"}));
-  EXPECT_EQ(r.st().CogImage[4], kMov);
-  EXPECT_EQ(r.st().CogImage[1], 0u);  // the next dump shows the planted long
-  EXPECT_EQ(r.st().CogImage[6], BREAK_INSTRUCTION);
+  EXPECT_EQ(r.p.line.Packets(), (Strings{"b 00C", "l 601F", "h A0FC", "w 010", "l 000", "h 000", "w 011",
+                                         "l 1234", "h 000", "w 012"}));
+  EXPECT_EQ(r.st().CogImage[10], BREAK_INSTRUCTION);
+  EXPECT_EQ(r.st().CogImage[12], 0u);  // the next dump shows the planted long
+  EXPECT_EQ(r.st().CogImage[16], kMov);
+  EXPECT_EQ(r.st().CogImage[18], 0x1234u);
 }
 
 TEST(PortClosed, CommandsChangeStateButSendNothing) {

@@ -61,7 +61,9 @@ TEST(CogDump, AcceptsFrom2044BytesAndKeepsTheLastLongsMissingBytes) {
     };
     CogDump(p.cx);
     EXPECT_EQ(p.line.Packets(), std::vector<std::string>{"d 000"});
-    EXPECT_EQ(p.clock.SleptMs(), 250);
+    // A whole dump is taken as soon as it is there; a short one only when
+    // the pause is over.
+    EXPECT_EQ(p.clock.SleptMs(), c.bytes == 2048 ? 1 : 250) << c.bytes;
     if (c.accepted) {
       EXPECT_TRUE(p.ui.messageBoxes.empty()) << c.bytes;
       EXPECT_EQ(p.st().CogImage[0], 0x04030201u);
@@ -80,6 +82,50 @@ TEST(CogDump, AcceptsFrom2044BytesAndKeepsTheLastLongsMissingBytes) {
       EXPECT_EQ(p.ui.status[1], "propeller does not respond");
       EXPECT_EQ(p.st().CogImage[0], 0xAAAAAAAAu);
       EXPECT_EQ(p.st().CogImage[511], 0x11223344u);
+    }
+  }
+}
+
+// The answers as a line at 115200 baud brings them, one byte every 95.5 us:
+// each request takes its answer as soon as the last byte is in, and waits
+// its whole pause only for an answer that stays short.
+TEST(Requests, TakeTheAnswerOnceItIsCompleteWithThePauseAsTheLimit) {
+  struct Case {
+    const char* name;
+    char letter;
+    int bytes;       // the answer's length
+    int64_t usPerByte;
+    int sleptMs;     // until the answer was taken, or the pause was over
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"cog dump at line rate", 'd', 2048, 95, 195, true},
+      {"cog dump one long short", 'd', 2044, 95, 250, true},
+      {"cog dump too slow", 'd', 2048, 125, 250, false},
+      {"hub page at line rate", 'm', 512, 95, 49, true},
+      {"hub page one byte short", 'm', 511, 95, 150, false},
+      {"info reply at line rate", 'i', 4, 95, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram p;
+    OpenPort(p.cx);
+    p.line.onWrite = [&](const std::vector<uint8_t>& w) {
+      if (w.size() == 4 && (w[1] & 0x7F) == c.letter) p.line.FeedPaced(Bytes(c.bytes, 1), c.usPerByte);
+    };
+    if (c.letter == 'd') CogDump(p.cx);
+    if (c.letter == 'm') HubDump(p.cx, 0);
+    if (c.letter == 'i') InfoRequest(p.cx);
+    EXPECT_EQ(p.clock.SleptMs(), c.sleptMs);
+    EXPECT_EQ(p.ui.messageBoxes.empty(), c.accepted || c.letter == 'i');
+    if (c.letter == 'd' && c.accepted) {
+      EXPECT_EQ(p.st().CogImage[1], 0x08070605u);
+    }
+    if (c.letter == 'm' && c.accepted) {
+      EXPECT_EQ(p.st().HubPage[510], 255u);
+    }
+    if (c.letter == 'i') {
+      EXPECT_EQ(p.st().InfoWord, 0x04030201u);
     }
   }
 }
@@ -110,7 +156,7 @@ TEST(HubDump, TakesTheFirst512BytesOrReportsTheCount) {
   EXPECT_EQ(p.line.Packets(), std::vector<std::string>{"m 7F00"});
   EXPECT_EQ(p.st().HubPage[0], 3);
   EXPECT_EQ(p.st().HubPage[511], static_cast<uint8_t>(3 + 511));
-  EXPECT_EQ(p.clock.SleptMs(), 150);
+  EXPECT_EQ(p.clock.SleptMs(), 0) << "the page was there at once";
 
   p.line.onWrite = [&](const std::vector<uint8_t>&) { p.line.Feed(Bytes(511, 9)); };
   HubDump(p.cx, 0);
@@ -129,7 +175,7 @@ TEST(InfoRequest, ShowsTheHubAddressAndLeavesTheListingAlone) {
   EXPECT_EQ(p.st().InfoWord, 0x18u);
   EXPECT_EQ(p.st().CurrentPc, 0);
   EXPECT_TRUE(p.parts.calls.empty());
-  EXPECT_EQ(p.clock.SleptMs(), 50);
+  EXPECT_EQ(p.clock.SleptMs(), 0) << "the reply was there at once";
 }
 
 TEST(InfoRequest, WithoutAReplyKeepsStatusField0) {

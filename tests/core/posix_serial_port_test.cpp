@@ -67,6 +67,29 @@ TEST(PosixSerialPort, SetsTheLineRawAt115200With8DataBitsAnd2StopBits) {
   EXPECT_EQ(tio.c_oflag & OPOST, 0u);
 }
 
+// A board resets on a DTR edge: closing the port must not drop DTR (HUPCL),
+// or the next open raises it again and resets the chip. The setting stays
+// with the device after the close.
+TEST(PosixSerialPort, LeavesDtrAsItIsWhenItCloses) {
+  Pty pty;
+  const int keeper = open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(keeper, 0);
+  termios tio{};
+  ASSERT_EQ(tcgetattr(keeper, &tio), 0);
+  tio.c_cflag |= HUPCL;
+  ASSERT_EQ(tcsetattr(keeper, TCSANOW, &tio), 0);
+  for (int open_close = 0; open_close < 2; ++open_close) {
+    auto port = PosixSerialPort::Open(pty.slave);
+    ASSERT_NE(port, nullptr);
+    ASSERT_EQ(tcgetattr(keeper, &tio), 0);
+    EXPECT_EQ(tio.c_cflag & HUPCL, 0u) << "open " << open_close;
+    port.reset();
+    ASSERT_EQ(tcgetattr(keeper, &tio), 0);
+    EXPECT_EQ(tio.c_cflag & HUPCL, 0u) << "after close " << open_close;
+  }
+  close(keeper);
+}
+
 TEST(PosixSerialPort, IsUsedExclusively) {
   Pty pty;
   auto port = PosixSerialPort::Open(pty.slave);

@@ -47,7 +47,6 @@ constexpr const char* kStartLine = "start         mov     dira, ledmask";
 constexpr const char* kEditedLine = "start         mov     dira, #7";
 constexpr const char* kStartCode = "00C A0BFEC12";
 constexpr const char* kEditedCode = "00C A0FFEC07";
-constexpr int kStartLineIndex = 16;  // the lines above it in the example
 
 std::string Key(const std::string& keys) { return "key --clearmodifiers " + keys; }
 std::string Id(uint64_t window) { return std::to_string(window); }
@@ -140,9 +139,17 @@ protected:
   }
 
   // The user types the edit over the first instruction in the stand-in.
+  // The lines above the start line in the example.
+  static int StartLineIndex() {
+    std::istringstream text(FileBytes(fs::path(OWLET_EXAMPLES) / kExample));
+    int index = 0;
+    for (std::string line; std::getline(text, line) && line.rfind(kStartLine, 0) != 0;) ++index;
+    return index;
+  }
+
   bool EditStartLine() {
     return Activate(ide_->Window()) &&
-           XdoTool({Key("ctrl+Home"), Key("--repeat " + std::to_string(kStartLineIndex) + " Down"),
+           XdoTool({Key("ctrl+Home"), Key("--repeat " + std::to_string(StartLineIndex()) + " Down"),
                     Key("Home shift+End"), std::string("type '") + kEditedLine + "'"},
                    kPump);
   }

@@ -18,10 +18,14 @@
 namespace owlet {
 namespace {
 
+// The examples for the virtual Propeller and, in hardware/, whole programs
+// for a board.
 std::vector<std::filesystem::path> Examples() {
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(OWLET_EXAMPLES)) {
-    if (entry.path().extension() == ".spin") files.push_back(entry.path());
+  for (const char* folder : {"", "hardware"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(OWLET_EXAMPLES) / folder)) {
+      if (entry.path().extension() == ".spin") files.push_back(entry.path());
+    }
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -34,7 +38,7 @@ std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-TEST(Examples, ThereAreSome) { EXPECT_GE(Examples().size(), 5u); }
+TEST(Examples, ThereAreSome) { EXPECT_GE(Examples().size(), 7u); }
 
 TEST(Examples, ScannerAndAssemblerAgreeOnEveryAddress) {
   for (const auto& path : Examples()) {

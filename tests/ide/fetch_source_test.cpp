@@ -137,6 +137,7 @@ TEST_F(BridgeTest, FetchSourceThatCannotWriteTheFileKeepsTheSourcePathAndGoesOn)
   EXPECT_EQ(log.entries, KeysFrom(0, kIde));
   EXPECT_EQ(p.st().SourcePath, "/home/me/demo.spin");
   EXPECT_TRUE(ui.messageBoxes.empty());
+  EXPECT_EQ(ui.status[1], "asmsource.spin could not be saved");
   EXPECT_TRUE(std::filesystem::is_directory("asmsource.spin"));
 }
 

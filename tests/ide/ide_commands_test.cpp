@@ -65,6 +65,35 @@ TEST_F(IdeCommandsTest, GetAsmCodeFetchesOpensThePortAndLoads) {
   EXPECT_EQ(p.line.Packets().front(), "raw 01");
 }
 
+// The load that follows a fetch whose text could not be saved scans the old
+// source; the message says so after the scan's own.
+TEST_F(IdeCommandsTest, AfterAFetchThatCouldNotSaveTheLoadStillSaysSo) {
+  struct Case {
+    const char* what;
+    void (*command)(Context&, Desktop&);
+  };
+  const Case cases[] = {
+      {"GetAsmCode", GetAsmCode},
+      {"UploadCode", UploadCode},
+      {"MainRestored", MainRestored},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::create_directory("asmsource.spin");  // the file cannot be made
+    desk.windows = {{kOwlet, "OWLET"}, {kIde, "Propeller Tool - demo.spin"}};
+    desk.clipboard = "DAT\r\n  org 0";
+    p.menu.SetChecked(MenuId::AutoMode, true);
+    p.st().SourcePath = "asmsource.spin";
+    ui.statusHistory[1].clear();
+
+    c.command(cx, desk);
+
+    EXPECT_EQ(What(log.entries.back()), "ScanSource asmsource.spin");
+    EXPECT_EQ(ui.status[1], "asmsource.spin could not be saved");
+    std::filesystem::remove("asmsource.spin");
+  }
+}
+
 TEST_F(IdeCommandsTest, GetAsmCodeLoadsWhateverSourcePathTheFetchLeft) {
   struct Case {
     const char* what;

@@ -12,6 +12,8 @@
 #include "listing/listing_commands.h"
 #include "listing/listing_ops.h"
 #include "listing/scanner.h"
+#include "sim/image/debug_image.h"
+#include "sim/image/program_image.h"
 #include "text/number_text.h"
 
 namespace owlet::integration {
@@ -27,17 +29,58 @@ std::string ReadFile(const std::string& path) {
 
 std::string FirstWord(const std::string& text) { return text.substr(0, text.find(' ')); }
 
+std::string ExamplePath(const std::string& name) {
+  return name.starts_with('/') ? name : std::string(OWLET_EXAMPLES) + "/" + name;
+}
+
+// The example's image with the debug kernel, booted on the whole chip.
+std::unique_ptr<sim::Board> KernelBoard(sim::Chip& chip, const std::string& path, Far far) {
+  if (far != Far::kKernel) return nullptr;
+  std::string error;
+  std::optional<std::vector<uint8_t>> bytes = sim::BuildDebugImage(pasm::Assemble(ReadFile(path)), 0, error);
+  std::optional<sim::ProgramImage> image;
+  if (bytes) image = sim::CheckProgramImage(*bytes, sim::ImageKind::kBinary, error);
+  if (!image) {
+    ADD_FAILURE() << path << ": " << error;
+    return nullptr;
+  }
+  auto board = std::make_unique<sim::Board>(chip, *image, sim::BoardOptions{});
+  // The program has run a while when the debugger comes: the monitor listens.
+  board->RunFor(static_cast<uint64_t>(chip.ClockHz() / 50));
+  return board;
+}
+
 }  // namespace
 
-DebuggerOnSim::DebuggerOnSim(const std::string& exampleName)
-    : path(std::string(OWLET_EXAMPLES) + "/" + exampleName) {
+void BoardOnClock::AdvanceTo(int64_t nowUs) {
+  if (!started_) {
+    started_ = true;
+    startUs_ = nowUs;
+    startClock_ = board_.Elapsed();
+  }
+  const auto hz = static_cast<uint64_t>(board_.ChipRef().ClockHz());
+  const auto us = static_cast<uint64_t>(std::max<int64_t>(0, nowUs - startUs_));
+  const uint64_t target = startClock_ + us / 1'000'000 * hz + us % 1'000'000 * hz / 1'000'000;
+  if (target > board_.Elapsed()) board_.RunFor(target - board_.Elapsed());
+}
+
+std::string FarName(const ::testing::TestParamInfo<Far>& info) {
+  return info.param == Far::kKernel ? "Kernel" : "StandIn";
+}
+
+DebuggerOnSim::DebuggerOnSim(const std::string& exampleName, Far kernel)
+    : far(kernel),
+      board(KernelBoard(wholeChip, ExamplePath(exampleName), kernel)),
+      boardEnd(board ? std::make_unique<BoardOnClock>(*board) : nullptr),
+      ports(boardEnd ? static_cast<sim::SerialEnd&>(*boardEnd) : engine, clock, kSimComNr),
+      path(ExamplePath(exampleName)) {
   parts.WireListing(cx, rows);
   program = pasm::Assemble(ReadFile(path));
   if (!program.ok()) {
     ADD_FAILURE() << pasm::FormatErrors(program, exampleName);
     return;
   }
-  engine.Load(program.image, program.firstOrgOffset, program.clockHz);
+  if (!board) engine.Load(program.image, program.firstOrgOffset, program.clockHz);
   st().SourcePath = path;
   OpenPort(cx);
   LoadProgram(cx);
@@ -80,8 +123,14 @@ uint32_t DebuggerOnSim::Assembled(int32_t address) const {
   return LittleEndianLong(program.image.data() + at);
 }
 
+uint32_t DebuggerOnSim::Loaded(int32_t address) {
+  const sim::Hub& hub = board ? wholeChip.HubRef() : engine.HubRef();
+  return hub.ReadLong(0x18 + program.firstOrgOffset + 4 * static_cast<uint32_t>(CogAddress(address)));
+}
+
 uint32_t DebuggerOnSim::Chip(int32_t address) {
-  return engine.CogRef().Ram()[static_cast<size_t>(CogAddress(address))];
+  const sim::Cog& cog = board ? wholeChip.CogAt(1) : engine.CogRef();
+  return cog.Ram()[static_cast<size_t>(CogAddress(address))];
 }
 
 ListingRow& DebuggerOnSim::RowOf(int32_t address) {
@@ -95,7 +144,7 @@ void DebuggerOnSim::UncheckAll() {
 }
 
 void DebuggerOnSim::ExpectCodeColumnShowsChip() {
-  for (int32_t a = 0; a < st().AddrCount; ++a) {
+  for (int32_t a = board ? kUserCodeStart : 0; a < st().AddrCount; ++a) {
     if (st().LineMap[a] == 0) continue;
     const uint32_t chip = Chip(a);
     const uint32_t shown = chip == BREAK_INSTRUCTION ? Assembled(a) : chip;

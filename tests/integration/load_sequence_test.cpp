@@ -4,22 +4,34 @@
 
 #include <gtest/gtest.h>
 
+#include "core/instruction_class.h"
+#include "core/load_program.h"
 #include "tests/integration/debugger_on_sim.h"
+#include "text/number_text.h"
 
 namespace owlet::integration {
 namespace {
 
-class LoadSequence : public ::testing::TestWithParam<const char*> {};
+class LoadSequence : public ::testing::TestWithParam<std::tuple<const char*, Far>> {};
 
 TEST_P(LoadSequence, ReadsTheCogAndStandsAtTheUsersFirstAddress) {
-  DebuggerOnSim d(GetParam());
+  const auto [example, far] = GetParam();
+  DebuggerOnSim d(example, far);
   const DebugState& st = d.st();
+  EXPECT_NE(st.CogImage[0], 0u) << "the cog was read";
   for (int32_t a = 0; a < kUserCodeStart; ++a) {
-    EXPECT_NE(st.CogImage[a], 0u) << "kernel long " << a;
-    EXPECT_EQ(st.CogImage[a], d.Chip(a)) << "kernel long " << a;
+    if (far == Far::kStandIn) {
+      EXPECT_NE(st.CogImage[a], 0u) << "kernel long " << a;
+    }
+    if (!d.KernelScratch(a)) {
+      EXPECT_EQ(st.CogImage[a], d.Chip(a)) << "kernel long " << a;
+    }
   }
   for (int32_t a = kUserCodeStart; a < st.AddrCount; ++a) {
-    EXPECT_EQ(st.CogImage[a], d.Assembled(a)) << "address " << a;
+    EXPECT_EQ(st.CogImage[a], d.Loaded(a)) << "address " << a;
+    if (d.program.firstOrgOffset + 4 * (a + 1) <= d.program.image.size()) {  // not a RES long
+      EXPECT_EQ(st.CogImage[a], d.Assembled(a)) << "address " << a;
+    }
   }
   EXPECT_EQ(st.CleanImage, st.CogImage);
   // The examples' code follows the object header at hub address $18.
@@ -36,8 +48,36 @@ TEST_P(LoadSequence, ReadsTheCogAndStandsAtTheUsersFirstAddress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, LoadSequence,
-                         ::testing::Values("blink.spin", "djnz_loop.spin", "res_area.spin",
-                                           "subroutine.spin", "table.spin"));
+                         ::testing::Combine(::testing::Values("blink.spin", "djnz_loop.spin", "res_area.spin",
+                                                              "subroutine.spin", "table.spin"),
+                                            ::testing::Values(Far::kStandIn, Far::kKernel)));
+
+// F2, Open SourceFile and a restore in Auto Mode load again without the IDE
+// reloading the chip, so the breakpoints planted before stay in the cog.
+TEST(LoadingAgain, KeepsWhatAPlantedBreakpointReplaced) {
+  DebuggerOnSim d("table.spin");
+  const int32_t patch = d.Address("next") + 2;  // the MOVS, checked in the source
+  const int32_t fetch = d.Address("fetch");
+  ASSERT_EQ(d.Break(MenuId::Run), patch);
+  ASSERT_EQ(d.Chip(patch), BREAK_INSTRUCTION);
+
+  LoadProgram(d.cx);
+  EXPECT_EQ(d.st().CleanImage[patch], d.Assembled(patch));
+  EXPECT_EQ(d.RowOf(patch).AddrText, Hex(static_cast<uint32_t>(patch), 3) + " " + Hex(d.Assembled(patch), 8));
+  EXPECT_TRUE(d.RowOf(patch).Checked);
+  d.ExpectCodeColumnShowsChip();
+
+  // From the start the run stops at the breakpoint; the step executes the
+  // MOVS in its place and goes on past it; the breakpoint stays and traps
+  // again on the next pass.
+  ASSERT_EQ(d.st().CurrentPc, kUserCodeStart);
+  EXPECT_EQ(d.Break(MenuId::Run), patch);
+  EXPECT_EQ(d.Break(MenuId::Step), patch + 1);
+  EXPECT_EQ(SourceField(d.st().CogImage[fetch]), d.Address("table"));
+  EXPECT_EQ(d.Chip(patch), BREAK_INSTRUCTION);
+  EXPECT_EQ(d.Break(MenuId::Run), patch);
+  EXPECT_EQ(d.st().CogImage[d.Address("index")], 1u);
+}
 
 }  // namespace
 }  // namespace owlet::integration

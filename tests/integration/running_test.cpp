@@ -19,7 +19,8 @@ constexpr uint32_t kLedPin = 1u << 16;
 // The table example: its two breakpoints are the MOVS that patches the
 // fetch and the loop at the end.
 struct TableProgram {
-  DebuggerOnSim d{"table.spin"};
+  explicit TableProgram(Far far) : d("table.spin", far) {}
+  DebuggerOnSim d;
   int32_t patch = d.Address("next") + 2;
   int32_t fetch = d.Address("fetch");
   int32_t done = d.Address("done");
@@ -30,8 +31,11 @@ struct TableProgram {
   uint32_t Reg(int32_t address) const { return d.state->CogImage[static_cast<size_t>(address)]; }
 };
 
-TEST(Running, RunStopsAtTheFirstBreakpointAndShowsIt) {
-  TableProgram t;
+// Against the stand-in and against the real kernel on the whole chip alike.
+class Running : public ::testing::TestWithParam<Far> {};
+
+TEST_P(Running, RunStopsAtTheFirstBreakpointAndShowsIt) {
+  TableProgram t{GetParam()};
   DebuggerOnSim& d = t.d;
   ASSERT_TRUE(d.RowOf(t.patch).Checked);
   d.ui.statusHistory[1].clear();
@@ -48,8 +52,8 @@ TEST(Running, RunStopsAtTheFirstBreakpointAndShowsIt) {
   EXPECT_EQ(t.Reg(d.Address("ptr")), static_cast<uint32_t>(t.table));
 }
 
-TEST(Running, RunFromAPlantedBreakpointStepsOffItFirst) {
-  TableProgram t;
+TEST_P(Running, RunFromAPlantedBreakpointStepsOffItFirst) {
+  TableProgram t{GetParam()};
   DebuggerOnSim& d = t.d;
   ASSERT_EQ(d.Break(MenuId::Run), t.patch);
 
@@ -78,28 +82,89 @@ TEST(Running, RunFromAPlantedBreakpointStepsOffItFirst) {
   EXPECT_EQ(d.RowOf(t.fetch).AddrText, Hex(static_cast<uint32_t>(t.fetch), 3) + " " + Hex(d.Chip(t.fetch), 8));
 }
 
-TEST(Running, WatchpointShowsEveryPassAndRunsOnToTheBreakpoint) {
-  DebuggerOnSim d("djnz_loop.spin");
-  const int32_t loop = d.Address("loop");
-  const int32_t after = d.Address("done") - 1;
-  ASSERT_TRUE(d.RowOf(loop).Checked);
-  ASSERT_EQ(d.RowOf(loop).TextColour[0], kColourWatchpoint);
-  ASSERT_TRUE(d.RowOf(after).Checked);
-  d.ui.statusHistory[1].clear();
+// The loop's ADD carries the example's watchpoint; one on its DJNZ, a
+// branch, is stepped with temporary breakpoints and has to be planted again
+// for the next pass.
+TEST_P(Running, WatchpointShowsEveryPassAndRunsOnToTheBreakpoint) {
+  for (const int32_t offset : {0, 1}) {
+    SCOPED_TRACE(offset == 0 ? "on the ADD" : "on the DJNZ");
+    DebuggerOnSim d("djnz_loop.spin", GetParam());
+    const int32_t loop = d.Address("loop");
+    const int32_t watched = loop + offset;
+    const int32_t after = d.Address("done") - 1;
+    ASSERT_TRUE(d.RowOf(loop).Checked);
+    ASSERT_EQ(d.RowOf(loop).TextColour[0], kColourWatchpoint);
+    ASSERT_TRUE(d.RowOf(after).Checked);
+    if (watched != loop) {
+      d.SetChecked(loop, false);
+      d.listing().SelectedRow = d.st().LineMap[watched];
+      d.Command(MenuId::ToggleWatchpoint);
+    }
+    d.ui.statusHistory[1].clear();
 
-  EXPECT_EQ(d.Break(MenuId::Run), after);
-  Strings expected{"Run.."};
-  for (int pass = 0; pass < 10; ++pass) expected.insert(expected.end(), {"Break", "Watch..", "Run.."});
-  expected.push_back("Break");
-  EXPECT_EQ(d.ui.statusHistory[1], expected);
-  EXPECT_EQ(d.ui.status[0], "PC=$010  Z=0 C=0");
-  EXPECT_EQ(d.st().CogImage[d.Address("sum")], 55u);
-  EXPECT_EQ(d.st().CogImage[d.Address("count")], 0u);
-  EXPECT_EQ(d.Chip(loop), BREAK_INSTRUCTION);
+    EXPECT_EQ(d.Break(MenuId::Run), after);
+    Strings expected{"Run.."};
+    for (int pass = 0; pass < 10; ++pass) expected.insert(expected.end(), {"Break", "Watch..", "Run.."});
+    expected.push_back("Break");
+    EXPECT_EQ(d.ui.statusHistory[1], expected);
+    EXPECT_EQ(d.ui.status[0], "PC=$010  Z=0 C=0");
+    EXPECT_EQ(d.st().CogImage[d.Address("sum")], 55u);
+    EXPECT_EQ(d.st().CogImage[d.Address("count")], 0u);
+    EXPECT_EQ(d.Chip(watched), BREAK_INSTRUCTION);
+  }
 }
 
-TEST(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
-  DebuggerOnSim d("subroutine.spin");
+// The step off a breakpoint on a branch takes the breakpoint out of the
+// chip; the run that follows must find it again on the next pass.
+TEST_P(Running, ABreakpointOnABranchStopsEveryPass) {
+  DebuggerOnSim d("djnz_loop.spin", GetParam());
+  const int32_t djnz = d.Address("loop") + 1;
+  const int32_t count = d.Address("count");
+  d.UncheckAll();
+  d.SetChecked(djnz, true);
+  for (uint32_t pass = 0; pass < 4; ++pass) {
+    SCOPED_TRACE("pass " + std::to_string(pass));
+    EXPECT_EQ(d.Break(MenuId::Run), djnz);
+    EXPECT_EQ(d.st().CogImage[count], 10 - pass);
+    EXPECT_EQ(d.Chip(djnz), BREAK_INSTRUCTION);
+  }
+}
+
+// Program events are dropped during the two pauses, but a Stop chosen then
+// is carried out when the pause ends: a tight watched loop spends most of
+// its time in them.
+TEST_P(Running, AStopChosenDuringAPauseStopsTheCode) {
+  struct Case {
+    const char* pause;
+    bool fromBreakpoint;  // the pause after the step off a breakpoint, else a watchpoint's
+    Strings statuses;
+  };
+  const Case cases[] = {
+      {"at a watchpoint", false, {"Run..", "Break", "Watch..", "Stopped"}},
+      {"after the step off a breakpoint", true, {"Step", "Stopped"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pause);
+    DebuggerOnSim d("djnz_loop.spin", GetParam());
+    const int32_t loop = d.Address("loop");
+    if (c.fromBreakpoint) {
+      d.RowOf(loop).TextColour[0] = kColourBlack;
+      ASSERT_EQ(d.Break(MenuId::Run), loop);
+    }
+    d.ui.statusHistory[1].clear();
+    d.ui.stopInNextPump = true;
+    d.Command(MenuId::Run);
+    d.Ticks(50);
+    EXPECT_EQ(d.ui.statusHistory[1], c.statuses);
+    EXPECT_EQ(d.st().RunState, kIdle);
+    EXPECT_EQ(d.st().CurrentPc, kUserCodeStart);
+    EXPECT_EQ(d.ui.pumps.size(), 1u) << "nothing ran on after the pause";
+    d.ExpectCodeColumnShowsChip();
+  }
+}
+
+TEST_P(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
+  DebuggerOnSim d("subroutine.spin", GetParam());
   const int32_t sub = d.Address("double");
   const int32_t done = d.Address("done");
   d.Command(MenuId::ClearAllBreakpoints);
@@ -118,16 +183,48 @@ TEST(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
   EXPECT_EQ(d.Chip(sub), BREAK_INSTRUCTION);
   EXPECT_EQ(d.Chip(done), BREAK_INSTRUCTION);
 
-  // Cleared marks leave the chip at the next run.
+  // Cleared marks leave the chip at the next run, once the packets are
+  // through the line.
   d.Command(MenuId::ClearAllBreakpoints);
   d.Command(MenuId::Run);
+  d.Ticks(1);
   EXPECT_EQ(d.Chip(sub), d.Assembled(sub));
   EXPECT_EQ(d.Chip(done), d.Assembled(done));
   EXPECT_EQ(d.st().RunState, kRunning);
 }
 
-TEST(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
-  DebuggerOnSim d("res_area.spin");
+// Checks on rows that take no breakpoint: the first org line (which stands
+// for every address that starts no row), the kernel's longs, the table and a
+// res line. None of them is planted; the program's data and the kernel stay
+// whole and the sum comes out right.
+TEST_P(Running, ChecksOnDataAndTheKernelPlantNothing) {
+  TableProgram t{GetParam()};
+  DebuggerOnSim& d = t.d;
+  std::array<uint32_t, kCogLongs> before{};
+  for (int32_t a = 0; a < kCogLongs; ++a) before[static_cast<size_t>(a)] = d.Chip(a);
+  d.UncheckAll();
+  d.listing().Rows[0].Checked = true;
+  d.SetChecked(0, true);
+  d.SetChecked(t.table, true);
+  d.SetChecked(t.index, true);
+  d.SetChecked(t.done, true);
+
+  EXPECT_EQ(d.Break(MenuId::Run), t.done);
+  EXPECT_EQ(t.Reg(t.total), 26u);
+  for (int32_t a = 0; a < kParRegister; ++a) {
+    if (a == t.done) continue;
+    EXPECT_NE(d.Chip(a), BREAK_INSTRUCTION) << "address " << a;
+    // Register 9 takes the return address of every breakpoint; the real
+    // kernel's slot holds what it did last.
+    const bool kernel = a < kUserCodeStart && a != 9 && !d.KernelScratch(a);
+    if (kernel || (a >= t.table && a < t.table + 4)) {
+      EXPECT_EQ(d.Chip(a), before[static_cast<size_t>(a)]) << "address " << a;
+    }
+  }
+}
+
+TEST_P(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
+  DebuggerOnSim d("res_area.spin", GetParam());
   const int32_t fill = d.Address("fill");
   const int32_t done = d.Address("done");
   ASSERT_EQ(d.Break(MenuId::Run), fill);
@@ -154,7 +251,7 @@ TEST(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
   for (int32_t a = 0; a < kCogLongs; ++a) {
     EXPECT_NE(d.Chip(a), BREAK_INSTRUCTION) << "address " << a;
     // The special registers are live; the rest holds still.
-    if (a < kParRegister) {
+    if (a < kParRegister && !d.KernelScratch(a)) {
       EXPECT_EQ(d.st().CogImage[a], d.Chip(a)) << "address " << a;
     }
   }
@@ -176,8 +273,8 @@ TEST(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
   }
 }
 
-TEST(Running, ABreakpointInATimedLoopStopsAtEveryToggle) {
-  DebuggerOnSim d("blink.spin");
+TEST_P(Running, ABreakpointInATimedLoopStopsAtEveryToggle) {
+  DebuggerOnSim d("blink.spin", GetParam());
   const int32_t loop = d.Address("loop");
   ASSERT_TRUE(d.RowOf(loop).Checked);  // the example's own breakpoint
   EXPECT_EQ(d.Break(MenuId::Run), loop);
@@ -188,8 +285,51 @@ TEST(Running, ABreakpointInATimedLoopStopsAtEveryToggle) {
   }
 }
 
-TEST(Running, PinReportsFollowTheLedWhileTheCodeRuns) {
-  DebuggerOnSim d("blink.spin");
+// The timed loop: a WAITCNT with a breakpoint, one pass every two seconds
+// (longer than a watchpoint holds the code). Each executed wait moves TIME
+// on by the delay; a skipped one leaves it.
+struct TimedLoop {
+  DebuggerOnSim d{Fixture("timed_loop.spin")};
+  int32_t loop = d.Address("loop");
+  uint32_t delay = d.Assembled(d.Address("delay"));
+  uint32_t firstTarget = 0;
+
+  uint32_t Reg(const std::string& label) { return d.st().CogImage[static_cast<size_t>(d.Address(label))]; }
+  // Each pass has waited for its own second.
+  void ExpectTimingKept() {
+    const uint32_t passes = Reg("passes");
+    EXPECT_EQ(Reg("time"), firstTarget + passes * delay) << "after " << passes << " passes";
+    EXPECT_GE(d.clock.NowUs(), int64_t{passes} * 2'000'000);
+    for (const std::string& text : d.ui.statusHistory[1]) EXPECT_NE(text, "NOP Step");
+  }
+};
+
+TEST_P(Running, ARunFromABreakpointOnAWaitExecutesTheWait) {
+  TimedLoop t;
+  ASSERT_TRUE(t.d.RowOf(t.loop).Checked);
+  ASSERT_EQ(t.d.Break(MenuId::Run), t.loop);
+  t.firstTarget = t.Reg("time");
+  for (uint32_t pass = 1; pass <= 3; ++pass) {
+    SCOPED_TRACE("pass " + std::to_string(pass));
+    EXPECT_EQ(t.d.Break(MenuId::Run), t.loop);
+    EXPECT_EQ(t.Reg("passes"), pass);
+    t.ExpectTimingKept();
+  }
+}
+
+TEST_P(Running, ARunPastAWatchpointOnAWaitExecutesTheWait) {
+  TimedLoop t;
+  ASSERT_EQ(t.d.Break(MenuId::Run), t.loop);
+  t.firstTarget = t.Reg("time");
+  t.d.RowOf(t.loop).TextColour[0] = kColourWatchpoint;
+  t.d.Command(MenuId::Run);
+  t.d.Ticks(250);  // ten seconds
+  EXPECT_GE(t.Reg("passes"), 3u);
+  t.ExpectTimingKept();
+}
+
+TEST_P(Running, PinReportsFollowTheLedWhileTheCodeRuns) {
+  DebuggerOnSim d("blink.spin", GetParam());
   d.UncheckAll();
   const size_t mark = d.parts.calls.size();
   d.Command(MenuId::Run);
@@ -212,6 +352,8 @@ TEST(Running, PinReportsFollowTheLedWhileTheCodeRuns) {
   EXPECT_EQ(d.ui.status[1], "Stopped");
   EXPECT_EQ(d.st().CogImage[kDiraRegister], 0u) << "the restarted code has not run yet";
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, Running, ::testing::Values(Far::kStandIn, Far::kKernel), FarName);
 
 }  // namespace
 }  // namespace owlet::integration

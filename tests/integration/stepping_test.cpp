@@ -13,8 +13,11 @@ namespace {
 
 constexpr uint32_t kLedPin = 1u << 16;
 
-TEST(Stepping, JumpGoesToItsTargetAndWaitcntIsSkipped) {
-  DebuggerOnSim d("blink.spin");
+// Against the stand-in and against the real kernel on the whole chip alike.
+class Stepping : public ::testing::TestWithParam<Far> {};
+
+TEST_P(Stepping, JumpGoesToItsTargetAndWaitcntIsSkipped) {
+  DebuggerOnSim d("blink.spin", GetParam());
   const int32_t loop = d.Address("loop");
   const int32_t time = d.Address("time");
   const int32_t afterJump = d.Address("ledmask");
@@ -47,8 +50,8 @@ TEST(Stepping, JumpGoesToItsTargetAndWaitcntIsSkipped) {
   EXPECT_EQ(d.st().TempBreakSlots, (std::array<int32_t, 2>{0, 0}));
 }
 
-TEST(Stepping, DjnzLoopsUntilTheCountIsOutThenFallsThrough) {
-  DebuggerOnSim d("djnz_loop.spin");
+TEST_P(Stepping, DjnzLoopsUntilTheCountIsOutThenFallsThrough) {
+  DebuggerOnSim d("djnz_loop.spin", GetParam());
   d.UncheckAll();
   const int32_t loop = d.Address("loop");
   const int32_t count = d.Address("count");
@@ -72,8 +75,8 @@ TEST(Stepping, DjnzLoopsUntilTheCountIsOutThenFallsThrough) {
   EXPECT_EQ(d.st().CogImage[sum], 55u);
 }
 
-TEST(Stepping, StepOffAPlantedBreakpointOnABranch) {
-  DebuggerOnSim d("djnz_loop.spin");
+TEST_P(Stepping, StepOffAPlantedBreakpointOnABranch) {
+  DebuggerOnSim d("djnz_loop.spin", GetParam());
   d.UncheckAll();
   const int32_t loop = d.Address("loop");
   const int32_t djnz = loop + 1;
@@ -93,8 +96,8 @@ TEST(Stepping, StepOffAPlantedBreakpointOnABranch) {
   EXPECT_EQ(d.st().CogImage[count], 8u);
 }
 
-TEST(Stepping, CallGoesIntoTheSubroutineAndRetComesBackAfterIt) {
-  DebuggerOnSim d("subroutine.spin");
+TEST_P(Stepping, CallGoesIntoTheSubroutineAndRetComesBackAfterIt) {
+  DebuggerOnSim d("subroutine.spin", GetParam());
   d.UncheckAll();
   const int32_t firstCall = kUserCodeStart + 1;
   const int32_t sub = d.Address("double");
@@ -119,8 +122,8 @@ TEST(Stepping, CallGoesIntoTheSubroutineAndRetComesBackAfterIt) {
   }
 }
 
-TEST(Stepping, StepOverRunsTheSubroutineAndLandsAfterTheCall) {
-  DebuggerOnSim d("subroutine.spin");
+TEST_P(Stepping, StepOverRunsTheSubroutineAndLandsAfterTheCall) {
+  DebuggerOnSim d("subroutine.spin", GetParam());
   d.UncheckAll();
   const int32_t firstCall = kUserCodeStart + 1;
   const int32_t value = d.Address("value");
@@ -136,8 +139,8 @@ TEST(Stepping, StepOverRunsTheSubroutineAndLandsAfterTheCall) {
   EXPECT_EQ(d.st().CogImage[d.Address("result")], 20u);
 }
 
-TEST(Stepping, StepOverStopsAtABreakpointInsideTheSubroutine) {
-  DebuggerOnSim d("subroutine.spin");
+TEST_P(Stepping, StepOverStopsAtABreakpointInsideTheSubroutine) {
+  DebuggerOnSim d("subroutine.spin", GetParam());
   const int32_t firstCall = kUserCodeStart + 1;
   const int32_t sub = d.Address("double");
   ASSERT_TRUE(d.RowOf(sub).Checked);
@@ -149,6 +152,22 @@ TEST(Stepping, StepOverStopsAtABreakpointInsideTheSubroutine) {
   EXPECT_EQ(d.Chip(sub), BREAK_INSTRUCTION);
   EXPECT_EQ(d.st().CogImage[d.Address("value")], 5u);
 }
+
+// Set Address on a line without address leaves the program counter, so the
+// next step runs the user's code, not the kernel's entry at 0.
+TEST_P(Stepping, SetAddressOnALabelKeepsTheProgramCounter) {
+  DebuggerOnSim d("blink.spin", GetParam());
+  d.UncheckAll();
+  d.listing().SelectedRow = d.st().LineMap[d.Address("start")] - 1;  // the blank line before
+  ASSERT_TRUE(d.listing().Rows[static_cast<size_t>(d.listing().SelectedRow)].AddrText.empty());
+  d.Command(MenuId::SetAddress);
+  EXPECT_EQ(d.ui.status[1], "No address on this line");
+  EXPECT_EQ(d.st().CurrentPc, kUserCodeStart);
+  EXPECT_EQ(d.Break(MenuId::Step), kUserCodeStart + 1);
+  EXPECT_EQ(d.st().CogImage[kDiraRegister], kLedPin) << "the step ran MOV DIRA";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, Stepping, ::testing::Values(Far::kStandIn, Far::kKernel), FarName);
 
 }  // namespace
 }  // namespace owlet::integration

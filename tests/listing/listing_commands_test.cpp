@@ -25,8 +25,10 @@ TEST(SetAddress, TakesTheAddressOfTheSelectedRow) {
   const Case cases[] = {
       {4, 12, 4, "Actual Address set to C"},
       {13, 0x17, 13, "Actual Address set to 17"},
-      {5, 0, 2, "Actual Address set to 0"},  // a label: address 0, whose row is 2
-      {1, 0, 2, "Actual Address set to 0"},
+      // A label and a comment have no address: the program counter stays,
+      // rather than going to the kernel's entry at 0.
+      {5, 14, 7, "No address on this line"},
+      {1, 14, 7, "No address on this line"},
   };
   for (const Case& c : cases) {
     Scanner s;
@@ -37,7 +39,9 @@ TEST(SetAddress, TakesTheAddressOfTheSelectedRow) {
     SetAddress(s.p.cx, s.listing);
     EXPECT_EQ(s.p.st().CurrentPc, c.pc) << c.row;
     EXPECT_EQ(s.p.ui.status[1], c.message);
-    EXPECT_EQ(s.listing.Rows[7].Background[0], std::nullopt) << c.row;
+    if (c.highlighted != 7) {
+      EXPECT_EQ(s.listing.Rows[7].Background[0], std::nullopt) << c.row;
+    }
     EXPECT_EQ(s.listing.Rows[static_cast<size_t>(c.highlighted)].Background[0], kColourPcRow) << c.row;
     EXPECT_TRUE(s.p.line.sent.empty());
   }
@@ -79,9 +83,9 @@ TEST(ToggleCommands, InvertTheMarkAndSetItsColour) {
     row.TextColour[0] = c.colour;
     s.listing.SelectedRow = 7;
     if (c.command == kBreak) {
-      ToggleBreakpoint(s.listing);
+      ToggleBreakpoint(s.p.cx, s.listing);
     } else {
-      ToggleWatchpoint(s.listing);
+      ToggleWatchpoint(s.p.cx, s.listing);
     }
     EXPECT_EQ(row.Checked, c.checkedAfter);
     EXPECT_EQ(row.TextColour[0], c.colourAfter);
@@ -96,7 +100,7 @@ TEST(ToggleCommands, DoNothingWithoutASelection) {
     s.listing.Rows[3].TextColour[0] = kColourWatchpoint;
     s.listing.Rows[3].Checked = true;
     const std::vector<ListingRow> before = s.listing.Rows;
-    command(s.listing);
+    command(s.p.cx, s.listing);
     for (size_t r = 0; r < before.size(); ++r) {
       EXPECT_EQ(s.listing.Rows[r].Checked, before[r].Checked) << r;
       EXPECT_EQ(s.listing.Rows[r].TextColour, before[r].TextColour) << r;
@@ -128,6 +132,58 @@ TEST(ClearAllBreakpoints, LeavesNoMarkAndKeepsTheBackgrounds) {
 void Click(Scanner& s, int row) {
   s.listing.Rows[static_cast<size_t>(row)].Checked = !s.listing.Rows[static_cast<size_t>(row)].Checked;
   CheckModifiedInstructions(s.p.cx, s.listing);
+}
+
+// A check the user makes on a row that takes no breakpoint says why, as long
+// as that row is the selected one; a check on an instruction says nothing.
+TEST(CheckMarks, SaysWhyACheckedRowPlantsNothing) {
+  struct Case {
+    int row;
+    const char* message;
+  };
+  const Case cases[] = {
+      {0, "No Breakpoint on a line without address"},  // the first org line
+      {5, "No Breakpoint on a line without address"},  // a label
+      {3, "No Breakpoint in the debug kernel"},        // long 0,... at 006
+      {10, "No Breakpoint on data"},                   // word
+      {11, "No Breakpoint on data"},                   // byte
+      {12, "No Breakpoint on data"},                   // res
+      {4, "other"},                                    // mov at 00C
+      {7, "other"},                                    // jmp at 00E
+  };
+  for (const Case& c : cases) {
+    Scanner s;
+    s.Scan(kExample1);
+    s.listing.SelectedRow = c.row;
+    s.p.ui.SetStatusText(1, "other");
+    ListingRow& row = s.listing.Rows[static_cast<size_t>(c.row)];
+    row.Checked = true;
+    CheckMarks(s.p.cx, s.listing);
+    EXPECT_EQ(s.p.ui.status[1], c.message) << c.row;
+    EXPECT_TRUE(row.Checked) << "the mark stays";
+
+    // Unchecked, or checked but not selected, it says nothing.
+    s.p.ui.SetStatusText(1, "other");
+    row.Checked = false;
+    CheckMarks(s.p.cx, s.listing);
+    row.Checked = true;
+    s.listing.SelectedRow = 7;
+    CheckMarks(s.p.cx, s.listing);
+    EXPECT_EQ(s.p.ui.status[1], "other") << c.row;
+  }
+}
+
+TEST(Scanner, MarksTheAddressesThatStartAnInstructionRow) {
+  Scanner s;
+  s.Scan(kExample1);
+  std::vector<int32_t> instructions;
+  for (int32_t a = 0; a < kCogLongs; ++a) {
+    if (s.p.st().InstructionMap[a]) instructions.push_back(a);
+  }
+  EXPECT_EQ(instructions, (std::vector<int32_t>{0x0C, 0x0D, 0x0E}));
+  s.ScanLines({"org 0", "  nop"});
+  EXPECT_TRUE(s.p.st().InstructionMap[0]);
+  EXPECT_FALSE(s.p.st().InstructionMap[0x0C]) << "a scan starts afresh";
 }
 
 const std::vector<std::string> kModifiedSource = {
@@ -179,6 +235,45 @@ TEST(ModifiedInstructionCheck, OnlyTheLastFlaggedRowToBeUncheckedGetsItsColourBa
   s.p.ui.SetStatusText(1, "other");
   Click(s, 2);
   EXPECT_EQ(s.p.ui.status[1], "other");
+}
+
+// F9, Shift+F9 and "Clear all Breakpoints" change the marks without an
+// event of the list; the check runs after them all the same.
+TEST(ModifiedInstructionCheck, RunsAfterTheCommandsThatChangeTheMarks) {
+  Scanner s;
+  s.ScanLines({"org 0", "  long 0,0,0,0,0,0,0,0,0,0,0,0", "  jmp #0-0", "  mov a, b", "  nop ' ret"});
+  s.listing.SelectedRow = 2;
+  ToggleBreakpoint(s.p.cx, s.listing);
+  EXPECT_EQ(s.listing.Rows[2].Background[1], kColourLightRed);
+  EXPECT_EQ(s.p.st().WarnRow, 2);
+  EXPECT_EQ(s.p.ui.status[1], "Don't set Breakpoints on modified instructions");
+
+  ToggleBreakpoint(s.p.cx, s.listing);
+  EXPECT_EQ(s.listing.Rows[2].Background[1], std::nullopt);
+  EXPECT_EQ(s.p.st().WarnRow, 0);
+  EXPECT_EQ(s.p.ui.status[1], "");
+
+  s.listing.SelectedRow = 4;
+  ToggleWatchpoint(s.p.cx, s.listing);
+  EXPECT_EQ(s.listing.Rows[4].Background[1], kColourLightRed);
+  EXPECT_EQ(s.p.st().WarnRow, 4);
+
+  ClearAllBreakpoints(s.p.cx, s.listing);
+  EXPECT_EQ(s.listing.Rows[4].Background[1], std::nullopt);
+  EXPECT_EQ(s.p.st().WarnRow, 0);
+  EXPECT_EQ(s.p.ui.status[1], "All Breakpoints cleared");
+}
+
+TEST(CheckMarks, F9OnARowWithoutBreakpointSaysWhy) {
+  Scanner s;
+  s.Scan(kExample1);
+  s.listing.SelectedRow = 10;  // table word 1,2,3
+  ToggleBreakpoint(s.p.cx, s.listing);
+  EXPECT_TRUE(s.listing.Rows[10].Checked);
+  EXPECT_EQ(s.p.ui.status[1], "No Breakpoint on data");
+  s.listing.SelectedRow = 2;  // the kernel's first longs
+  ToggleWatchpoint(s.p.cx, s.listing);
+  EXPECT_EQ(s.p.ui.status[1], "No Breakpoint in the debug kernel");
 }
 
 TEST(ModifiedInstructionCheck, MouseTogglingKeepsTheWatchpointColour) {

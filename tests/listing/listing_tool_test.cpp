@@ -128,6 +128,12 @@ TEST(ListingTool, ReportsFilesItCannotRead) {
   const ToolRun noImage = RunTool({"--image", "/nonexistent/cog.bin", kFixtures + "example1.spin"});
   EXPECT_EQ(noImage.exitCode, 1);
   EXPECT_NE(noImage.err.find("/nonexistent/cog.bin"), std::string::npos);
+
+  // An input without end is read only so far.
+  const ToolRun endless = RunTool({"/dev/zero"});
+  EXPECT_EQ(endless.exitCode, 1);
+  EXPECT_EQ(endless.out, "");
+  EXPECT_EQ(endless.err, "File too large: /dev/zero\n");
 }
 
 TEST(ListingTool, RefusesBadUsage) {

@@ -103,6 +103,31 @@ TEST(LoadProgram, WithASilentKernelReportsItAndStillScansAndAsks) {
   l.ExpectExecutionStateKept();
 }
 
+// Loading while the code runs: the raw 0x01 stops it, but the pin report
+// the kernel was sending goes on arriving. It must not become the head of
+// the dump.
+TEST(LoadProgram, WhileTheCodeRunsAReportOnItsWayStaysOutOfTheDump) {
+  Loader l;
+  OpenPort(l.cx);
+  const std::vector<uint8_t> pinReport = {0x06, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0xF0};
+  l.p.line.Feed({pinReport.begin(), pinReport.begin() + 2});
+  int64_t stoppedAt = 0;
+  int64_t dumpAskedAt = 0;
+  l.p.line.onWrite = [&](const std::vector<uint8_t>& w) {
+    if (w.size() == 1 && w[0] == 0x01) {
+      stoppedAt = l.p.clock.NowUs();
+      l.p.line.FeedPaced({pinReport.begin() + 2, pinReport.end()}, 87);  // 11 bits at 115200 baud
+    }
+    if (w.size() == 4 && w[1] == ('d' | 0x80)) {
+      dumpAskedAt = l.p.clock.NowUs();
+      l.p.line.Feed(CogDumpBytes(), 1000);
+    }
+  };
+  LoadProgram(l.cx);
+  EXPECT_EQ(dumpAskedAt - stoppedAt, 20000);
+  for (uint32_t a = 0; a < kCogLongs; ++a) ASSERT_EQ(l.p.st().CogImage[a], 0xC0DE0000u + a) << a;
+}
+
 TEST(LoadProgram, WithoutASourceReportsTheMissingFile) {
   Loader l;
   l.p.st().SourcePath.clear();

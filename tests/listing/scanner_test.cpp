@@ -197,20 +197,31 @@ TEST(Scanner, ReadsAtMost254CharactersOfTheIdeTitle) {
 }
 
 TEST(Scanner, AFileThatCannotBeOpenedChangesNothingButTheStatus) {
-  Scanner s;
-  s.Scan(kFixtures + "example1.spin");
-  const std::vector<std::string> before = Texts(s.listing);
-  const auto lineMap = s.p.st().LineMap;
-  s.listing.SelectedRow = 4;
-  s.p.ui.windows[WindowId::Main].title = "kept";
-  s.Scan("/nonexistent/folder/blink.spin");
-  EXPECT_EQ(s.p.ui.status[1], "File not found: /nonexistent/folder/blink.spin");
-  EXPECT_EQ(Texts(s.listing), before);
-  EXPECT_EQ(s.listing.SelectedRow, 4);
-  EXPECT_EQ(s.p.st().LineMap, lineMap);
-  EXPECT_EQ(s.p.st().AddrCount, 24);
-  EXPECT_EQ(s.p.st().SpinPath, kFixtures);
-  EXPECT_EQ(s.p.ui.windows[WindowId::Main].title, "kept");
+  struct Case {
+    std::string path;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"/nonexistent/folder/blink.spin", "File not found: /nonexistent/folder/blink.spin"},
+      {::testing::TempDir(), "File not found: " + ::testing::TempDir()},  // a folder
+      {"/dev/zero", "File too large: /dev/zero"},  // read only so far, not to the memory's end
+  };
+  for (const Case& c : cases) {
+    Scanner s;
+    s.Scan(kFixtures + "example1.spin");
+    const std::vector<std::string> before = Texts(s.listing);
+    const auto lineMap = s.p.st().LineMap;
+    s.listing.SelectedRow = 4;
+    s.p.ui.windows[WindowId::Main].title = "kept";
+    s.Scan(c.path);
+    EXPECT_EQ(s.p.ui.status[1], c.status);
+    EXPECT_EQ(Texts(s.listing), before);
+    EXPECT_EQ(s.listing.SelectedRow, 4);
+    EXPECT_EQ(s.p.st().LineMap, lineMap);
+    EXPECT_EQ(s.p.st().AddrCount, 24);
+    EXPECT_EQ(s.p.st().SpinPath, kFixtures);
+    EXPECT_EQ(s.p.ui.windows[WindowId::Main].title, "kept");
+  }
 }
 
 TEST(Scanner, ANewScanReplacesEverythingOfThePreviousOne) {

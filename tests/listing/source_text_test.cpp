@@ -15,7 +15,7 @@ using testing::WriteTemp;
 
 std::vector<std::string> Lines(const std::string& path) {
   SourceText text;
-  EXPECT_TRUE(OpenSourceText(path, text));
+  EXPECT_EQ(OpenSourceText(path, text), FileRead::Ok);
   std::vector<std::string> lines;
   std::string line;
   while (NextSourceLine(text, line)) lines.push_back(line);
@@ -79,8 +79,8 @@ TEST(SourceText, ReadsSingleByteFromTheFirstByteWithoutAMark) {
 
 TEST(SourceText, RefusesMissingFilesAndFolders) {
   SourceText text;
-  EXPECT_FALSE(OpenSourceText("/nonexistent/owlet/a.spin", text));
-  EXPECT_FALSE(OpenSourceText(::testing::TempDir(), text));
+  EXPECT_EQ(OpenSourceText("/nonexistent/owlet/a.spin", text), FileRead::Unreadable);
+  EXPECT_EQ(OpenSourceText(::testing::TempDir(), text), FileRead::Unreadable);
 }
 
 }  // namespace

@@ -221,6 +221,28 @@ TEST(HubViewerWidget, ALayoutKeepsTheListsSelectionAndScrollAndAFillDropsBoth) {
   EXPECT_EQ(list->verticalScrollBar()->value(), 0);
 }
 
+// After every break with the viewer open the page is read and filled again;
+// the rows are often the same, and the list starts afresh all the same.
+TEST(HubViewerWidget, AFillOfTheSameRowsStartsTheListAfreshToo) {
+  HubWindow w;
+  w.Show();
+  QListView* list = w.widget->List();
+  const QModelIndex row = list->model()->index(100, 0);
+  list->scrollTo(row);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+  ASSERT_EQ(w.model.SelectedRow, 100);
+  ASSERT_GT(list->verticalScrollBar()->value(), 0);
+  const std::vector<std::string> rows = w.model.Rows;
+
+  FillHubViewer(w.p.cx, w.model);
+  w.widget->ModelChanged();
+
+  EXPECT_EQ(w.model.Rows, rows);
+  EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+  EXPECT_FALSE(list->selectionModel()->hasSelection());
+  EXPECT_EQ(w.model.SelectedRow, -1);
+}
+
 TEST(HubViewerWidget, TheListTakesTheListingFontAndTheOtherControlsTheDefault) {
   TestProgram p;
   p.st().ListingFont.size = 12;

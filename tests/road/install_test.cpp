@@ -1,5 +1,5 @@
-// cmake --install puts the programs, the manual, the examples, the desktop
-// entry and the icon where a desktop finds them, and each installed program
+// cmake --install puts the programs, the manual, the examples, the debug
+// kernel, the desktop entry and the icon where a desktop finds them, and each installed program
 // answers --help, --version and a bad argument as a command-line program must.
 
 #include <gtest/gtest.h>
@@ -41,13 +41,19 @@ TEST_F(InstallTest, PutsEveryFileWhereTheDesktopLooks) {
     EXPECT_TRUE(fs::is_regular_file(prefix_ / file)) << file;
   }
   EXPECT_GT(fs::file_size(prefix_ / "share/doc/owlet/OWLET User's Manual.pdf"), 0u);
-  int examples = 0;
-  for (const auto& entry : fs::directory_iterator(OWLET_EXAMPLES)) {
-    ++examples;
-    EXPECT_TRUE(fs::is_regular_file(prefix_ / "share/owlet/examples" / entry.path().filename()))
-        << entry.path().filename();
+  // The examples (hardware/ with them) and the debug kernel a program
+  // carries, file by file.
+  for (const auto& [source, installed] : {std::pair{OWLET_EXAMPLES, "share/owlet/examples"},
+                                          std::pair{OWLET_KERNEL, "share/owlet/kernel"}}) {
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+      if (!entry.is_regular_file() || entry.path().filename() == "CMakeLists.txt") continue;
+      ++files;
+      const fs::path relative = fs::relative(entry.path(), source);
+      EXPECT_TRUE(fs::is_regular_file(prefix_ / installed / relative)) << relative;
+    }
+    EXPECT_GT(files, 1) << source;
   }
-  EXPECT_GT(examples, 0);
 }
 
 struct Answer {

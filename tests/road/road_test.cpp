@@ -2,6 +2,9 @@
 // manager: the stand-in IDE holds the source, a real owlet-sim serves it
 // over a pseudo-terminal, and the program, with its real windows, is driven
 // with xdotool's real keys and mouse from fetching the source to the pins.
+// The road is taken twice with the same results: with owlet-sim's built-in
+// kernel stand-in, and with the source's image (--build-image) on the whole
+// chip, where the debug kernel of kernel/ answers.
 
 #include <gtest/gtest.h>
 
@@ -81,7 +84,7 @@ std::vector<std::string> FileLines(const std::filesystem::path& path) {
   return lines;
 }
 
-class RoadTest : public ::testing::Test {
+class RoadTest : public ::testing::TestWithParam<bool> {
 protected:
   std::string Status(int field) { return owlet_->host().StatusField(field)->text().toStdString(); }
 
@@ -124,7 +127,7 @@ protected:
   }
   void Shot(QWidget* window, const char* name) {
     PumpUntil([] { return false; }, 200, pump_);  // painted
-    window->grab().save(QString(OWLET_ARTIFACTS "/road_") + name + ".png");
+    window->grab().save(QString(OWLET_ARTIFACTS "/road_") + (GetParam() ? "kernel_" : "") + name + ".png");
   }
 
   std::unique_ptr<DesktopProgram> owlet_;
@@ -132,10 +135,10 @@ protected:
   std::vector<std::string> shown_;
 };
 
-TEST_F(RoadTest, FetchBreakStepWatchStopThenTheViewersAndThePins) {
+TEST_P(RoadTest, FetchBreakStepWatchStopThenTheViewersAndThePins) {
   const std::string missing = testing::DesktopMissing();
   if (!missing.empty()) GTEST_SKIP() << missing;
-  testing::SimSession sim("road.spin");
+  testing::SimSession sim("road.spin", OWLET_EXAMPLES, GetParam());
   ASSERT_TRUE(sim.Started()) << "owlet-sim did not link COM6";
   testing::IdeProcess ide(kIdeTitle, (sim.Folder() / "road.spin").string());
   ASSERT_TRUE(ide.Started()) << "the stand-in IDE showed no window";
@@ -222,7 +225,8 @@ TEST_F(RoadTest, FetchBreakStepWatchStopThenTheViewersAndThePins) {
                                         Hex(st.CleanImage[12] & 0xFFFF, 4) + " " +
                                         Hex(st.CleanImage[12] >> 16, 4));
   EXPECT_EQ(P16(pins), QColor(224, 224, 255));  // an output now, still low
-  QGuiApplication::primaryScreen()->grabWindow(0).save(OWLET_ARTIFACTS "/road_desktop_break.png");
+  QGuiApplication::primaryScreen()->grabWindow(0).save(QString(OWLET_ARTIFACTS "/road_") +
+                                                       (GetParam() ? "kernel_" : "") + "desktop_break.png");
   Shot(main_, "main_break");
 
   // F8 on the toggle (a plain instruction under a planted breakpoint), F7
@@ -321,6 +325,9 @@ TEST_F(RoadTest, FetchBreakStepWatchStopThenTheViewersAndThePins) {
   owlet_->Shutdown();
   EXPECT_FALSE(st.PortOpen());
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, RoadTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& kernel) { return kernel.param ? "Kernel" : "StandIn"; });
 
 }  // namespace
 }  // namespace owlet

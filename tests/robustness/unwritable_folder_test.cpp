@@ -3,11 +3,15 @@
 // read-only folder. Each write fails quietly; the state and every file that
 // was there stay as they were.
 
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,8 +45,10 @@ public:
   uint64_t GetForegroundWindow() override { return foreground_; }
   void KeyDown(uint8_t) override {}
   void KeyUp(uint8_t) override {}
-  std::string ClipboardText() override { return "DAT\r\n  org 0\r\n  nop"; }
+  std::string ClipboardText() override { return clipboard; }
   uint64_t OwletMainWindow() override { return kOwletWindow; }
+
+  std::string clipboard = "DAT\r\n  org 0\r\n  nop";
 
 private:
   uint64_t foreground_ = kOwletWindow;
@@ -191,10 +197,76 @@ TEST_P(FullDisk, AFileThatCannotBeWrittenFullyCountsAsNotWritten) {
   operation.expectStateKept(*this);
 }
 
-// The settings are written beside the old file and moved over it, so a link
-// in its place is replaced and the write succeeds.
-INSTANTIATE_TEST_SUITE_P(Files, FullDisk,
-                         ::testing::Values(kOperations[0], kOperations[1]),
+// A disk that runs out while the file is written: a small tmpfs of its own
+// where the test may mount one (as root), else a limit on the size of the
+// files this process writes, which fails a write beyond it as a full disk
+// does.
+class DiskRunsOut : public WorkFolder {
+protected:
+  static constexpr size_t kRoom = 64 * 1024;
+
+  void SetUp() override {
+    WorkFolder::SetUp();
+    mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + std::to_string(kRoom)).c_str()) == 0;
+    if (mounted_) {
+      fs::current_path(folder);  // into the new file system
+      return;
+    }
+    getrlimit(RLIMIT_FSIZE, &limit_);
+    signal(SIGXFSZ, SIG_IGN);
+  }
+  void TearDown() override {
+    if (mounted_) {
+      fs::current_path(fs::temp_directory_path());
+      umount2(folder.c_str(), MNT_DETACH);
+    } else {
+      setrlimit(RLIMIT_FSIZE, &limit_);
+      signal(SIGXFSZ, SIG_DFL);
+    }
+    WorkFolder::TearDown();
+  }
+  // From here on the disk takes no more than kRoom bytes in all.
+  void Fill() {
+    if (mounted_) return;
+    const rlimit full{kRoom, limit_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+  }
+  // Text far beyond the room the disk has.
+  static std::string Huge() { return std::string(4 * kRoom, 'x'); }
+
+private:
+  bool mounted_ = false;
+  rlimit limit_{};
+};
+
+TEST_F(DiskRunsOut, GetAsmCodeKeepsTheOldSourceAndSaysItCouldNotSaveTheNewOne) {
+  std::ofstream("asmsource.spin", std::ios::binary) << "DAT\r\n  org 0\r\n  mov a, b\r\n";
+  p.st().SourcePath = "asmsource.spin";  // fetched before
+  desktop.clipboard = "DAT\r\n  org 0\r\n  nop ' " + Huge();
+  Fill();
+
+  GetAsmCode(p.cx, desktop);
+
+  EXPECT_EQ(ReadAll("asmsource.spin"), "DAT\r\n  org 0\r\n  mov a, b\r\n");
+  EXPECT_EQ(Snapshot(folder).size(), 1u) << "nothing is left beside it";
+  EXPECT_EQ(p.st().SourcePath, "asmsource.spin");
+  // The old source is loaded again, and the message outlasts the load's own.
+  EXPECT_NE(std::find(p.parts.calls.begin(), p.parts.calls.end(), "ScanSource asmsource.spin"), p.parts.calls.end());
+  EXPECT_EQ(p.ui.status[1], "asmsource.spin could not be saved");
+}
+
+TEST_F(DiskRunsOut, SaveSettingsKeepsTheOldFileAndLeavesNothingBeside) {
+  std::ofstream("OWLET.ini", std::ios::binary) << "[Config]\r\nComNr=9\r\n";
+  p.st().BinPath = Huge();
+  Fill();
+
+  WriteSettings(p.cx, "OWLET.ini");
+
+  EXPECT_EQ(ReadAll("OWLET.ini"), "[Config]\r\nComNr=9\r\n");
+  EXPECT_EQ(Snapshot(folder).size(), 1u) << "nothing is left beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FullDisk, ::testing::ValuesIn(kOperations),
                          [](const auto& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Folders, FileWriteTest,

@@ -1,5 +1,6 @@
 // Reading "OWLET.ini": which entries count, what absent and odd values give.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -144,6 +145,30 @@ TEST(ReaderWithoutFile, ChangesNothing) {
   EXPECT_EQ(ValuesOf(p.st()), StaleValues());
   EXPECT_TRUE(p.ui.messageBoxes.empty());
   EXPECT_TRUE(p.ui.statusHistory[1].empty());
+}
+
+// What opens but gives no settings file to read: a folder of that name, an
+// input without end. Each reads as a missing file.
+TEST(ReaderWithoutFile, ANameThatIsNoReadableFileCountsAsMissing) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+      {"a link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const std::string path = folder.File("OWLET.ini");
+    c.make(path);
+    TestProgram p;
+    SetValues(p.st(), StaleValues());
+    ReadSettings(p.cx, path);
+    EXPECT_EQ(ValuesOf(p.st()), StaleValues());
+    EXPECT_TRUE(p.ui.messageBoxes.empty());
+  }
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // Writing "OWLET.ini": the exact text, where its values come from, and that a
 // failed save leaves the old file as it was.
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "tests/settings/scratch_folder.h"
 #include "tests/settings/settings_values.h"
 #include "tests/support/test_program.h"
+#include "tests/support/unprivileged.h"
 
 namespace owlet::testing {
 namespace {
@@ -208,40 +210,102 @@ TEST(WriterFailure, FolderThatIsAFileStaysUntouched) {
   ExpectNothingReported(p);
 }
 
-TEST(WriterFailure, ReadOnlyFolderKeepsTheOldFile) {
+// A folder whose name holds a line end would end the SpinPath entry and add
+// entries of its own, which the next start reads. Such a value is not
+// written: the key keeps what the file held, or is left out.
+TEST(WriterValues, ATextThatIsNotOneLineKeepsTheSavedValue) {
+  struct Case {
+    const char* name;
+    std::string spinPath;
+    std::string before;  // the file before the save; empty: none
+    std::string expectedLine;  // the SpinPath line saved, empty: none
+    std::string spinPathRead;
+  };
+  const Case cases[] = {
+      {"CR LF and a key of its own", "D:\\src\r\nComNr=99\r\n", "[Config]\r\nSpinPath=C:\\old\\\r\n",
+       "SpinPath=C:\\old\\\r\n", "C:\\old\\"},
+      {"LF alone", "/home/u/a\nWinMode=7", "[Config]\r\nSpinPath=/home/u/\r\n", "SpinPath=/home/u/\r\n",
+       "/home/u/"},
+      {"CR alone, no file before", "/home/u/a\rAutoDis=0", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const std::string path = folder.File("OWLET.ini");
+    if (!c.before.empty()) WriteFile(path, c.before);
+    TestProgram p;
+    Baseline(p);
+    p.st().SpinPath = c.spinPath;
+
+    WriteSettings(p.cx, path);
+
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(text.find("ComNr=99"), std::string::npos) << text;
+    const size_t at = text.find("\r\nSpinPath=");
+    EXPECT_EQ(at == std::string::npos ? std::string() : text.substr(at + 2, c.expectedLine.size()), c.expectedLine)
+        << text;
+    // Every line is one of the writer's own: header, group, key=value.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), std::count(text.begin(), text.end(), '\n'));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.expectedLine.empty() ? 10 : 11) << text;
+
+    TestProgram next;
+    ReadSettings(next.cx, path);
+    EXPECT_EQ(next.st().ComNr, 3);
+    EXPECT_EQ(next.st().WinMode, 64);
+    EXPECT_EQ(next.st().AutoDis, 1);
+    EXPECT_EQ(next.st().SpinPath, c.spinPathRead);
+  }
+}
+
+// The whole text a Baseline program saves.
+std::string BaselineText() {
+  TestProgram p;
+  Baseline(p);
+  ScratchFolder folder;
+  WriteSettings(p.cx, folder.File("OWLET.ini"));
+  return ReadFile(folder.File("OWLET.ini"));
+}
+
+// The names in the folder, so that a test sees every file a save left.
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A read-only OWLET.ini is the user's "leave my settings alone".
+TEST(WriterFailure, AReadOnlyFileIsLeftAlone) {
+  ScratchFolder folder;
+  const std::string path = folder.File("OWLET.ini");
+  WriteFile(path, "[Config]\r\nComNr=9\r\n");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_TRUE(AsUnprivileged(folder.path(), [&] {
+    TestProgram p;
+    Baseline(p);
+    WriteSettings(p.cx, path);
+    return ReadFile(path) == "[Config]\r\nComNr=9\r\n" && Names(folder.path()) == std::vector<std::string>{"OWLET.ini"} &&
+           p.ui.messageBoxes.empty();
+  }));
+}
+
+// Where no new file can be made beside it, the file itself is written, as
+// a plain save would.
+TEST(WriterFailure, AReadOnlyFolderHasItsFileWrittenInPlace) {
   ScratchFolder folder;
   const std::string path = folder.File("OWLET.ini");
   WriteFile(path, "[Config]\r\nComNr=9\r\n");
   fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  if (access(folder.path().c_str(), W_OK) == 0) {
-    GTEST_SKIP() << "this user may write into a read-only folder";
-  }
-  TestProgram p;
-  Baseline(p);
-
-  WriteSettings(p.cx, path);
-
-  EXPECT_EQ(ReadFile(path), "[Config]\r\nComNr=9\r\n");
-  ExpectNothingReported(p);
+  const std::string expected = BaselineText();
+  EXPECT_TRUE(AsUnprivileged(folder.path(), [&] {
+    TestProgram p;
+    Baseline(p);
+    WriteSettings(p.cx, path);
+    return ReadFile(path) == expected && Names(folder.path()) == std::vector<std::string>{"OWLET.ini"};
+  }));
 }
 
-TEST(WriterFailure, UnwritableTemporaryFileKeepsTheOldFile) {
-  ScratchFolder folder;
-  const std::string path = folder.File("OWLET.ini");
-  WriteFile(path, "[Config]\r\nComNr=9\r\n");
-  // Something in the way of the new file: it cannot be written at all.
-  fs::create_directory(path + ".tmp");
-  TestProgram p;
-  Baseline(p);
-
-  WriteSettings(p.cx, path);
-
-  EXPECT_EQ(ReadFile(path), "[Config]\r\nComNr=9\r\n");
-  EXPECT_TRUE(fs::is_directory(path + ".tmp"));
-  ExpectNothingReported(p);
-}
-
-TEST(WriterFailure, FailedRenameRemovesTheNewFile) {
+TEST(WriterFailure, AFolderOfThatNameIsLeftAlone) {
   ScratchFolder folder;
   const std::string path = folder.File("OWLET.ini");
   // A folder of that name with something in it cannot be replaced by a file.
@@ -254,7 +318,78 @@ TEST(WriterFailure, FailedRenameRemovesTheNewFile) {
 
   EXPECT_EQ(ReadFile(path + "/kept"), "old");
   EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_EQ(Names(folder.path()), std::vector<std::string>{"OWLET.ini"}) << "nothing is left beside it";
   ExpectNothingReported(p);
+}
+
+// The save replaces the file the name leads to, with a new file of a name
+// no other process holds, and keeps what the old file was.
+TEST(WriterReplace, ALinkIsWrittenThroughAndStaysALink) {
+  ScratchFolder folder;
+  fs::create_directory(folder.path() / "real");
+  WriteFile(folder.File("real/settings.ini"), "[Config]\r\nComNr=9\r\n");
+  fs::create_symlink("real/settings.ini", folder.path() / "OWLET.ini");
+  TestProgram p;
+  Baseline(p);
+
+  WriteSettings(p.cx, folder.File("OWLET.ini"));
+
+  EXPECT_TRUE(fs::is_symlink(folder.path() / "OWLET.ini"));
+  EXPECT_EQ(fs::read_symlink(folder.path() / "OWLET.ini"), "real/settings.ini");
+  EXPECT_EQ(ReadFile(folder.File("real/settings.ini")), BaselineText());
+  EXPECT_EQ(Names(folder.path() / "real"), std::vector<std::string>{"settings.ini"});
+}
+
+TEST(WriterReplace, ThePermissionsAreKept) {
+  ScratchFolder folder;
+  const std::string path = folder.File("OWLET.ini");
+  WriteFile(path, "[Config]\r\nComNr=9\r\n");
+  const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(path, mode);
+  TestProgram p;
+  Baseline(p);
+
+  WriteSettings(p.cx, path);
+
+  EXPECT_EQ(ReadFile(path), BaselineText());
+  EXPECT_EQ(fs::status(path).permissions(), mode);
+}
+
+TEST(WriterReplace, ALeftoverTemporaryNameNeitherBlocksNorIsWritten) {
+  struct Case {
+    const char* name;
+    void (*leave)(const ScratchFolder& folder);
+    void (*expectKept)(const ScratchFolder& folder);
+  };
+  const Case cases[] = {
+      {"a file of another user (here a folder, which nobody can write)",
+       [](const ScratchFolder& f) { fs::create_directory(f.path() / "OWLET.ini.tmp"); },
+       [](const ScratchFolder& f) { EXPECT_TRUE(fs::is_directory(f.path() / "OWLET.ini.tmp")); }},
+      {"a link to another file",
+       [](const ScratchFolder& f) {
+         WriteFile(f.File("victim.txt"), "precious");
+         fs::create_symlink("victim.txt", f.path() / "OWLET.ini.tmp");
+       },
+       [](const ScratchFolder& f) {
+         EXPECT_EQ(ReadFile(f.File("victim.txt")), "precious");
+         EXPECT_TRUE(fs::is_symlink(f.path() / "OWLET.ini.tmp"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const std::string path = folder.File("OWLET.ini");
+    WriteFile(path, "[Config]\r\nComNr=9\r\n");
+    c.leave(folder);
+    TestProgram p;
+    Baseline(p);
+
+    WriteSettings(p.cx, path);
+
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(ReadFile(path), BaselineText());
+    c.expectKept(folder);
+  }
 }
 
 }  // namespace

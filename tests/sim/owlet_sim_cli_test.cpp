@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/byte_order.h"
 #include "core/posix_serial_port.h"
+#include "tests/sim/sim_program_fixture.h"
 
 namespace owlet::sim {
 namespace {
@@ -28,97 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kExamples = OWLET_EXAMPLES;
-
-class OwletSimProgram : public testing::Test {
-protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/owlet-sim-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    fs::remove_all(dir_);
-  }
-
-  // Starts owlet-sim in the folder with its output going to out.txt, its
-  // standard error too unless it goes to err.txt apart.
-  pid_t Start(const std::vector<std::string>& args, bool errorsApart = false) {
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(127);
-      int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int err = errorsApart ? open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644) : out;
-      dup2(out, 1);
-      dup2(err, 2);
-      std::vector<char*> argv;
-      std::string binary = OWLET_SIM_BINARY;
-      argv.push_back(binary.data());
-      std::vector<std::string> copy = args;
-      for (auto& a : copy) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(binary.c_str(), argv.data());
-      _exit(127);
-    }
-    return pid;
-  }
-
-  int Wait(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  int Run(const std::vector<std::string>& args, bool errorsApart = false) {
-    return Wait(Start(args, errorsApart));
-  }
-
-  std::string Output(const char* name = "out.txt") {
-    std::ifstream in(dir_ + "/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  // Waits (bounded) until the text shows up in the program's output.
-  bool AwaitOutput(const std::string& text) {
-    for (int i = 0; i < 500; ++i) {
-      if (Output().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-
-  static void Send(SerialPort& port, char letter, uint32_t value) {
-    uint8_t packet[4] = {0x05, static_cast<uint8_t>(letter | 0x80), static_cast<uint8_t>(value),
-                         static_cast<uint8_t>(value >> 8)};
-    port.Write(packet, 4);
-  }
-
-  static std::vector<uint8_t> Ask(SerialPort& port, char letter, uint32_t value, int n) {
-    Send(port, letter, value);
-    std::vector<uint8_t> bytes(static_cast<size_t>(n));
-    bytes.resize(static_cast<size_t>(port.Read(bytes.data(), n)));
-    return bytes;
-  }
-
-  static uint32_t LongAt(const std::vector<uint8_t>& bytes, size_t address) {
-    return 4 * address + 4 <= bytes.size() ? LittleEndianLong(&bytes[4 * address]) : 0;
-  }
-
-  static std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  std::string dir_;
-  pid_t pid_ = -1;
-};
 
 TEST_F(OwletSimProgram, ServesTheKernelOnComSixAcrossReopensAndRemovesTheLinkOnSigterm) {
   pid_ = Start({kExamples + "/djnz_loop.spin"});
@@ -261,6 +170,14 @@ TEST_F(OwletSimProgram, AssemblerErrorsGoToStderrWithExitOne) {
   EXPECT_FALSE(fs::exists(Path("bad.dat")));
 }
 
+TEST_F(OwletSimProgram, AnInputWithoutEndIsTooLarge) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--list", "/dev/zero"},
+                                                std::vector<std::string>{"--image", "/dev/zero", "--run", "10"}}) {
+    EXPECT_EQ(Run(args), 1) << args[0];
+    EXPECT_NE(Output().find("cannot read /dev/zero: too large"), std::string::npos) << args[0];
+  }
+}
+
 // A UTF-16 source, as the Propeller Tool saves one, with OBJ children: the
 // image is its own DAT, whose "@" counts the children in the header, and
 // both --assemble-only and --list say once that the children are left out.
@@ -273,19 +190,19 @@ TEST_F(OwletSimProgram, SourceWithObjChildrenIsAssembledForItsOwnDat) {
   { std::ofstream(Path("top.spin"), std::ios::binary) << utf16; }
   const std::string note = "owlet-sim: top.spin: the code of its OBJ children is not included, only its own DAT\n";
 
-  ASSERT_EQ(Run({"--assemble-only", "-o", Path("top.dat"), Path("top.spin")}, true), 0);
-  EXPECT_EQ(Output("err.txt"), note);
+  ASSERT_EQ(Run({"--assemble-only", "-o", Path("top.dat"), Path("top.spin")}), 0);
+  EXPECT_EQ(Stderr(), note);
   std::vector<uint8_t> image(48, 0);  // the kernel's twelve longs
   image.insert(image.end(), {0x0C, 0x00, 0x7C, 0x5C, 0x40, 0, 0, 0, 0xB5, 0});  // @here: 12 + 52
   EXPECT_EQ(ReadFile(Path("top.dat")), image);
 
-  ASSERT_EQ(Run({"--list", Path("top.spin")}, true), 0);
-  EXPECT_EQ(Output("err.txt"), note);
-  EXPECT_NE(Output().find("00D 0034  00000040"), std::string::npos) << Output();
+  ASSERT_EQ(Run({"--list", Path("top.spin")}), 0);
+  EXPECT_EQ(Stderr(), note);
+  EXPECT_NE(Stdout().find("00D 0034  00000040"), std::string::npos) << Stdout();
 
   // The debugged cog is the DAT as ever, and nothing is said about children.
-  ASSERT_EQ(Run({"--run", "100", "--dump-cog", Path("cog.bin"), Path("top.spin")}, true), 0);
-  EXPECT_EQ(Output("err.txt"), "");
+  ASSERT_EQ(Run({"--run", "100", "--dump-cog", Path("cog.bin"), Path("top.spin")}), 0);
+  EXPECT_EQ(Stderr(), "");
   EXPECT_EQ(LongAt(ReadFile(Path("cog.bin")), 12), 0x5C7C000Cu);
   EXPECT_EQ(LongAt(ReadFile(Path("cog.bin")), 13), 0x40u);
 }
@@ -299,6 +216,14 @@ TEST_F(OwletSimProgram, BadArgumentsExitTwoWithAMessage) {
       {"--assemble-only", "x.spin"},
       {"--dump-cog", "c.bin", "x.spin"},
       {"a.spin", "b.spin"},
+      {"--baud", "9600", "x.spin"},
+      {"--baud", "0", "x.binary"},
+      {"--serial-in", "in.txt", "x.binary"},
+      {"--run", "100", "--serial-in", "in.txt", "x.spin"},
+      {"--run", "100", "--dump-cog", "c.bin", "--cog", "8", "x.binary"},
+      {"--run", "100", "--cog", "1", "x.binary"},
+      {"--instant", "x.eeprom"},
+      {"--list", "x.binary"},
   };
   for (const auto& args : bad) {
     EXPECT_EQ(Run(args), 2) << (args.empty() ? "(none)" : args[0]);

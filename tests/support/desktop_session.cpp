@@ -18,17 +18,23 @@ std::string DesktopMissing() {
   return "";
 }
 
-SimSession::SimSession(const std::string& example, const std::string& folder) {
+SimSession::SimSession(const std::string& example, const std::string& folder, bool onWholeChip) {
   before_ = std::filesystem::current_path();
   dir_ = std::filesystem::temp_directory_path() / ("owlet-desktop-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
   std::filesystem::copy_file(std::filesystem::path(folder) / example, dir_ / example);
   std::filesystem::current_path(dir_);
+  std::string program = example;
+  if (onWholeChip) {
+    program = std::filesystem::path(example).stem().string() + ".binary";
+    const std::string build = std::string("'") + OWLET_SIM + "' --build-image -o '" + program + "' '" + example + "'";
+    if (std::system(build.c_str()) != 0) return;
+  }
   sim_ = fork();
   if (sim_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test killed midway leaves no simulator behind
-    execl(OWLET_SIM, OWLET_SIM, example.c_str(), static_cast<char*>(nullptr));
+    execl(OWLET_SIM, OWLET_SIM, program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   for (int i = 0; i < 200 && sim_ > 0; ++i) {

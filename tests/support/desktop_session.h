@@ -20,7 +20,11 @@ public:
   // Copies the example (a file of folder: by default the calling suite's
   // OWLET_EXAMPLES) into a fresh folder, makes it the current folder and
   // starts owlet-sim on it; Started() tells whether COM6 appeared.
-  explicit SimSession(const std::string& example, const std::string& folder = OWLET_EXAMPLES);
+  // onWholeChip: owlet-sim makes the example's image with the debug kernel
+  // (--build-image) and boots that on the whole chip, so the debugger talks
+  // to the real kernel instead of the built-in stand-in.
+  explicit SimSession(const std::string& example, const std::string& folder = OWLET_EXAMPLES,
+                      bool onWholeChip = false);
   ~SimSession();
   SimSession(const SimSession&) = delete;
   SimSession& operator=(const SimSession&) = delete;

@@ -1,5 +1,7 @@
 #include "tests/support/recording_ui_host.h"
 
+#include <utility>
+
 namespace owlet::testing {
 
 RecordingUiHost::RecordingUiHost(Clock& clock) : clock_(clock) {
@@ -76,9 +78,10 @@ void RecordingUiHost::Watch(ChangeSignal& changed, ModelId model) {
 void RecordingUiHost::StartTimer(int ms) { timerMs = ms; }
 void RecordingUiHost::StopTimer() { timerMs = 0; }
 
-void RecordingUiHost::PumpEvents(int count) {
+bool RecordingUiHost::PumpEvents(int count) {
   pumps.push_back(count);
   for (int i = 0; i < count; ++i) clock_.SleepMs(10);
+  return std::exchange(stopInNextPump, false);
 }
 
 void RecordingUiHost::OpenWithDesktop(const std::string& pathOrUrl) { opened.push_back(pathOrUrl); }

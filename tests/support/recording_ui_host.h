@@ -56,7 +56,7 @@ public:
   void Watch(ChangeSignal& changed, ModelId model);
   void StartTimer(int ms) override;
   void StopTimer() override;
-  void PumpEvents(int count) override;
+  bool PumpEvents(int count) override;
   void OpenWithDesktop(const std::string& pathOrUrl) override;
 
   // What was shown.
@@ -74,6 +74,7 @@ public:
   std::map<ModelId, int> modelChanges;
   int timerMs = 0;  // 0: stopped
   std::vector<int> pumps;  // PumpEvents counts
+  bool stopInNextPump = false;  // the user chooses Stop during the next PumpEvents
   std::vector<std::string> opened;  // OpenWithDesktop arguments
 
   // Dialog answers; an empty queue answers as a cancelled dialog.

@@ -51,6 +51,24 @@ TEST(EventQueue, EventsWhileDroppingAreLost) {
   EXPECT_EQ(handled, (std::vector<std::string>{"menu 10"}));
 }
 
+TEST(EventQueue, AStopDroppedIsRememberedOnce) {
+  EventQueue queue;
+  std::vector<std::string> handled;
+  queue.SetDispatcher([&](const Event& e) { handled.push_back(Name(e)); });
+  queue.SetDropping(true);
+  queue.Post(Event::MenuCommand(MenuId::Run));
+  queue.Post(Event::Of(EventKind::TimerTick, WindowId::Main));
+  EXPECT_FALSE(queue.TakeDroppedStop()) << "only Stop is remembered";
+  queue.Post(Event::MenuCommand(MenuId::Stop));
+  queue.Post(Event::MenuCommand(MenuId::Step));
+  EXPECT_TRUE(queue.TakeDroppedStop());
+  EXPECT_FALSE(queue.TakeDroppedStop());
+  queue.SetDropping(false);
+  queue.Post(Event::MenuCommand(MenuId::Stop));
+  EXPECT_FALSE(queue.TakeDroppedStop()) << "a Stop handled is not remembered";
+  EXPECT_EQ(handled, (std::vector<std::string>{"menu 9"}));
+}
+
 TEST(EventQueue, WorkRunAsAnEventHoldsBackWhatItRaises) {
   EventQueue queue;
   std::vector<std::string> handled;

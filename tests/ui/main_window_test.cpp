@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
+#include "settings/settings_file.h"
 #include "tests/support/test_program.h"
 #include "ui/menu_table.h"
 
@@ -14,6 +16,9 @@ namespace owlet {
 namespace {
 
 using testing::TestProgram;
+
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
 
 TEST(MainWindow, BuildsAtItsPlaceWithTheLabelsAsBuilt) {
   TestProgram p;
@@ -119,7 +124,23 @@ TEST_P(FitListingTest, ListingKeepsItsPlaceAndFollowsTheWindow) {
 INSTANTIATE_TEST_SUITE_P(Sizes, FitListingTest,
                          ::testing::Values(FitCase{{228, 81, 661, 516}, {5, 5, 650, 464}},
                                            FitCase{{0, 0, 800, 600}, {5, 5, 789, 548}},
-                                           FitCase{{10, 10, 11, 52}, {5, 5, 0, 0}}));
+                                           FitCase{{10, 10, 11, 52}, {5, 5, 0, 0}},
+                                           // Sizes as a settings file may give them.
+                                           FitCase{{0, 0, kIntMin, kIntMin + 51}, {5, 5, 0, 0}},
+                                           FitCase{{0, 0, kIntMax, kIntMax}, {5, 5, kIntMax - 11, kIntMax - 52}}));
+
+// The saved geometry goes to the main window as read; the fit that follows
+// cannot overflow, whatever the file says.
+TEST(FitListing, ExtremeSizesFromTheSettingsFileFitWithoutOverflow) {
+  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "owlet-fit-OWLET.ini";
+  std::ofstream(path, std::ios::binary) << "[Config]\r\nWinWidth=99999999999\r\nWinHeight=-2147483648\r\n";
+  TestProgram p;
+  ReadSettings(p.cx, path.string());
+  ASSERT_GT(p.st().WinWidth, 0);
+  p.ui.SetGeometry(WindowId::Main, {p.st().WinLeft, p.st().WinTop, p.st().WinWidth, p.st().WinHeight});
+  FitListing(p.cx);
+  EXPECT_EQ(p.ui.listingPlace, (Geometry{5, 5, kIntMax - 11, 0}));
+}
 
 TEST(MainWindow, FontSizeReplacesTheFontAndChecksOnlyThatSize) {
   TestProgram p;

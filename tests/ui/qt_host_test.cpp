@@ -442,6 +442,17 @@ TEST_F(QtHostTest, PumpEventsKeepsTheWindowsAliveAndDropsProgramEvents) {
   EXPECT_EQ(MenuEvents(), std::vector<MenuId>{MenuId::Run});
 }
 
+TEST_F(QtHostTest, PumpEventsTellsOfAStopChosenMeanwhile) {
+  QTimer::singleShot(0, [this] { host_->Action(MenuId::Step)->trigger(); });
+  EXPECT_FALSE(host_->PumpEvents(3));
+  QTimer::singleShot(0, [this] { QTest::keyClick(main(), Qt::Key_Pause); });
+  EXPECT_TRUE(host_->PumpEvents(3));
+  QTimer::singleShot(0, [this] { host_->Action(MenuId::Stop)->trigger(); });
+  EXPECT_TRUE(host_->PumpEvents(3));
+  EXPECT_FALSE(host_->PumpEvents(3));
+  EXPECT_TRUE(MenuEvents().empty());
+}
+
 TEST_F(QtHostTest, MissingManualIsReportedInAMessageBox) {
   std::ofstream("OWLET User's Manual.pdf");  // empty counts as missing
   std::string title, text;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -287,7 +288,7 @@ TEST(CogViewerUpdate, WithoutSelectionSendsTheHalvesButWritesNothing) {
   CogUpdate(p.cx, viewer, Listing{});
   EXPECT_EQ(p.line.Packets(), (std::vector<std::string>{"l 5678", "h 1234", "d 000"}));
   EXPECT_EQ(viewer.ValueField, "");
-  EXPECT_EQ(p.clock.SleptMs(), 250);
+  EXPECT_EQ(p.clock.SleptMs(), 1) << "one dump, answered after 1 ms";
 }
 
 TEST(CogViewerUpdate, WithoutEqualsSignOnlyReadsAgainAndRefreshes) {
@@ -327,6 +328,10 @@ TEST(CogViewerLayout, FollowsTheClientSize) {
       // At the creation size the list is 269 high, not the 265 it is created with.
       {290, 316, {5, 5, 280, 269}, {215, 288, 70, 25}, {7, 277, 205, 15}, {4, 293, 200, 19}},
       {400, 500, {5, 5, 390, 453}, {215, 472, 70, 25}, {7, 461, 205, 15}, {4, 477, 200, 19}},
+      // Sizes as a settings file may give them: nothing overflows.
+      {std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), {5, 5, 0, 0},
+       {215, std::numeric_limits<int>::min(), 70, 25}, {7, std::numeric_limits<int>::min(), 205, 15},
+       {4, std::numeric_limits<int>::min(), 200, 19}},
   };
   for (const auto& c : cases) {
     TestProgram p;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,9 @@ TEST(HubViewerLayout, FollowsTheClientSize) {
   } cases[] = {
       {289, 205, {5, 5, 279, 170}, 180, 182},  // the creation size keeps the creation rows
       {400, 300, {5, 5, 390, 265}, 275, 277},
+      // Sizes as a settings file may give them: nothing overflows.
+      {std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), {5, 5, 0, 0},
+       std::numeric_limits<int>::min(), std::numeric_limits<int>::min()},
   };
   for (const auto& c : cases) {
     TestProgram p;

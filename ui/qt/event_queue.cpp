@@ -5,7 +5,11 @@
 namespace owlet {
 
 void EventQueue::Post(const Event& event) {
-  if (dropping_ || !dispatch_) return;
+  if (dropping_) {
+    if (event.kind == EventKind::Menu && event.item == static_cast<int>(MenuId::Stop)) droppedStop_ = true;
+    return;
+  }
+  if (!dispatch_) return;
   if (busy_) {
     const bool tickWaiting =
         event.kind == EventKind::TimerTick &&

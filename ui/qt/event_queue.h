@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 
 #include "core/events.h"
 
@@ -25,6 +26,9 @@ public:
 
   void SetDropping(bool dropping) { dropping_ = dropping; }
   bool Dropping() const { return dropping_; }
+  // Whether a Stop was among the events dropped since the last call: a Stop
+  // is carried out after the pause rather than lost.
+  bool TakeDroppedStop() { return std::exchange(droppedStop_, false); }
 
 private:
   std::function<void(const Event&)> dispatch_;
@@ -32,6 +36,7 @@ private:
   std::deque<Event> waiting_;
   bool busy_ = false;
   bool dropping_ = false;
+  bool droppedStop_ = false;
 };
 
 }  // namespace owlet

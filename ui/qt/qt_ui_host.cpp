@@ -396,7 +396,7 @@ void QtUiHost::StartTimer(int ms) { timer_.start(ms); }
 
 void QtUiHost::StopTimer() { timer_.stop(); }
 
-void QtUiHost::PumpEvents(int count) {
+bool QtUiHost::PumpEvents(int count) {
   const bool before = events_.Dropping();
   events_.SetDropping(true);
   for (int i = 0; i < count; ++i) {
@@ -404,6 +404,7 @@ void QtUiHost::PumpEvents(int count) {
     clock_.SleepMs(10);
   }
   events_.SetDropping(before);
+  return events_.TakeDroppedStop();
 }
 
 void QtUiHost::OpenWithDesktop(const std::string& pathOrUrl) {

@@ -90,7 +90,7 @@ public:
   void ModelChanged(ModelId model);
   void StartTimer(int ms) override;
   void StopTimer() override;
-  void PumpEvents(int count) override;
+  bool PumpEvents(int count) override;
   void OpenWithDesktop(const std::string& pathOrUrl) override;
 
 private:

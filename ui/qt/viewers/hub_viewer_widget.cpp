@@ -95,14 +95,15 @@ void HubViewerWidget::PlaceControls() {
   update_->setGeometry(QRectOf(model_.UpdateButton));
 }
 
-// New rows are a fill, which starts the list afresh at its top. A layout or
-// the saved "done" leaves the rows as they are, and the list where it was.
+// A fill rebuilds the list, which starts afresh at its top, also when its
+// rows came out the same. A layout or the saved "done" leaves the rows as
+// they are, and the list where it was.
 void HubViewerWidget::ShowRows() {
-  if (shownRows_ == model_.Rows) return;
-  shownRows_ = model_.Rows;
+  if (shownFill_ == model_.FillNumber) return;
+  shownFill_ = model_.FillNumber;
   QStringList lines;
-  lines.reserve(static_cast<qsizetype>(shownRows_.size()));
-  for (const std::string& row : shownRows_) lines.append(QStringOfCp1252(row));
+  lines.reserve(static_cast<qsizetype>(model_.Rows.size()));
+  for (const std::string& row : model_.Rows) lines.append(QStringOfCp1252(row));
   rows_->setStringList(lines);
   list_->scrollToTop();
 }

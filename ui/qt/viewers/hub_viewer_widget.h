@@ -58,7 +58,7 @@ private:
   QPushButton* previous_;
   QPushButton* next_;
   QPushButton* update_;
-  std::vector<std::string> shownRows_;
+  int shownFill_ = -1;  // the model's FillNumber of the rows shown
   std::vector<std::string> shownFormats_;
   bool showing_ = false;  // the widgets are being set from the model: nothing to report
 };

@@ -1,0 +1,34 @@
+#pragma once
+// Reading and writing a file whole.
+//
+// Every input of the programs (sources, "OWLET.ini", images) is read so: no
+// read throws, a folder or a file that opens but cannot be read is
+// unreadable, and an input without end (/dev/zero, a device) stops at a size
+// no real file of these kinds reaches.
+//
+// The files the debugger keeps ("OWLET.ini", "asmsource.spin") are replaced
+// so that a write that fails half-way (a full disk) leaves the old file whole.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace owlet {
+
+enum class FileRead { Ok, Unreadable, TooLarge };
+
+inline constexpr size_t kMaxInputBytes = size_t{64} << 20;
+
+// The whole file at path into bytes (empty unless Ok).
+FileRead ReadWholeFile(const std::string& path, std::string& bytes, size_t limit = kMaxInputBytes);
+
+// Makes text the whole content of the file the path leads to, through its
+// symbolic links. The text goes to a new file of a name no other process can
+// hold, beside that file, which then takes its place by a rename and keeps
+// its permissions; on failure the new file is removed. Where no file can be
+// made beside it (a folder that cannot be written), the file is written in
+// place. Nothing is written to a file that cannot be written itself, nor to
+// anything but a plain file. True when the text landed whole.
+bool ReplaceWholeFile(const std::string& path, std::string_view text);
+
+}  // namespace owlet

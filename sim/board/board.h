@@ -1,0 +1,67 @@
+#pragma once
+// The chip on a board: booted from a program image, its serial line on
+// P30/P31 wired to the PC's port, the rest of the pins at their external
+// levels. It runs in real time at the chip's clock, or as fast as it can;
+// the pacing never changes a result, only when it is seen. A CLKSET reboot
+// boots the same image again, as a board whose EEPROM holds it does.
+
+#include <cstdint>
+#include <functional>
+
+#include "sim/board/uart_device.h"
+#include "sim/chip/chip.h"
+#include "sim/chip/serial_end.h"
+#include "sim/image/program_image.h"
+
+namespace owlet::sim {
+
+struct BoardOptions {
+  uint32_t baud = kDefaultBaud;
+  bool fast = false;                    // not paced by the wall clock
+  uint32_t externalPins = 0xF0000000u;  // P28..P31 pulled up; P31 is the line's
+};
+
+class Board : public SerialEnd {
+public:
+  // Boots the image on the chip.
+  Board(Chip& chip, ProgramImage image, const BoardOptions& options);
+
+  // The PC's side of the line: bytes into P31 from the chip's current
+  // clock on, the chip run up to a wall-clock time, and what P30 has sent.
+  void Receive(const uint8_t* data, int n) override;
+  void AdvanceTo(int64_t nowUs) override;
+  int Available() override;
+  int Take(uint8_t* buffer, int n) override;
+
+  // Boots another image, as a download into the chip does; the clock goes
+  // on counting.
+  void Load(ProgramImage image);
+  // Runs the chip for that many clocks, unpaced.
+  void RunFor(uint64_t clocks);
+  // Clocks since the first boot, reboots included.
+  uint64_t Elapsed() const { return clocksBefore_ + chip_.Clock(); }
+  Chip& ChipRef() { return chip_; }
+  // Told after a reboot, once the image runs again.
+  void OnReboot(std::function<void()> listener) { onReboot_ = std::move(listener); }
+
+private:
+  void RunUntil(uint64_t elapsed);
+  void Boot();
+  void Anchor(int64_t nowUs);
+
+  Chip& chip_;
+  ProgramImage image_;
+  BoardOptions options_;
+  UartDevice uart_;
+  uint64_t clocksBefore_ = 0;  // the clocks of the runs before the last reboot
+  std::function<void()> onReboot_;
+
+  // Real time: the chip's clock at anchorUs_ was anchorClock_ (as Elapsed)
+  // and has run at anchorHz_ since.
+  bool anchored_ = false;
+  int64_t anchorUs_ = 0;
+  uint64_t anchorClock_ = 0;
+  int64_t anchorHz_ = 0;
+};
+
+}  // namespace owlet::sim

@@ -1,0 +1,32 @@
+#include "sim/board/boot.h"
+
+namespace owlet::sim {
+
+namespace {
+
+constexpr uint32_t kInterpreterPar = 0x0004;
+constexpr uint8_t kClockSelect = 0x07;
+constexpr uint8_t kExternalClock = 2;  // XINPUT; 3..7 the crystal, times 1 to 16
+
+// A header's clock frequency is the crystal's (or the input's) times the
+// PLL factor of its clock mode; the RC modes need no crystal.
+void SetCrystal(Chip& chip, const ImageHeader& header) {
+  if ((header.clockMode & kClockSelect) < kExternalClock || header.clockHz == 0) return;
+  constexpr int64_t kProbeHz = 1'000'000;
+  const int64_t factorTimesProbe = ClockHzOf(header.clockMode, kProbeHz);
+  if (factorTimesProbe <= 0) return;
+  chip.SetXinHz(static_cast<int64_t>(header.clockHz) * kProbeHz / factorTimesProbe);
+}
+
+}  // namespace
+
+void BootImage(Chip& chip, const ProgramImage& image) {
+  chip.ResetStopped();
+  Hub& hub = chip.HubRef();
+  for (uint32_t address = 0; address < image.hubRam.size(); ++address) hub.WriteByte(address, image.hubRam[address]);
+  SetCrystal(chip, image.header);
+  chip.SetCfg(image.header.clockMode);
+  chip.StartCog(0, kInterpreterAddress, kInterpreterPar);
+}
+
+}  // namespace owlet::sim

@@ -1,0 +1,117 @@
+#include "sim/cli/image_mode.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/board/board.h"
+#include "sim/chip/kernel_engine.h"
+#include "sim/cli/binary_file.h"
+#include "sim/cli/notices.h"
+#include "sim/cli/serve.h"
+#include "sim/cli/vcd_writer.h"
+
+namespace owlet::sim::cli {
+
+namespace {
+
+// Headless runs go in slices of this many clocks, so what P30 sends reaches
+// standard output as the run goes on.
+constexpr uint64_t kHeadlessSlice = 1'000'000;
+
+std::optional<ProgramImage> ReadImage(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadBinaryFile(path, bytes, error)) {
+    std::cerr << "owlet-sim: " << error << '\n';
+    return std::nullopt;
+  }
+  std::optional<ProgramImage> image = CheckProgramImage(bytes, *ImageKindOfName(path), error);
+  if (!image) std::cerr << "owlet-sim: " << path << " cannot be booted: " << error << '\n';
+  return image;
+}
+
+void CopyOutput(Board& board) {
+  uint8_t buffer[4096];
+  for (int n; (n = board.Take(buffer, sizeof buffer)) > 0;)
+    std::fwrite(buffer, 1, static_cast<size_t>(n), stdout);
+}
+
+int RunHeadless(const Options& options, Board& board) {
+  if (!options.serialIn.empty()) {
+    std::vector<uint8_t> input;
+    std::string error;
+    if (!ReadBinaryFile(options.serialIn, input, error)) {
+      std::cerr << "owlet-sim: " << error << '\n';
+      return 1;
+    }
+    board.Receive(input.data(), static_cast<int>(input.size()));
+  }
+  for (uint64_t left = *options.runCycles; left > 0;) {
+    const uint64_t slice = std::min(left, kHeadlessSlice);
+    board.RunFor(slice);
+    left -= slice;
+    CopyOutput(board);
+  }
+  std::fflush(stdout);
+  bool ok = true;
+  Chip& chip = board.ChipRef();
+  if (!options.dumpCog.empty()) {
+    auto dump = CogDump(chip, static_cast<int>(options.cog.value_or(0)));
+    ok = WriteBinaryFile(options.dumpCog, dump.data(), dump.size()) && ok;
+  }
+  if (!options.dumpHub.empty()) {
+    const auto& ram = chip.HubRef().Ram();
+    ok = WriteBinaryFile(options.dumpHub, ram.data(), kImageRamBytes) && ok;
+  }
+  if (!ok) std::cerr << "owlet-sim: cannot write a dump file\n";
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int RunImage(const Options& options) {
+  std::optional<ProgramImage> image = ReadImage(options.File());
+  if (!image) return 1;
+  Chip chip;
+  chip.OnNotReproduced(ReportNotReproduced);
+  BoardOptions boardOptions;
+  boardOptions.baud = options.baud.value_or(kDefaultBaud);
+  boardOptions.fast = options.fast;
+  if (options.pins) boardOptions.externalPins = *options.pins;
+  Board board(chip, std::move(*image), boardOptions);
+
+  VcdWriter vcd;
+  if (!options.vcdFile.empty() && !vcd.Open(options.vcdFile)) {
+    std::cerr << "owlet-sim: cannot write " << options.vcdFile << '\n';
+    return 1;
+  }
+  vcd.AttachFollowingRate(chip);
+  board.OnReboot([&] {
+    vcd.Rebase();
+    std::cerr << "owlet-sim: the program rebooted the chip (CLKSET); the image boots again at once\n";
+  });
+  if (options.runCycles) return RunHeadless(options, board);
+
+  ServeSetup setup;
+  setup.port = static_cast<int>(options.port);
+  setup.fast = options.fast;
+  setup.watched = options.File();
+  setup.reload = [&] {
+    std::optional<ProgramImage> changed = ReadImage(options.File());
+    if (!changed) {
+      std::cerr << "owlet-sim: keeping the program loaded before\n";
+      return;
+    }
+    vcd.Rebase();
+    board.Load(std::move(*changed));
+    std::cout << "owlet-sim: program reloaded" << std::endl;
+  };
+  setup.busy = [] { return true; };
+  return ServeOnPty(board, setup);
+}
+
+}  // namespace owlet::sim::cli

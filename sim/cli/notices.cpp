@@ -1,0 +1,34 @@
+#include "sim/cli/notices.h"
+
+#include <iostream>
+#include <set>
+
+namespace owlet::sim::cli {
+
+namespace {
+
+const char* Notice(NotReproduced what) {
+  switch (what) {
+    case NotReproduced::kVideoPicture:
+      return "the program uses the video generator: its pins and WAITVID timing are simulated, "
+             "but no picture is made";
+    case NotReproduced::kAnalogInput:
+      return "the program reads a pin through a counter with feedback (an analog-to-digital "
+             "converter): the pin is read as a logic level, not as a voltage";
+    case NotReproduced::kClockStartup:
+      return "the program starts the crystal or the PLL with CLKSET: they are ready at once, "
+             "without the start-up time of a real crystal";
+  }
+  return "the program uses something the virtual chip does not reproduce";
+}
+
+}  // namespace
+
+void ReportNotReproduced(NotReproduced what) {
+  // Once per run, also across reboots of the chip.
+  static std::set<NotReproduced> told;
+  if (!told.insert(what).second) return;
+  std::cerr << "owlet-sim: not reproduced: " << Notice(what) << '\n';
+}
+
+}  // namespace owlet::sim::cli

@@ -1,0 +1,20 @@
+#pragma once
+// A program as the co-simulation runs it: what goes into the ROM in the
+// booter's place and into hub RAM, and how long it runs.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace owlet::cosim {
+
+struct CosimProgram {
+  std::string name;
+  std::vector<uint32_t> cog0;       // cog 0's program, in the booter's place
+  std::vector<uint8_t> hub;         // hub RAM from $0000 (the rest zero)
+  uint32_t external = 0;            // the levels of the pins no cog drives
+  uint64_t clocks = 0;              // how long both run
+  double serialClocksPerBit = 0;    // P30 read as a serial line when > 0
+};
+
+}  // namespace owlet::cosim

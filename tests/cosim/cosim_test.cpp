@@ -1,0 +1,131 @@
+// The virtual Propeller against the chip's own Verilog: the table of test
+// programs and the golden image clock by clock or at checkpoints, and seeded
+// random programs clock by clock. A failure names the first clock at which
+// the chips differ and what differs; a random program replays from its seed
+// (scripts/cosim-sweep.sh).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim/image/debug_image.h"
+
+#include "tests/cosim/booted_hub.h"
+#include "tests/cosim/cosim.h"
+#include "tests/cosim/engine_chip.h"
+#include "tests/cosim/program_table.h"
+#include "tests/cosim/random_program.h"
+
+namespace owlet::cosim {
+namespace {
+
+const std::vector<TableProgram>& Table() {
+  static const std::vector<TableProgram> table = ProgramTable(OWLET_FIXTURES);
+  return table;
+}
+
+std::string Report(const CosimProgram& program, const CosimResult& result) {
+  return program.name + ": the chips differ from clock " + std::to_string(result.clock) + " on: " +
+         result.difference;
+}
+
+// Where the engine is known to part from the Verilog (reported to its
+// developers): the test expects that difference, at that clock, so it fails
+// once the engine is mended, and the entry has to go.
+struct KnownDifference {
+  const char* program;
+  uint64_t clock;
+  const char* why;
+};
+
+const std::vector<KnownDifference> kKnownDifferences = {};
+
+// Checks a comparison: agreement, or the known difference.
+void ExpectAgreement(const CosimProgram& program, const CosimResult& result) {
+  for (const KnownDifference& known : kKnownDifferences) {
+    if (program.name != known.program) continue;
+    EXPECT_FALSE(result.agree) << program.name << " agrees now: remove it from the known differences";
+    EXPECT_EQ(result.clock, known.clock) << Report(program, result);
+    std::printf("known difference: %s (%s)\n", Report(program, result).c_str(), known.why);
+    return;
+  }
+  EXPECT_TRUE(result.agree) << Report(program, result);
+}
+
+class TableCosim : public testing::TestWithParam<size_t> {};
+
+TEST_P(TableCosim, AgreesWithTheVerilogClockByClock) {
+  const CosimProgram& program = Table()[GetParam()].program;
+  ExpectAgreement(program, Cosimulate(program, Granularity::kEveryClock));
+}
+
+// The engine alone leaves the values the Verilog gives (program_table_test
+// checks them on the Verilog model).
+TEST_P(TableCosim, TheEngineLeavesTheVerilogsValues) {
+  const TableProgram& t = Table()[GetParam()];
+  RomImage rom;
+  rom.PutBooter(t.program.cog0);
+  EngineChip engine(rom);
+  engine.SetExternalPins(t.program.external);
+  engine.PowerUp(t.program.hub);
+  engine.RunUntil(t.program.clocks);
+  for (const HubCheck& check : t.verilog)
+    EXPECT_EQ(engine.HubLong(check.address), check.value) << t.program.name << ": hub $" << std::hex << check.address;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TableCosim, testing::Range<size_t>(0, Table().size()));
+
+// The golden image to its last byte: the ROM's Spin interpreter in cog 0,
+// the serial driver and the squarer in two more cogs.
+TEST(HelloCosim, SendsItsTextAtTheVerilogsClocks) {
+  std::vector<uint8_t> image = ReadFileBytes(std::string(OWLET_FIXTURES) + "/boot/hello.binary");
+  std::vector<uint8_t> text = ReadFileBytes(std::string(OWLET_FIXTURES) + "/boot/hello.serial.txt");
+  CosimProgram program;
+  program.name = "hello.binary";
+  program.cog0 = LaunchProgram();
+  program.hub = HubAsBooted(image);
+  program.external = 1u << 31 | 1u << 30;
+  program.clocks = 3'100'000;  // the Verilog sends the last byte by clock 2 970 804
+  program.serialClocksPerBit = 80'000'000.0 / 115200;
+  CosimResult result = Cosimulate(program, Granularity::kCheckpoints);
+  EXPECT_TRUE(result.agree) << Report(program, result);
+  EXPECT_EQ(std::string(result.serial.begin(), result.serial.end()), std::string(text.begin(), text.end()));
+}
+
+// An image with the debug kernel (kernel/), as --build-image makes it: the
+// interpreter hands cog 0 to the monitor, which starts the code in cog 1;
+// then the monitor waits for a start bit and the stub pauses between its
+// looks at the mailbox, alike in both chips.
+TEST(KernelCosim, TheDebugImageBootsAndWaitsAsOnTheVerilog) {
+  std::ifstream in(std::string(OWLET_EXAMPLES) + "/blink.spin", std::ios::binary);
+  std::stringstream source;
+  source << in.rdbuf();
+  std::string error;
+  std::optional<std::vector<uint8_t>> image = sim::BuildDebugImage(pasm::Assemble(source.str()), 0, error);
+  ASSERT_TRUE(image) << error;
+  CosimProgram program;
+  program.name = "blink.spin with the debug kernel";
+  program.cog0 = LaunchProgram();
+  program.hub = HubAsBooted(*image);
+  program.external = 1u << 31;  // the PC's line idles high; P30 is the monitor's
+  program.clocks = 1'000'000;
+  CosimResult result = Cosimulate(program, Granularity::kCheckpoints);
+  ExpectAgreement(program, result);
+  EXPECT_EQ(result.pinChanges, 1u) << "the monitor drives P30 high and keeps it there";
+}
+
+class RandomCosim : public testing::TestWithParam<uint64_t> {};
+
+TEST_P(RandomCosim, AgreesWithTheVerilogClockByClock) {
+  CosimProgram program = RandomProgram(GetParam());
+  ExpectAgreement(program, Cosimulate(program, Granularity::kEveryClock));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomCosim, testing::Range<uint64_t>(1, 301));
+
+}  // namespace
+}  // namespace owlet::cosim

@@ -1,0 +1,46 @@
+// The image check on any file given as a .binary or a .eeprom: it never
+// fails badly, an image it accepts boots into a hub RAM that sums to zero
+// with the header's bases inside it, and a binary whose checksum byte is
+// sealed is never refused for its checksum.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/image/program_image.h"
+#include "tests/fuzz/fuzz_check.h"
+
+using owlet::fuzz::Require;
+using namespace owlet::sim;
+
+namespace {
+
+void CheckAccepted(const ProgramImage& image) {
+  Require(image.hubRam.size() == kImageRamBytes, "an accepted image fills hub RAM");
+  Require(ByteSum(image.hubRam) == 0, "an accepted image's hub RAM sums to 0");
+  const ImageHeader& h = image.header;
+  Require(h.pbase == kProgramBase, "an accepted image starts at $0010");
+  Require(h.pcurr >= h.pbase && h.pcurr < h.vbase && h.vbase + kStackFrameBytes <= h.dbase &&
+              h.dbase <= h.dcurr && h.dcurr < kImageRamBytes,
+          "an accepted image's bases lie in order inside hub RAM");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> bytes(data, data + size);
+  for (ImageKind kind : {ImageKind::kBinary, ImageKind::kEeprom}) {
+    std::string error;
+    auto image = CheckProgramImage(bytes, kind, error);
+    Require(image.has_value() == error.empty(), "an image is refused exactly when a message says why");
+    if (image) CheckAccepted(*image);
+  }
+  if (size >= kImageHeaderBytes && size <= kImageRamBytes) {
+    SealChecksum(bytes);
+    std::string error;
+    CheckProgramImage(bytes, ImageKind::kBinary, error);
+    Require(error.find("checksum") == std::string::npos, "a sealed binary's checksum is right");
+  }
+  return 0;
+}

@@ -1,0 +1,88 @@
+// owlet-sim --build-image as a user runs it: the image it writes, the
+// mistakes it refuses, and the image served on COM6 with the real kernel
+// answering through a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/posix_serial_port.h"
+#include "sim/image/debug_image.h"
+#include "sim/image/program_image.h"
+#include "tests/sim/sim_program_fixture.h"
+
+namespace owlet::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExamples = OWLET_EXAMPLES;
+
+std::vector<uint8_t> BuiltInProcess(const std::string& source) {
+  std::ifstream in(source, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  return BuildDebugImage(pasm::Assemble(text.str()), 0x7000, error).value_or(std::vector<uint8_t>{});
+}
+
+class BuildImage : public OwletSimProgram {};
+
+TEST_F(BuildImage, WritesTheBinaryOrTheEepromByTheOutputsName) {
+  const std::string source = kExamples + "/hardware/blink_leds.spin";
+  ASSERT_EQ(Run({"--build-image", "--par", "$7000", "-o", Path("blink.binary"), source}), 0) << Output();
+  const std::vector<uint8_t> binary = ReadFile(Path("blink.binary"));
+  EXPECT_EQ(binary, BuiltInProcess(source));
+  std::string error;
+  EXPECT_TRUE(CheckProgramImage(binary, ImageKind::kBinary, error)) << error;
+
+  ASSERT_EQ(Run({"--build-image", "--par", "$7000", "-o", Path("blink.eeprom"), source}), 0) << Output();
+  const std::vector<uint8_t> eeprom = ReadFile(Path("blink.eeprom"));
+  ASSERT_EQ(eeprom.size(), 32768u);
+  EXPECT_TRUE(std::equal(binary.begin(), binary.end(), eeprom.begin()));
+  EXPECT_TRUE(CheckProgramImage(eeprom, ImageKind::kEeprom, error)) << error;
+  EXPECT_TRUE(Output().empty()) << Output();
+}
+
+TEST_F(BuildImage, RefusesWhatItCannotBuild) {
+  { std::ofstream(Path("bare.spin")) << "DAT\n  org 0\nloop jmp #loop\n"; }
+  { std::ofstream(Path("bad.spin")) << "DAT\n  org 0\n  frobnicate 1\n"; }
+  struct Refusal {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* says;
+  };
+  const Refusal refusals[] = {
+      {{"--build-image", kExamples + "/blink.spin"}, 2, "needs -o OUT"},
+      {{"--build-image", "-o", Path("x.bin"), kExamples + "/blink.spin"}, 2, ".binary or an .eeprom"},
+      {{"--build-image", "--list", "-o", Path("x.binary"), kExamples + "/blink.spin"}, 2, "--build-image"},
+      {{"--build-image", "-o", Path("x.binary"), Path("bare.spin")}, 1, "bare.spin does not begin"},
+      {{"--build-image", "-o", Path("x.binary"), Path("bad.spin")}, 1, "bad.spin:3:"},
+      {{"--build-image", "-o", Path("x.binary"), Path("missing.spin")}, 1, "missing.spin"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.says);
+    EXPECT_EQ(Run(r.args), r.exitCode);
+    EXPECT_NE(Output().find(r.says), std::string::npos) << Output();
+    EXPECT_FALSE(fs::exists(Path("x.binary")));
+  }
+}
+
+// The image served: the real kernel answers over the pseudo-terminal as the
+// debugger asks, within its pauses.
+TEST_F(BuildImage, TheImageServedOnComSixAnswersAsTheKernel) {
+  ASSERT_EQ(Run({"--build-image", "-o", Path("table.binary"), kExamples + "/table.spin"}), 0) << Output();
+  pid_ = Start({Path("table.binary")});
+  ASSERT_TRUE(AwaitOutput("listening on COM6"));
+  auto port = PosixSerialPort::Open(Path("COM6"));
+  ASSERT_NE(port, nullptr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the program starts its cogs
+  EXPECT_EQ(Ask(*port, 'i', 0, 4), (std::vector<uint8_t>{0x18, 0, 0, 0}));
+  const std::vector<uint8_t> cog = Ask(*port, 'd', 0, 2048);
+  ASSERT_EQ(cog.size(), 2048u);
+  EXPECT_EQ(LongAt(cog, 0), 0x08BC0608u);   // the stub
+  EXPECT_EQ(LongAt(cog, 12), 0xA0FC3600u);  // mov index, #0
+}
+
+}  // namespace
+}  // namespace owlet::sim

@@ -1,0 +1,129 @@
+// Bad and stray bytes on the debug kernel's serial line: the monitor takes
+// up the next packet, answers it, and never lets a byte that is not a
+// packet change the debugged cog.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "tests/kernel/kernel_board.h"
+
+namespace owlet::sim::test {
+namespace {
+
+uint8_t Letter(char c) { return static_cast<uint8_t>(c | 0x80); }
+
+struct Stray {
+  const char* what;
+  std::vector<uint8_t> bytes;
+  size_t answer;  // bytes the monitor sends for them
+};
+
+TEST(KernelLine, StrayBytesChangeNothingAndTheNextPacketIsAnswered) {
+  const Stray strays[] = {
+      {"a lone packet start", {0x05}, 0},
+      {"a packet cut after its letter", {0x05, Letter('d')}, 0},
+      {"a packet cut after its low byte", {0x05, Letter('w'), 0x0C}, 0},
+      {"a letter without bit 7", {0x05, 'w', 0x0C, 0x00}, 0},
+      {"an unknown letter", {0x05, Letter('z'), 0x0C, 0x00}, 0},
+      {"upper-case letters", {0x05, Letter('W'), 0x0C, 0x00, 0x05, Letter('B'), 0x0D, 0x00}, 0},
+      {"raw bytes other than 0 and 1", {0x02, 0x7F, 0x80, 0xE4, 0xF7, 0xFF}, 0},
+      {"a start taken afresh", {0x05, 0x05, Letter('i'), 0x00, 0x00}, 4},
+  };
+  for (const Stray& s : strays) {
+    SCOPED_TRACE(s.what);
+    KernelBoard k("classes.spin", 0x7000);
+    const std::vector<uint32_t> before = k.Dump();
+    ASSERT_EQ(before.size(), 512u);
+    k.Send(s.bytes);
+    EXPECT_EQ(k.Collect(30).bytes.size(), s.answer);  // a cut packet is forgotten meanwhile
+    k.Command('i', 0);
+    const Reply info = k.Await(4, 50);
+    ASSERT_EQ(info.bytes.size(), 4u);
+    EXPECT_EQ(LongAt(info.bytes, 0), 0x18u);
+    const std::vector<uint32_t> after = k.Dump();
+    ASSERT_EQ(after.size(), 512u);
+    for (uint32_t a = 12; a < 0x1F0; ++a) EXPECT_EQ(after[a], before[a]) << "long " << a;
+  }
+}
+
+// Noise that holds no packet start and no stop byte, at home and while
+// the code runs: nothing is written, the code runs on, and the kernel
+// answers afterwards.
+TEST(KernelLine, NoiseLeavesTheCodeAlone) {
+  std::mt19937 random(18);
+  std::vector<uint8_t> noise(600);
+  for (uint8_t& b : noise) {
+    do b = static_cast<uint8_t>(random());
+    while (b == 0x05 || b <= 0x01);
+  }
+  KernelBoard k("classes.spin", 0x7000);
+  const std::vector<uint32_t> before = k.Dump();
+  ASSERT_EQ(before.size(), 512u);
+  k.Send(noise);
+  EXPECT_TRUE(k.Collect(100).bytes.empty());
+  const std::vector<uint32_t> after = k.Dump();
+  ASSERT_EQ(after.size(), 512u);
+  for (uint32_t a = 12; a < 0x1F0; ++a) EXPECT_EQ(after[a], before[a]) << "long " << a;
+
+  k.Command('r', 19);
+  k.Collect(20);
+  k.Send(noise);
+  const Reply running = k.Collect(300);
+  ASSERT_GE(running.bytes.size(), 16u) << "pin reports go on";
+  for (size_t i = 0; i + 8 <= running.bytes.size(); i += 8) EXPECT_EQ(running.bytes[i + 1], 0x00) << i;
+  EXPECT_EQ(k.Debugged().Dira(), 1u << 16) << "the loop runs on";
+  EXPECT_GE(k.Debugged().Pc(), 19u);
+  EXPECT_LE(k.Debugged().Pc(), 24u);
+  k.Send({0x00, 0x05, 'p' | 0x80, 0, 0});
+  k.Collect(20);
+  k.Command('i', 0);
+  EXPECT_EQ(k.Await(4, 50).bytes.size(), 4u);
+}
+
+// The receiver at the clocks the kernel allows, while the code runs (the
+// monitor looks at the line a quarter of a bit apart) and at home (it waits
+// for the start bit): a p packet that starts at any moment of those looks is
+// taken whole, and the answers come within the debugger's pauses.
+TEST(KernelLine, TakesEveryByteAtTheClocksTheKernelAllows) {
+  struct Clock {
+    const char* con;
+    int64_t hz;
+  };
+  const Clock clocks[] = {
+      {"_clkmode = xtal1 + pll16x\n  _xinfreq = 4_000_000", 64'000'000},
+      {"_clkmode = xtal1 + pll16x\n  _xinfreq = 5_000_000", 80'000'000},
+      {"_clkmode = xtal2 + pll16x\n  _xinfreq = 6_250_000", 100'000'000},
+  };
+  const std::string stub = [] {
+    std::ifstream in(std::string(OWLET_KERNEL) + "/owlet_stub.spin");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }();
+  for (const Clock& c : clocks) {
+    SCOPED_TRACE(c.hz);
+    const std::string code = "start mov dira, #1\nloop jmp #loop\n";
+    KernelBoard k(SourceText{std::string("CON\n  ") + c.con + "\n" + stub.substr(stub.find("\nDAT\n")) + code});
+    ASSERT_EQ(k.ChipRef().ClockHz(), c.hz);
+    const uint64_t bit = static_cast<uint64_t>(c.hz / 115'200);
+    for (uint64_t phase = 0; phase < bit / 2; phase += bit / 24) {
+      k.Command('r', 12);
+      k.BoardRef().RunFor(k.MsClocks(1) + phase);
+      ASSERT_EQ(k.Debugged().Dira(), 1u) << "running at phase " << phase;
+      k.Command('p', 0);
+      k.Collect(5);
+      EXPECT_EQ(k.Debugged().Dira(), 0u) << "p not taken at phase " << phase;
+      EXPECT_LE(k.Debugged().Pc(), 7u) << "in the stub";
+    }
+    k.Command('d', 0);
+    const Reply dump = k.Collect(250);
+    ASSERT_EQ(dump.bytes.size(), 2048u);
+    EXPECT_LT(dump.lastMs, 215);
+    EXPECT_EQ(LongAt(dump.bytes, 4 * 12), 0xA0FFEC01u);  // mov dira, #1
+  }
+}
+
+}  // namespace
+}  // namespace owlet::sim::test

@@ -1,0 +1,262 @@
+// The real owlet-sim booting program images: headless with what P30 sends
+// on standard output, served on its pseudo-terminal, and refusing images
+// it cannot boot.
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/posix_serial_port.h"
+#include "sim/board/uart.h"
+#include "sim/image/program_image.h"
+#include "tests/sim/test_images.h"
+#include "tests/sim/sim_program_fixture.h"
+
+namespace owlet::sim {
+namespace {
+
+const std::string kBoot = std::string(OWLET_FIXTURES) + "/boot/";
+
+std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Reads from a file descriptor until n bytes have come or a generous time
+// has passed.
+std::string ReadBytes(int fd, size_t n) {
+  std::string got;
+  for (int waited = 0; got.size() < n && waited < 30'000; waited += 50) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    char buffer[256];
+    ssize_t k = read(fd, buffer, sizeof buffer);
+    if (k > 0) got.append(buffer, static_cast<size_t>(k));
+  }
+  return got;
+}
+
+class OwletSimImage : public OwletSimProgram {};
+
+TEST_F(OwletSimImage, HeadlessHelloWritesExactlyWhatTheChipSendsOnP30) {
+  const std::string expected = Text(test::BootFixture("hello.serial.txt"));
+  // hello.spin has sent all by its 40,000,000th clock.
+  const std::pair<const char*, const char*> runs[] = {{"hello.binary", "400000000"}, {"hello.eeprom", "60000000"}};
+  for (const auto& [image, clocks] : runs) {
+    EXPECT_EQ(Run({"--run", clocks, kBoot + image}), 0) << image << ": " << Stderr();
+    EXPECT_EQ(Stdout(), expected) << image;
+  }
+}
+
+TEST_F(OwletSimImage, HelloServedOnComSendsTheSameBytesOverThePseudoTerminal) {
+  pid_ = Start({kBoot + "hello.binary"});
+  ASSERT_TRUE(AwaitOutput("listening on COM6"));
+  // Opened as a plain terminal, without the flush of the debugger's port:
+  // what the chip sent before is waiting in the pseudo-terminal.
+  int fd = open(Path("COM6").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  const std::string expected = Text(test::BootFixture("hello.serial.txt"));
+  EXPECT_EQ(ReadBytes(fd, expected.size()), expected);
+  close(fd);
+}
+
+TEST_F(OwletSimImage, TheSerialInFileArrivesOnP31AtLineRate) {
+  WriteFile("echo.binary", test::EchoImage());
+  WriteFile("echo9600.binary", test::EchoImage(9600));
+  const std::string input = std::string(8, '\xFF') + "Hello, Propeller\n";
+  WriteFile("in.txt", {input.begin(), input.end()});
+  EXPECT_EQ(Run({"--run", "8000000", "--serial-in", "in.txt", "echo.binary"}), 0) << Stderr();
+  EXPECT_EQ(Stdout(), "hELLO, pROPELLER\n");
+  EXPECT_EQ(Run({"--run", "80000000", "--baud", "9600", "--serial-in", "in.txt", "echo9600.binary"}), 0);
+  EXPECT_EQ(Stdout(), "hELLO, pROPELLER\n");
+}
+
+TEST_F(OwletSimImage, BytesWrittenToTheComPortComeBackThroughTheChip) {
+  WriteFile("echo.binary", test::EchoImage());
+  pid_ = Start({"echo.binary"});
+  ASSERT_TRUE(AwaitOutput("listening on COM6"));
+  auto port = PosixSerialPort::Open(Path("COM6"));
+  ASSERT_NE(port, nullptr);
+  // The $FF bytes let the echo find the start bits even if the chip has not
+  // started it yet when they arrive.
+  const std::string line = std::string(8, '\xFF') + "Debug me\n";
+  port->Write(reinterpret_cast<const uint8_t*>(line.data()), static_cast<int>(line.size()));
+  const std::string want = "dEBUG ME\n";
+  std::string back;
+  for (int tries = 0; back.size() < want.size() && tries < 100; ++tries) {
+    uint8_t buffer[64];
+    int n = port->Read(buffer, static_cast<int>(want.size() - back.size()));
+    back.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+  }
+  EXPECT_EQ(back, want);
+}
+
+TEST_F(OwletSimImage, ClksetRebootBootsTheImageAgain) {
+  WriteFile("reboot.binary", test::LauncherImage(test::AssembledDat("reboot.spin")));
+  EXPECT_EQ(Run({"--run", "400000", "reboot.binary"}), 0);
+  EXPECT_GE(Stdout().size(), 3u);
+  EXPECT_EQ(Stdout(), std::string(Stdout().size(), 'B'));
+  EXPECT_NE(Stderr().find("owlet-sim: the program rebooted the chip"), std::string::npos) << Stderr();
+}
+
+TEST_F(OwletSimImage, WhatIsNotReproducedIsSaidOnceWhenTheProgramFirstUsesIt) {
+  WriteFile("uses.binary", test::LauncherImage(test::AssembledDat("not_reproduced.spin")));
+  const std::string source = std::string(OWLET_FIXTURES) + "/board/not_reproduced.spin";
+  for (const std::string& program : {Path("uses.binary"), source}) {
+    EXPECT_EQ(Run({"--run", "100000", program}), 0);
+    const std::string err = Stderr();
+    for (const char* what : {"not reproduced: the program starts the crystal or the PLL with CLKSET",
+                             "not reproduced: the program uses the video generator",
+                             "not reproduced: the program reads a pin through a counter with feedback"}) {
+      const size_t at = err.find(what);
+      EXPECT_NE(at, std::string::npos) << what << " in\n" << err;
+      EXPECT_EQ(err.find(what, at + 1), std::string::npos) << what << " twice";
+    }
+  }
+  EXPECT_EQ(Run({"--run", "60000000", kBoot + "hello.binary"}), 0);
+  EXPECT_EQ(Stderr(), "");
+}
+
+// The dump records all 32 pins in nanoseconds: P30's changes, read back at
+// 115200 baud, are what hello.spin sends, and P0 is never touched.
+TEST_F(OwletSimImage, TheVcdRecordsThePinsOfTheWholeChipInTime) {
+  ASSERT_EQ(Run({"--run", "60000000", "--vcd", Path("hello.vcd"), kBoot + "hello.binary"}), 0);
+  std::ifstream in(Path("hello.vcd"));
+  std::string line, p30, p0;
+  int wires = 0;
+  uint64_t time = 0;
+  int p0Changes = 0;
+  UartReceiver rx;
+  while (std::getline(in, line)) {
+    if (line.rfind("$var wire 1 ", 0) == 0) {
+      ++wires;
+      std::string id = line.substr(12, 1);
+      if (line.find(" P30 $end") != std::string::npos) p30 = id;
+      if (line.find(" P0 $end") != std::string::npos) p0 = id;
+    }
+    if (line.rfind("#", 0) == 0) time = std::stoull(line.substr(1));
+    if (line.size() == 2 && line.substr(1) == p30) rx.Observe(time, line[0] == '1', 1'000'000'000);
+    if (line.size() == 2 && line.substr(1) == p0) ++p0Changes;
+  }
+  rx.AdvanceTo(~0ull);
+  std::string decoded(static_cast<size_t>(rx.Available()), '\0');
+  rx.Take(reinterpret_cast<uint8_t*>(decoded.data()), static_cast<int>(decoded.size()));
+  EXPECT_EQ(wires, 32);
+  EXPECT_EQ(decoded, Text(test::BootFixture("hello.serial.txt")));
+  EXPECT_EQ(p0Changes, 1);  // its level at the start
+}
+
+// Time in the dump goes by the clock rate the program sets.
+TEST_F(OwletSimImage, TheVcdTimeFollowsAClockSwitch) {
+  WriteFile("switch.binary", test::LauncherImage(test::AssembledDat("clock_switch.spin")));
+  ASSERT_EQ(Run({"--run", "200000", "--vcd", Path("switch.vcd"), "switch.binary"}), 0);
+  std::ifstream in(Path("switch.vcd"));
+  std::string line, p0;
+  uint64_t time = 0;
+  std::vector<uint64_t> toggles;
+  while (std::getline(in, line)) {
+    if (line.rfind("$var wire 1 ", 0) == 0 && line.find(" P0 $end") != std::string::npos) p0 = line.substr(12, 1);
+    if (line.rfind("#", 0) == 0) time = std::stoull(line.substr(1));
+    if (line.size() == 2 && line.substr(1) == p0) toggles.push_back(time);
+  }
+  ASSERT_EQ(toggles.size(), 5u);  // the level at the start, then four changes
+  EXPECT_EQ(toggles[2] - toggles[1], 150'000u);
+  EXPECT_NEAR(static_cast<double>(toggles[3] - toggles[2]), 1e6, 1e3);  // CLKSET a few clocks after
+  EXPECT_EQ(toggles[4] - toggles[3], 1'000'000u);
+}
+
+TEST_F(OwletSimImage, AChangedImageIsLoadedAndABadOneKeepsTheOld) {
+  WriteFile("prog.binary", test::EchoImage());
+  pid_ = Start({"prog.binary"});
+  ASSERT_TRUE(AwaitOutput("listening on COM6"));
+  int fd = open(Path("COM6").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  std::vector<uint8_t> bad = test::LauncherImage(test::AssembledDat("reboot.spin"));
+  ++bad[kChecksumOffset];
+  WriteFile("prog.binary", bad);
+  ASSERT_TRUE(AwaitOutput("keeping the program loaded before"));
+  EXPECT_NE(Stderr().find("prog.binary cannot be booted: it has a bad checksum"), std::string::npos);
+  WriteFile("prog.binary", test::LauncherImage(test::AssembledDat("reboot.spin")));
+  ASSERT_TRUE(AwaitOutput("program reloaded"));
+  const std::string sent = ReadBytes(fd, 3);  // the new program, rebooting
+  EXPECT_GE(sent.size(), 3u);
+  EXPECT_EQ(sent, std::string(sent.size(), 'B'));
+  close(fd);
+}
+
+// After the run, hub RAM starts with the image's header, and the cogs hold
+// what the program started in them: the interpreter in cog 0 with PAR
+// $0004, the squarer of hello.spin in cog 2 with its mailbox as PAR.
+TEST_F(OwletSimImage, TheDumpsShowTheBootedHeaderAndTheStartedCogs) {
+  const std::vector<uint8_t> image = test::BootFixture("hello.binary");
+  ASSERT_EQ(Run({"--run", "20000000", "--dump-hub", Path("hub.bin"), "--dump-cog", Path("cog0.bin"),
+                 kBoot + "hello.binary"}),
+            0);
+  const std::vector<uint8_t> hub = ReadFile(Path("hub.bin"));
+  ASSERT_EQ(hub.size(), 32768u);
+  EXPECT_TRUE(std::equal(image.begin(), image.begin() + 16, hub.begin()));
+  EXPECT_EQ(LongAt(hub, 0x0408 / 4), kStackMarker);
+  EXPECT_EQ(LongAt(ReadFile(Path("cog0.bin")), 0x1F0), 0x0004u);
+
+  ASSERT_EQ(Run({"--run", "20000000", "--dump-cog", Path("cog2.bin"), "--cog", "2", kBoot + "hello.binary"}), 0);
+  const std::vector<uint8_t> squarer = ReadFile(Path("cog2.bin"));
+  EXPECT_EQ(LongAt(squarer, 0), 0xA0BC1BF0u);      // mov box, par
+  EXPECT_EQ(LongAt(squarer, 0x1F0), 0x03B8u);      // @mailbox, the first long of VAR
+}
+
+struct BadImage {
+  const char* name;
+  std::vector<uint8_t> (*make)();
+  const char* message;
+};
+
+std::vector<uint8_t> Hello() { return test::BootFixture("hello.binary"); }
+
+const BadImage kBadImages[] = {
+    {"short.binary", [] { return std::vector<uint8_t>(12, 0); }, "it is 12 bytes, too short for the 16-byte header"},
+    {"cut.eeprom", [] { return Hello(); }, "it is 952 bytes; an EEPROM image has 32768"},
+    {"sum.binary",
+     [] {
+       auto b = Hello();
+       ++b[kChecksumOffset];
+       return b;
+     },
+     "it has a bad checksum"},
+    {"far.binary",
+     [] {
+       auto b = Hello();
+       b[10] = 0x00;
+       b[11] = 0x90;  // dbase $9000
+       SealChecksum(b);
+       return b;
+     },
+     "its header's dbase ($9000) points outside hub RAM"},
+};
+
+TEST_F(OwletSimImage, AnImageThatCannotBootIsRefusedWithExitOne) {
+  for (const BadImage& bad : kBadImages) {
+    WriteFile(bad.name, bad.make());
+    for (const std::vector<std::string>& args : {std::vector<std::string>{bad.name},
+                                                 std::vector<std::string>{"--run", "1000", bad.name}}) {
+      EXPECT_EQ(Run(args), 1) << bad.name;
+      EXPECT_NE(Stderr().find(std::string("owlet-sim: ") + bad.name + " cannot be booted: " + bad.message),
+                std::string::npos)
+          << Stderr();
+      EXPECT_EQ(Stdout(), "") << bad.name;
+    }
+  }
+  // A file that is not there or not a file, in either mode.
+  std::filesystem::create_directory(Path("folder.binary"));
+  std::filesystem::create_directory(Path("folder.spin"));
+  for (const char* name : {"missing.binary", "folder.binary", "missing.spin", "folder.spin"}) {
+    EXPECT_EQ(Run({name}), 1) << name;
+    EXPECT_NE(Stderr().find(std::string("owlet-sim: cannot read ") + name), std::string::npos) << Stderr();
+  }
+}
+
+}  // namespace
+}  // namespace owlet::sim
