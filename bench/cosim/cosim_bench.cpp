@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the Verilog model runs (clocks per second of the whole chip, all
 // eight cogs' logic evaluated every clock), alone and compared clock by clock
 // with the engine.
@@ -18,7 +19,7 @@ namespace {
 void BM_VerilogModelHello(benchmark::State& state) {
   RomImage rom;
   rom.PutBooter(LaunchProgram());
-  std::vector<uint8_t> hub = HubAsBooted(ReadFileBytes(std::string(OWLET_FIXTURES) + "/boot/hello.binary"));
+  std::vector<uint8_t> hub = BootedImage(std::string(OWLET_FIXTURES) + "/boot/hello.binary").hubRam;
   const uint64_t kClocks = 1'000'000;
   for (auto _ : state) {
     VerilogChip chip(rom);

@@ -62,6 +62,7 @@ struct CogRun {
   // clock's writes); the generator's edges before `clock` (after their
   // writes); its outputs now.
   static void SetVcfg(Chip& chip, Cog& cog, uint32_t v, uint64_t edge);
+  static void VideoInputsAt(Chip& chip, Cog& cog, uint64_t edge);
   static void VideoHalf(Chip& chip, Cog& cog);
   static void VideoUntil(Chip& chip, Cog& cog, uint64_t clock);
   static uint32_t VideoOutputs(const Chip& chip, const Cog& cog);

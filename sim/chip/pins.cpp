@@ -54,16 +54,22 @@ void CogRun::SetVcfg(Chip& chip, Cog& cog, uint32_t v, uint64_t edge) {
   UpdateBusy(chip, edge + 1);
 }
 
-void CogRun::VideoHalf(Chip& chip, Cog& cog) {
-  if (cog.videoHalfDone_) return;
-  cog.videoHalfDone_ = true;
-  if (cog.nextSdEdge_ < cog.videoTime_) {
+// The generator's inputs as the clk_cog edge `edge` left them: the S and D
+// registers latched by then, every cog's PLL (for the aural carrier).
+void CogRun::VideoInputsAt(Chip& chip, Cog& cog, uint64_t edge) {
+  if (cog.nextSdEdge_ <= edge) {
     cog.vs_ = cog.nextS_;
     cog.vd_ = cog.nextD_;
     cog.nextSdEdge_ = kNever;
   }
   if ((cog.vcfg_ >> 30) & 1)
-    for (auto& other : chip.cogs_) AdvanceCounters(chip, *other, cog.videoTime_);
+    for (auto& other : chip.cogs_) AdvanceCounters(chip, *other, edge + 1);
+}
+
+void CogRun::VideoHalf(Chip& chip, Cog& cog) {
+  if (cog.videoHalfDone_) return;
+  cog.videoHalfDone_ = true;
+  VideoInputsAt(chip, cog, cog.videoTime_ - 1);
   cog.videoVcfg_ = cog.vcfg_;
   cog.video_.Half(cog.ctr_[0].PllAfterHalf(), VideoIn(chip, cog, cog.vcfg_));
 }
@@ -75,13 +81,7 @@ void CogRun::VideoUntil(Chip& chip, Cog& cog, uint64_t clock) {
   while (cog.videoOn_ && cog.videoTime_ < clock) {
     VideoHalf(chip, cog);
     uint64_t edge = cog.videoTime_;
-    if (cog.nextSdEdge_ <= edge) {
-      cog.vs_ = cog.nextS_;
-      cog.vd_ = cog.nextD_;
-      cog.nextSdEdge_ = kNever;
-    }
-    if ((cog.vcfg_ >> 30) & 1)
-      for (auto& other : chip.cogs_) AdvanceCounters(chip, *other, edge + 1);
+    VideoInputsAt(chip, cog, edge);
     cog.video_.Edge(cog.videoVcfg_, cog.ctr_[0].PllOut(), VideoIn(chip, cog, cog.vcfg_));
     cog.videoTime_ = edge + 1;
     cog.videoHalfDone_ = false;

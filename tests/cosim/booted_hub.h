@@ -1,22 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Hub RAM as the ROM's booter leaves it when it has loaded a program image,
-// and the cog program that, put where the booter is, finishes the boot as the
-// booter does: it sets the image's clock mode and restarts cog 0 with the
-// Spin interpreter at $F004, PAR = $0004.
+// A program image booted for the co-simulation: hub RAM as the ROM's booter
+// leaves it (sim/image's checks and layout), and the cog program that, put
+// where the booter is, finishes the boot as the booter does: it sets the
+// image's clock mode and restarts cog 0 with the Spin interpreter at $F004,
+// PAR = $0004.
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "sim/image/program_image.h"
+
 namespace owlet::cosim {
 
-// A downloaded image (a .binary): the image, the rest of RAM cleared, the
-// two stack-frame longs $FFF9FFFF below dbase. A 32 KB image (an .eeprom)
-// is loaded whole, as the booter reads an EEPROM. Throws
-// std::invalid_argument for an image larger than hub RAM or whose dbase
-// leaves no room for the stack frame.
-std::vector<uint8_t> HubAsBooted(std::span<const uint8_t> image);
+// The image in the file (.binary or .eeprom, by its name) as the booter
+// leaves it. Throws std::invalid_argument with the reason for a file that is
+// no good image.
+sim::ProgramImage BootedImage(const std::string& path);
 
 // The launch program, assembled by the project's assembler.
 std::vector<uint32_t> LaunchProgram();

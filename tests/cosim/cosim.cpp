@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/cosim/cosim.h"
 
 #include <array>
@@ -5,8 +6,8 @@
 #include <cstring>
 #include <optional>
 
+#include "sim/board/uart.h"
 #include "tests/cosim/engine_chip.h"
-#include "tests/cosim/uart_decoder.h"
 #include "tests/cosim/verilog_chip.h"
 
 namespace owlet::cosim {
@@ -142,15 +143,14 @@ bool CompareEveryClock(Chips& chips, uint64_t until, CosimResult& result) {
 }  // namespace
 
 std::vector<uint8_t> DecodeSerial(const std::vector<PinChange>& changes, uint32_t initial, int pin,
-                                  double clocksPerBit, uint64_t end) {
-  UartDecoder uart(clocksPerBit);
-  uint32_t levels = initial;
-  size_t next = 0;
-  for (uint64_t clock = 0; clock < end; ++clock) {
-    while (next < changes.size() && changes[next].clock <= clock) levels = changes[next++].levels;
-    uart.Sample(clock, (levels >> pin) & 1);
-  }
-  return uart.Bytes();
+                                  uint64_t clockHz, uint64_t end) {
+  sim::UartReceiver uart;
+  uart.Observe(0, (initial >> pin) & 1, clockHz);
+  for (const PinChange& change : changes) uart.Observe(change.clock, (change.levels >> pin) & 1, clockHz);
+  uart.AdvanceTo(end);
+  std::vector<uint8_t> bytes(static_cast<size_t>(uart.Available()));
+  uart.Take(bytes.data(), static_cast<int>(bytes.size()));
+  return bytes;
 }
 
 CosimResult Cosimulate(const CosimProgram& program, Granularity granularity, uint64_t checkpointClocks) {
@@ -189,11 +189,11 @@ CosimResult Cosimulate(const CosimProgram& program, Granularity granularity, uin
   if (result.agree) {
     if (auto d = CogRamDifference(chips.verilog, chips.engine, settled)) Differ(result, program.clocks, *d);
   }
-  if (program.serialClocksPerBit > 0) {
-    result.serial = DecodeSerial(chips.changes, chips.initial, kSerialPin, program.serialClocksPerBit,
+  if (program.serialClockHz > 0) {
+    result.serial = DecodeSerial(chips.changes, chips.initial, kSerialPin, program.serialClockHz,
                                  chips.verilog.Clock());
     std::vector<uint8_t> engineSerial = DecodeSerial(chips.engine.PinChanges(), chips.initial, kSerialPin,
-                                                     program.serialClocksPerBit, chips.verilog.Clock());
+                                                     program.serialClockHz, chips.verilog.Clock());
     if (result.agree && engineSerial != result.serial)
       Differ(result, program.clocks,
              "P30 sent " + std::to_string(result.serial.size()) + " bytes in the Verilog, " +

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs one program in the Verilog model and in the engine from the same
 // power-up and compares what a board would show: hub RAM, the 32 pins (their
@@ -28,9 +29,10 @@ struct CosimResult {
 
 CosimResult Cosimulate(const CosimProgram& program, Granularity granularity, uint64_t checkpointClocks = 65536);
 
-// The bytes a serial line on `pin` carried, read from a record of pin
-// changes that starts with `initial` levels at clock 0 and ends at `end`.
+// The bytes a serial line on `pin` carried at 115200 baud, read from a
+// record of pin changes that starts with `initial` levels at clock 0 and
+// ends at `end`, the chip running at clockHz.
 std::vector<uint8_t> DecodeSerial(const std::vector<PinChange>& changes, uint32_t initial, int pin,
-                                  double clocksPerBit, uint64_t end);
+                                  uint64_t clockHz, uint64_t end);
 
 }  // namespace owlet::cosim

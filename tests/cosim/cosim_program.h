@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program as the co-simulation runs it: what goes into the ROM in the
 // booter's place and into hub RAM, and how long it runs.
@@ -14,7 +15,8 @@ struct CosimProgram {
   std::vector<uint8_t> hub;         // hub RAM from $0000 (the rest zero)
   uint32_t external = 0;            // the levels of the pins no cog drives
   uint64_t clocks = 0;              // how long both run
-  double serialClocksPerBit = 0;    // P30 read as a serial line when > 0
+  uint64_t serialClockHz = 0;       // when > 0, P30 is read as a serial line at
+                                    // 115200 baud, the chip running at this rate
 };
 
 }  // namespace owlet::cosim

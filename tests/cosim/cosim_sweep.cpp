@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cosim_sweep: compares the engine with the Verilog model on many seeded
 // random programs, clock by clock, on every core; prints each program that
 // differs with its first difference, and what was compared.

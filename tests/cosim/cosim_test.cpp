@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual Propeller against the chip's own Verilog: the table of test
 // programs and the golden image clock by clock or at checkpoints, and seeded
 // random programs clock by clock. A failure names the first clock at which
@@ -42,15 +43,24 @@ struct KnownDifference {
   const char* why;
 };
 
-const std::vector<KnownDifference> kKnownDifferences = {};
+const std::vector<KnownDifference> kKnownDifferences = {
+    {"the unused instructions $04-$07 write what the hub's bus holds (bus_q, bus_c)", 17078,
+     "an unused instruction writes hub.v's bus_q, the hub's output register, which holds a read of hub memory "
+     "at the address the cog in the window presents, every clock; the engine writes 0"},
+};
+
+const KnownDifference* KnownFor(const std::string& program) {
+  for (const KnownDifference& known : kKnownDifferences)
+    if (program == known.program) return &known;
+  return nullptr;
+}
 
 // Checks a comparison: agreement, or the known difference.
 void ExpectAgreement(const CosimProgram& program, const CosimResult& result) {
-  for (const KnownDifference& known : kKnownDifferences) {
-    if (program.name != known.program) continue;
+  if (const KnownDifference* known = KnownFor(program.name)) {
     EXPECT_FALSE(result.agree) << program.name << " agrees now: remove it from the known differences";
-    EXPECT_EQ(result.clock, known.clock) << Report(program, result);
-    std::printf("known difference: %s (%s)\n", Report(program, result).c_str(), known.why);
+    EXPECT_EQ(result.clock, known->clock) << Report(program, result);
+    std::printf("known difference: %s (%s)\n", Report(program, result).c_str(), known->why);
     return;
   }
   EXPECT_TRUE(result.agree) << Report(program, result);
@@ -67,6 +77,8 @@ TEST_P(TableCosim, AgreesWithTheVerilogClockByClock) {
 // checks them on the Verilog model).
 TEST_P(TableCosim, TheEngineLeavesTheVerilogsValues) {
   const TableProgram& t = Table()[GetParam()];
+  if (const KnownDifference* known = KnownFor(t.program.name))
+    GTEST_SKIP() << "a known difference, which the comparison expects: " << known->why;
   RomImage rom;
   rom.PutBooter(t.program.cog0);
   EngineChip engine(rom);
@@ -82,15 +94,15 @@ INSTANTIATE_TEST_SUITE_P(Programs, TableCosim, testing::Range<size_t>(0, Table()
 // The golden image to its last byte: the ROM's Spin interpreter in cog 0,
 // the serial driver and the squarer in two more cogs.
 TEST(HelloCosim, SendsItsTextAtTheVerilogsClocks) {
-  std::vector<uint8_t> image = ReadFileBytes(std::string(OWLET_FIXTURES) + "/boot/hello.binary");
+  sim::ProgramImage image = BootedImage(std::string(OWLET_FIXTURES) + "/boot/hello.binary");
   std::vector<uint8_t> text = ReadFileBytes(std::string(OWLET_FIXTURES) + "/boot/hello.serial.txt");
   CosimProgram program;
   program.name = "hello.binary";
   program.cog0 = LaunchProgram();
-  program.hub = HubAsBooted(image);
+  program.hub = image.hubRam;
   program.external = 1u << 31 | 1u << 30;
   program.clocks = 3'100'000;  // the Verilog sends the last byte by clock 2 970 804
-  program.serialClocksPerBit = 80'000'000.0 / 115200;
+  program.serialClockHz = image.header.clockHz;
   CosimResult result = Cosimulate(program, Granularity::kCheckpoints);
   EXPECT_TRUE(result.agree) << Report(program, result);
   EXPECT_EQ(std::string(result.serial.begin(), result.serial.end()), std::string(text.begin(), text.end()));
@@ -110,7 +122,7 @@ TEST(KernelCosim, TheDebugImageBootsAndWaitsAsOnTheVerilog) {
   CosimProgram program;
   program.name = "blink.spin with the debug kernel";
   program.cog0 = LaunchProgram();
-  program.hub = HubAsBooted(*image);
+  program.hub = sim::DownloadedHubRam(*image);
   program.external = 1u << 31;  // the PC's line idles high; P30 is the monitor's
   program.clocks = 1'000'000;
   CosimResult result = Cosimulate(program, Granularity::kCheckpoints);

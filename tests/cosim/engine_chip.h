@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The virtual Propeller's whole chip (sim/chip/chip.h) set up and driven as
 // the co-simulation drives the Verilog model: the same booter replacement and

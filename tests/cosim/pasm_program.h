@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cog programs for the co-simulation, written in PASM and assembled by the
 // project's assembler.

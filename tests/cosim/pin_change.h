@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A change of the 32 pins' levels: the levels they have from `clock` on.
 

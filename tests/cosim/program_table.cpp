@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/cosim/program_table.h"
+
+#include <string>
 
 #include "tests/cosim/booted_hub.h"
 #include "tests/cosim/pasm_program.h"
@@ -692,8 +695,10 @@ k             long      0
 bits          long      0
 )"}},
      27000,
-     // LOGIC never counts nothing ($7000); cog 1 reads cog 0's NCO on P3 ($7400)
-     {{0x7000, 0x00000000}, {0x7004, 0x0000CFCF}, {0x7008, 0x0000CFCF}, {0x700C, 0x0000CFCF}, {0x7010, 0x0000CFCF}, {0x7014, 0x00007171}, {0x7018, 0x00007171}, {0x701C, 0x00000202}, {0x7020, 0x00000101}, {0x7024, 0x00006F6F}, {0x7028, 0x00005D5D}, {0x702C, 0x00000101}, {0x7400, 0xFE003FF8}}},
+     // PHSB after 200 clocks in each mode: off ($7000), NCO ($7004), POS on
+     // cog 0's NCO pin ($7014), LOGIC never ($7034) and always ($7070); cog 1
+     // reads cog 0's NCO on P3 ($7400)
+     {{0x7000, 0x00000000}, {0x7004, 0x0000CFCF}, {0x7008, 0x0000CFCF}, {0x700C, 0x0000CFCF}, {0x7010, 0x0000CFCF}, {0x7014, 0x00007171}, {0x7018, 0x00007171}, {0x701C, 0x00000202}, {0x7020, 0x00000101}, {0x7024, 0x00006F6F}, {0x7028, 0x00005D5D}, {0x702C, 0x00000101}, {0x7034, 0x00000000}, {0x7070, 0x0000CFCF}, {0x7400, 0xFE003FF8}}},
 
     {"counters: the PLL modes", R"(
 DAT           org       0
@@ -1035,6 +1040,253 @@ v             long      0
       {0x1080 + 1200, "DAT org 0\n long $FEED_F00D[300]\n"}},
      20000,
      {{0x7404, 0x7F00}}},
+
+    {"coginit: the load reads each long at its own hub window, meeting another cog's writes", R"(
+DAT           org       0
+              coginit   c1
+              mov       n, #396
+:write        wrlong    n, a
+              sub       a, #4
+              djnz      n, #:write
+end           jmp       #end
+c1            long      $1000 << 2 | %1000
+a             long      $1000 + 4 * 495
+n             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              mov       p, #100
+              mov       n, #396
+:dump         movs      :r, p
+              add       p, #1
+:r            mov       v, 0-0
+              wrlong    v, outp
+              add       outp, #4
+              djnz      n, #:dump
+end           jmp       #end
+outp          long      $7400
+p             long      0
+n             long      0
+v             long      0
+)"}},
+     32000,
+     {{0x7400, 0}, {0x7800, 0x101}}},
+
+    {"cogstop: the stopped cog lets go of its pins at once; a hub write the hub holds still lands", R"(
+DAT           org       0
+              mov       r, #0
+:round        mov       v, #1
+:start        mov       x, r
+              shl       x, #3
+              add       x, v
+              shl       x, #2
+              add       x, box
+              shl       x, #16
+              or        x, code
+              or        x, v
+              coginit   x
+              add       v, #1
+              cmp       v, #8 wz
+        if_nz jmp       #:start
+              mov       t, cnt
+              add       t, wait
+              mov       v, #1
+:stop         add       t, #61
+              add       t, r
+              waitcnt   t, #0
+              cogstop   v
+              add       v, #1
+              cmp       v, #8 wz
+        if_nz jmp       #:stop
+              add       r, #1
+              cmp       r, #4 wz
+        if_nz jmp       #:round
+end           jmp       #end
+box           long      $6000
+code          long      $1000 << 2
+wait          long      8700
+r             long      0
+v             long      0
+x             long      0
+t             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              cogid     n
+              mov       a, #1
+              shl       a, n
+              or        dira, a
+              or        outa, a
+              mov       a, par
+              mov       n, #0
+:l            wrlong    n, a
+              add       n, #1
+              jmp       #:l
+a             long      0
+n             long      0
+)"}},
+     48000,
+     {{0x6008, 0x3A}}},
+    {"the unused instructions $04-$07 write what the hub's bus holds (bus_q, bus_c)", R"(
+DAT           org       0
+              coginit   c1
+              mov       t, cnt
+              add       t, wait
+              waitcnt   t, #0
+              mov       k, #16
+:next         rdlong    r, p
+              add       p, #4
+              long      %000100_111_0_1111 << 18 | r << 9 | p
+              muxc      r, c31
+              wrlong    r, outp
+              add       outp, #4
+              long      %000111_111_0_1111 << 18 | r << 9 | p
+              nop
+              long      %000110_011_0_1111 << 18 | r << 9 | p
+              wrlong    r, outp
+              add       outp, #4
+              djnz      k, #:next
+end           jmp       #end
+c1            long      $1000 << 2 | %1000
+wait          long      8800
+p             long      $6000
+outp          long      $7000
+c31           long      $8000_0000
+k             long      0
+r             long      0
+t             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              mov       a, #$100
+:loop         rdlong    v, a
+              add       a, #4
+              wrlong    a, a
+              jmp       #:loop
+a             long      0
+v             long      0
+)"},
+      {0x6000, "DAT org 0\n long $0123_4567, $89AB_CDEF, $5555_AAAA, $FFFF_0000, 1, 2, 3, 4\n long 5, 6, 7, 8, 9, 10, 11, 12\n"}},
+     26000,
+     {{0x7000, 0x0C7C2402}}},
+    {"cogstop: six cogs stop the same cog in consecutive hub windows; its pins go at once", R"(
+DAT           org       0
+              coginit   victim
+              mov       v, #2
+:start        mov       x, stopper
+              or        x, v
+              coginit   x
+              add       v, #1
+              cmp       v, #8 wz
+        if_nz jmp       #:start
+end           jmp       #end
+victim        long      $1000 << 2 | 1
+stopper       long      $1400 << 2
+v             long      0
+x             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              mov       dira, pins
+              mov       outa, pins
+:l            xor       outa, #1
+              jmp       #:l
+pins          long      $00FF_00FF
+)"},
+      {0x1400, R"(
+DAT           org       0
+              cogid     x
+              mov       t, x
+              shl       t, #1
+              add       t, at
+              waitcnt   t, #0
+              cogstop   one
+              mov       t, x
+              shl       t, #2
+              add       t, again
+              waitcnt   t, #0
+              cogstop   one
+              shl       x, #2
+              add       x, base
+              wrlong    t, x
+end           jmp       #end
+at            long      18000
+again         long      18101
+base          long      $7000
+one           long      1
+t             long      0
+x             long      0
+)"}},
+     19000,
+     {{0x7008, 18109}}},
+    {"counters: the input delay holds through NCO modes, so a detector starts from what it last saw", R"(
+DAT           org       0
+              mov       dira, pins
+              or        outa, #1 << 4
+              mov       frqa, #1
+              mov       ctra, pos
+              mov       t, cnt
+              add       t, #40
+              waitcnt   t, #0
+              mov       ctra, nco
+              andn      outa, #1 << 4
+              mov       t, cnt
+              add       t, #40
+              waitcnt   t, #0
+              mov       phsa, #0
+              mov       ctra, negfb
+              mov       r, phsa
+              wrlong    r, outp
+              add       outp, #4
+              nop
+              mov       r, phsa
+              wrlong    r, outp
+              mov       ctra, #0
+end           jmp       #end
+pins          long      1 << 4 | 1 << 7
+pos           long      %01000 << 26 | 4
+nco           long      %00100 << 26 | 9
+negfb         long      %01101 << 26 | 7 << 9 | 4
+outp          long      $7000
+t             long      0
+r             long      0
+)",
+     {},
+     9000,
+     {}},
+    {"counters: the input delay keeps what it saw across a reboot", R"(
+DAT           org       0
+              rdlong    n, #$100
+              add       n, #1
+              wrlong    n, #$100
+              cmp       n, #1 wz
+        if_nz jmp       #second
+              mov       dira, #1 << 4
+              mov       outa, #1 << 4
+              mov       ctra, pos
+              mov       t, cnt
+              add       t, #40
+              waitcnt   t, #0
+              clkset    reboot
+second        mov       dira, #1 << 7
+              mov       frqa, #1
+              mov       ctra, negfb
+              mov       t, cnt
+              add       t, #40
+              waitcnt   t, #0
+              mov       r, phsa
+              wrlong    r, #$104
+end           jmp       #end
+pos           long      %01000 << 26 | 4
+negfb         long      %01101 << 26 | 7 << 9 | 4
+reboot        long      $80
+n             long      0
+t             long      0
+r             long      0
+)",
+     {},
+     17500,
+     {{0x100, 2}}},
 };
 
 std::vector<uint8_t> PlaceBlocks(const std::vector<HubBlock>& blocks) {
@@ -1053,18 +1305,110 @@ std::vector<uint32_t> CogProgram(const char* source) {
   return longs;
 }
 
+// The video generator in one frame loop under several settings: VCFG's
+// modes, pin groups and masks, counter A's PLL rate (a video clock on whole
+// and half clocks, or every few clocks), VSCL growing each frame, frames
+// the cog misses, and the aural carrier from cog 1's PLL.
+struct VideoVariant {
+  const char* what;
+  uint32_t pins, fa, diva, fb, divb, scale, step, config;
+  int late;  // the busy loop's mask: the larger, the more frames come late
+  uint64_t clocks;
+};
+
+const VideoVariant kVideoVariants[] = {
+    {"VGA, two colours on pins 16-23, a video clock every clock", 0xFF << 16, 0x10000000, 7, 0, 0, 1 << 12 | 16, 0,
+     0x01u << 29 | 2 << 9 | 0xFF, 7, 16000},
+    {"VGA, four colours on pins 2-5, an irregular video clock", 0x3C, 0x09000000, 7, 0, 0, 2 << 12 | 24, 1 << 12,
+     0x01u << 29 | 1u << 28 | 0x3C, 3, 24000},
+    {"composite, broadcast high, chroma on both, aural from cog 1", 0xFF, 0x08000000, 6, 0x0B000000, 5, 3 << 12 | 30,
+     0, 0x02u << 29 | 1u << 27 | 1u << 26 | 1u << 23 | 0xFF, 15, 34000},
+    {"composite, baseband high on pins 28-31, aural from cog 0", 0xFu << 28, 0x0C000000, 7, 0x05000000, 7,
+     1 << 12 | 20, 1, 0x03u << 29 | 1u << 26 | 3 << 9 | 0xF0, 1, 20000},
+    {"VGA, frames of three clocks the cog cannot keep up with", 0xFF, 0x10000000, 7, 0, 0, 1 << 12 | 3, 0,
+     0x01u << 29 | 0xFF, 0, 16000},
+    {"VGA, a video clock on one half clock in three", 0xFF00, 0x18000000, 7, 0, 0, 2 << 12 | 12, 1 << 12 | 4,
+     0x01u << 29 | 1u << 28 | 1 << 9 | 0xFF, 7, 18000},
+};
+
+std::string Hex(uint32_t v) {
+  const char* digits = "0123456789ABCDEF";
+  std::string text = "$";
+  for (int shift = 28; shift >= 0; shift -= 4) text += digits[(v >> shift) & 15];
+  return text;
+}
+
+std::string VideoSource(const VideoVariant& v) {
+  return R"(
+DAT           org       0
+              coginit   c1
+              mov       dira, pins
+              mov       frqa, fa
+              mov       ctra, plla
+              mov       frqb, fb
+              mov       ctrb, pllb
+              mov       vscl, scale
+              mov       vcfg, config
+              mov       k, #10
+:frame        waitvid   colors, pixels wr wc wz
+              muxc      fl, #2
+              muxz      fl, #1
+              mov       t, cnt
+              wrlong    t, outp
+              add       outp, #4
+              wrlong    fl, outp
+              add       outp, #4
+              mov       j, k
+              and       j, #)" + std::to_string(v.late) + R"(
+              add       j, #1
+:busy         djnz      j, #:busy
+              xor       pixels, colors
+              add       scale, step
+              mov       vscl, scale
+              djnz      k, #:frame
+              mov       vcfg, #0
+              mov       ctra, #0
+              mov       ctrb, #0
+end           jmp       #end
+c1            long      $1000 << 2 | %1000
+pins          long      )" + Hex(v.pins) + R"(
+fa            long      )" + Hex(v.fa) + R"(
+plla          long      %00001 << 26 | )" + std::to_string(v.diva) + R"( << 23
+fb            long      )" + Hex(v.fb) + R"(
+pllb          long      %00001 << 26 | )" + std::to_string(v.divb) + R"( << 23
+scale         long      )" + Hex(v.scale) + R"(
+step          long      )" + Hex(v.step) + R"(
+config        long      )" + Hex(v.config) + R"(
+colors        long      $9A0D_6C3B
+pixels        long      $5A5A_C3C3
+outp          long      $7000
+k             long      0
+j             long      0
+t             long      0
+fl            long      0
+)";
+}
+
+constexpr char kAuralCog[] = R"(
+DAT           org       0
+              mov       frqa, f1
+              mov       ctra, pll1
+end           jmp       #end
+pll1          long      %00001 << 26 | %111 << 23
+f1            long      $0123_4567
+)";
+
 // A program image booted as the booter leaves it; clock frequency from its
 // header, P30 read at 115200 baud.
 TableProgram Image(const std::string& fixtures, const std::string& file, uint64_t clocks) {
-  std::vector<uint8_t> image = ReadFileBytes(fixtures + "/boot/" + file);
+  sim::ProgramImage image = BootedImage(fixtures + "/boot/" + file);
   TableProgram t;
   t.program.name = "boots " + file;
   t.program.cog0 = LaunchProgram();
-  t.program.hub = HubAsBooted(image);
+  t.program.hub = image.hubRam;
   t.program.external = 1u << 31 | 1u << 30;  // the serial line idles high
   t.program.clocks = clocks;
-  uint32_t hz = image[0] | image[1] << 8 | image[2] << 16 | static_cast<uint32_t>(image[3]) << 24;
-  t.program.serialClocksPerBit = static_cast<double>(hz) / 115200;
+  t.program.serialClockHz = image.header.clockHz;
   return t;
 }
 
@@ -1080,6 +1424,14 @@ std::vector<TableProgram> ProgramTable(const std::string& fixtures) {
     t.program.external = s.external;
     t.program.clocks = s.clocks;
     t.verilog = s.verilog;
+    table.push_back(std::move(t));
+  }
+  for (const VideoVariant& v : kVideoVariants) {
+    TableProgram t;
+    t.program.name = std::string("video variant: ") + v.what;
+    t.program.cog0 = CogProgram(VideoSource(v).c_str());
+    t.program.hub = PlaceBlocks({{0x1000, kAuralCog}});
+    t.program.clocks = v.clocks;
     table.push_back(std::move(t));
   }
   table.push_back(Image(fixtures, "launch1.binary", 60000));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table of test programs: one or more for each rule of the chip that the
 // engine has to follow, each run in both chips. Every program writes what it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of test programs on the Verilog model alone: each assembles, runs
 // and leaves the values noted with it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Seeded random programs for the co-simulation: cog 0 starts up to three
 // more cogs from hub RAM, and every cog runs random instructions with random

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chip's ROM ($8000-$FFFF) as the chip stores it, for the Verilog model,
 // and the scrambling of the cog programs kept in it.

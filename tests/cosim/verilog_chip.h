@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chip's own Verilog (dig.v: eight cogs, hub, ROM, pins), built into a
 // C++ model with Verilator, with the world around it that dig.v leaves out:

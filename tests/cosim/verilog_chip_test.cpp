@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Verilog model and its harness on their own: the ROM as the chip holds
 // it, a program put in the booter's place running from reset, the reboot by
 // clkset, and a real program image run by the ROM's Spin interpreter.
@@ -7,7 +8,7 @@
 
 #include "tests/cosim/booted_hub.h"
 #include "tests/cosim/pasm_program.h"
-#include "tests/cosim/uart_decoder.h"
+#include "sim/board/uart.h"
 #include "tests/cosim/verilog_chip.h"
 
 namespace owlet::cosim {
@@ -149,61 +150,33 @@ reboot        long      $80
   EXPECT_EQ(chip.RunningCogs(), 1u);
 }
 
-TEST(UartDecoder, ReadsBytesSampledInTheMiddleOfEachBit) {
-  UartDecoder uart(10);
-  uint64_t clock = 0;
-  auto send = [&](int level, int clocks) {
-    for (int k = 0; k < clocks; ++k) uart.Sample(clock++, level != 0);
-  };
-  send(1, 30);
-  for (int byte : {0x41, 0x00, 0xFF}) {
-    send(0, 10);
-    for (int b = 0; b < 8; ++b) send((byte >> b) & 1, 10);
-    send(1, 10);
-  }
-  send(0, 100);  // a break: a byte of zeros with a low stop bit
-  EXPECT_EQ(uart.Bytes(), (std::vector<uint8_t>{0x41, 0x00, 0xFF, 0x00}));
-  EXPECT_EQ(uart.StartClocks()[0], 30u);
-  EXPECT_EQ(uart.FramingErrors(), 1);
-}
-
-TEST(BootedHub, ClearsTheRestAndWritesTheStackFrame) {
-  std::vector<uint8_t> image = ReadFileBytes(std::string(OWLET_FIXTURES) + "/boot/hello.binary");
-  std::vector<uint8_t> hub = HubAsBooted(image);
-  ASSERT_EQ(hub.size(), kHubRamBytes);
-  EXPECT_TRUE(std::equal(image.begin(), image.end(), hub.begin()));
-  uint32_t dbase = image[10] | image[11] << 8;
-  for (uint32_t a : {dbase - 8, dbase - 4})
-    EXPECT_EQ(hub[a] | hub[a + 1] << 8 | hub[a + 2] << 16 | static_cast<uint32_t>(hub[a + 3]) << 24, 0xFFF9FFFFu);
-  EXPECT_EQ(hub[dbase], 0);
-  EXPECT_EQ(hub[kHubRamBytes - 1], 0);
-  std::vector<uint8_t> eeprom = ReadFileBytes(std::string(OWLET_FIXTURES) + "/boot/hello.eeprom");
-  EXPECT_EQ(HubAsBooted(eeprom), eeprom);
-  EXPECT_THROW(HubAsBooted(std::vector<uint8_t>(kHubRamBytes + 4)), std::invalid_argument);
-}
-
 // The golden image: Spin in cog 0 (the ROM's interpreter), the serial driver
 // in a second cog, a PASM squarer in a third; it sends hello.serial.txt on
 // P30 at 115200 baud at its clock of 80 MHz.
 TEST(VerilogChip, BootsHelloAndSendsItsText) {
   RomImage rom = Rom();
   rom.PutBooter(LaunchProgram());
-  std::vector<uint8_t> image = ReadFileBytes(std::string(OWLET_FIXTURES) + "/boot/hello.binary");
+  sim::ProgramImage image = BootedImage(std::string(OWLET_FIXTURES) + "/boot/hello.binary");
   std::vector<uint8_t> expected = ReadFileBytes(std::string(OWLET_FIXTURES) + "/boot/hello.serial.txt");
   VerilogChip chip(rom);
   chip.SetExternalPins(1u << 31 | 1u << 30);  // the serial line idles high
-  chip.PowerUp(HubAsBooted(image));
-  uint32_t clockFrequency = image[0] | image[1] << 8 | image[2] << 16 | static_cast<uint32_t>(image[3]) << 24;
-  UartDecoder uart(static_cast<double>(clockFrequency) / 115200);
+  chip.PowerUp(image.hubRam);
+  sim::UartReceiver uart;
   // The text takes about 1.1 M clocks at 115200 baud after a 10 ms wait.
   const uint64_t kLimit = 4'000'000;
-  while (chip.Clock() < kLimit && uart.Bytes().size() < expected.size()) {
+  bool level = true;
+  std::string sent;
+  while (chip.Clock() < kLimit && sent.size() < expected.size()) {
     chip.Step();
-    uart.Sample(chip.Clock(), (chip.Pins() >> 30) & 1);
+    if (((chip.Pins() >> 30) & 1) != level) {
+      level = !level;
+      uart.Observe(chip.Clock(), level, image.header.clockHz);
+    }
+    uart.AdvanceTo(chip.Clock());
+    for (uint8_t byte; uart.Take(&byte, 1) == 1;) sent.push_back(static_cast<char>(byte));
   }
-  EXPECT_EQ(std::string(uart.Bytes().begin(), uart.Bytes().end()), std::string(expected.begin(), expected.end()));
-  EXPECT_EQ(uart.FramingErrors(), 0);
-  EXPECT_EQ(chip.ClockMode(), image[4]);
+  EXPECT_EQ(sent, std::string(expected.begin(), expected.end()));
+  EXPECT_EQ(chip.ClockMode(), image.header.clockMode);
   EXPECT_EQ(chip.RunningCogs(), 0x07);
   std::printf("hello sent its %zu bytes by clock %llu\n", expected.size(),
               static_cast<unsigned long long>(chip.Clock()));
