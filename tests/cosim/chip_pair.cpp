@@ -21,25 +21,22 @@ std::string Versus(const char* what, uint32_t verilog, uint32_t engine, int digi
 
 }  // namespace
 
-ChipPair::ChipPair(const RomImage& rom, const CosimProgram& program) : verilog(rom), engine(rom) {
+ChipPair::ChipPair(const RomImage& rom, const CosimProgram& program, std::optional<int64_t> lineXinHz)
+    : verilog(rom), engine(rom) {
   verilog.SetExternalPins(program.external);
   engine.SetExternalPins(program.external);
   verilog.PowerUp(program.hub);
   engine.PowerUp(program.hub);
+  if (lineXinHz) {
+    verilogLine_ = std::make_unique<SerialInput>(verilog, *lineXinHz);
+    engine.Engine().SetXinHz(*lineXinHz);
+    engineLine_ = std::make_unique<sim::UartDevice>(engine.Engine(), sim::kDefaultBaud);
+  }
   initial = verilog.Pins();
   last_ = initial;
 }
 
 ChipPair::~ChipPair() = default;
-
-void ChipPair::WireSerialInput(int64_t xinHz) {
-  if (verilog.Clock() != 0) throw std::logic_error("the serial line is wired before the first clock");
-  verilogLine_ = std::make_unique<SerialInput>(verilog, xinHz);
-  engine.Engine().SetXinHz(xinHz);
-  engineLine_ = std::make_unique<sim::UartDevice>(engine.Engine(), sim::kDefaultBaud);
-  initial = verilog.Pins();
-  last_ = initial;
-}
 
 void ChipPair::Send(uint64_t clock, std::vector<uint8_t> bytes) {
   if (!verilogLine_) throw std::logic_error("bytes sent on a serial line that is not wired");

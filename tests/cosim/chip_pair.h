@@ -29,16 +29,14 @@ struct SerialSend {
 
 class ChipPair {
 public:
-  ChipPair(const RomImage& rom, const CosimProgram& program);
+  // With lineXinHz, P31 is the PC's serial line into both chips (idle high;
+  // the engine's is sim/board's UART device), its bits timed by the clock
+  // that the chips' clock mode gives with a crystal of that rate.
+  ChipPair(const RomImage& rom, const CosimProgram& program, std::optional<int64_t> lineXinHz = std::nullopt);
   ~ChipPair();
   ChipPair(const ChipPair&) = delete;
   ChipPair& operator=(const ChipPair&) = delete;
 
-  // P31 becomes the PC's serial line into both chips (idle high; the
-  // engine's through sim/board's UART device), its bits timed by the clock
-  // that the chips' clock mode gives with a crystal of xinHz. Before the
-  // first clock.
-  void WireSerialInput(int64_t xinHz);
   // Bytes into P31 of both chips from `clock` (not before the Verilog's
   // clock) on. The line does not follow a reboot.
   void Send(uint64_t clock, std::vector<uint8_t> bytes);
