@@ -52,13 +52,13 @@ std::vector<Exchange> Djnz(const owlet::cosim::DebugSession& s) {
   // A breakpoint on the WRLONG and a run to it; a step over the breakpoint
   // executes the replaced long; the hub page shows what it wrote.
   Append(x, {Command('b', 16), Breaks('r', 14), Dump()});
-  const uint32_t wrlong = s.Code(16);
+  const uint32_t wrlong = s.Loaded(16);
   Append(x, {Command('l', wrlong & 0xFFFF), Command('h', wrlong >> 16), Breaks('e', 16), Dump(), Page(0x7000)});
   // A step of JMP #done: breakpoints on the next long and the target, a run,
   // both put back.
   Append(x, {Command('b', 18), Command('b', 17), Breaks('r', 17)});
-  WriteLong(x, s.Code(18), 18);
-  WriteLong(x, s.Code(17), 17);
+  WriteLong(x, s.Loaded(18), 18);
+  WriteLong(x, s.Loaded(17), 17);
   Append(x, {Dump()});
   Stop(x);
   return x;
@@ -159,15 +159,15 @@ int main(int argc, char** argv) {
   for (size_t k = 0; k < chosen.size(); ++k)
     workers.emplace_back([&, k] { outcomes[k] = Hold(*chosen[k], OWLET_EXAMPLES); });
   for (auto& w : workers) w.join();
-  bool ok = true;
+  size_t agreeing = 0;
   uint64_t clocks = 0;
   for (const Outcome& o : outcomes) {
     std::fputs(o.text.c_str(), stdout);
-    ok = ok && o.ok;
+    agreeing += o.ok ? 1 : 0;
     clocks += o.clocks;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%zu sessions, %llu clocks compared; %.1f s\n", outcomes.size(), static_cast<unsigned long long>(clocks),
-              seconds);
-  return ok ? 0 : 1;
+  std::printf("%zu of %zu sessions agree, %llu clocks compared; %.1f s\n", agreeing, outcomes.size(),
+              static_cast<unsigned long long>(clocks), seconds);
+  return agreeing == outcomes.size() ? 0 : 1;
 }

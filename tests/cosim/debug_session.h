@@ -10,18 +10,17 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/pasm/pasm.h"
 #include "tests/cosim/conversation.h"
 
 namespace owlet::cosim {
 
 struct DebugSession {
-  pasm::Program source;       // the example as assembled
-  ConversationStart start;    // the image booted; the kernel listens 2 ms on
-  uint32_t codeAddress = 0;   // the code's hub address: the info reply
+  ConversationStart start;   // the image booted; the kernel listens 2 ms on
+  uint32_t codeAddress = 0;  // the code's hub address: the info reply
 
-  // The long the source puts at a cog address.
-  uint32_t Code(uint32_t address) const;
+  // The long the debugged cog loads at a cog address: the source's code,
+  // then what follows it in hub RAM (a RES long's first value).
+  uint32_t Loaded(uint32_t address) const;
 };
 
 // Throws std::runtime_error for an example that cannot be read or built.

@@ -50,10 +50,10 @@ TEST(KernelConversation, LoadsTheProgramAsOnTheVerilog) {
   const std::vector<SerialByte>& dump = r.answers[1].bytes;
   ASSERT_EQ(dump.size(), 2048u);
   for (uint32_t a : {0u, 1u, 2u, 4u, 5u, 6u, 7u, 11u})
-    EXPECT_EQ(LongAt(dump, 4 * a), s.Code(a)) << "the stub's long " << a;
+    EXPECT_EQ(LongAt(dump, 4 * a), s.Loaded(a)) << "the stub's long " << a;
   EXPECT_NE(LongAt(dump, 4 * 8), 0u) << "the mailbox's address, set by the monitor";
   EXPECT_EQ(LongAt(dump, 4 * 10), LongAt(dump, 4 * 8) + 4) << "the data long after the mailbox";
-  for (uint32_t a = 12; a <= 17; ++a) EXPECT_EQ(LongAt(dump, 4 * a), s.Code(a)) << "the code's long " << a;
+  for (uint32_t a = 12; a <= 17; ++a) EXPECT_EQ(LongAt(dump, 4 * a), s.Loaded(a)) << "the code's long " << a;
   EXPECT_EQ(LongAt(dump, 4 * 0x1F0), kPar) << "PAR";
 
   ASSERT_EQ(r.answers[2].bytes.size(), 4u);
@@ -66,7 +66,7 @@ TEST(KernelConversation, LoadsTheProgramAsOnTheVerilog) {
 // kernel answers again.
 TEST(KernelConversation, StepsRunsToABreakpointAndStopsAsOnTheVerilog) {
   const DebugSession s = DjnzLoop();
-  const uint32_t wrlong = s.Code(kWrlongAddress);
+  const uint32_t wrlong = s.Loaded(kWrlongAddress);
   const ConversationResult r = Converse(s.start, {
                                                      Raw(0x01),
                                                      Command('i', 0, 4, 50),
