@@ -7,13 +7,13 @@
 #include <stdexcept>
 
 namespace owlet::cosim {
-namespace {
-
-std::string Hex(uint32_t value, int digits = 8) {
+std::string Hex(uint32_t value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "$%0*X", digits, value);
   return text;
 }
+
+namespace {
 
 std::string Versus(const char* what, uint32_t verilog, uint32_t engine, int digits = 8) {
   return std::string(what) + ": Verilog " + Hex(verilog, digits) + ", engine " + Hex(engine, digits);

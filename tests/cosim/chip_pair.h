@@ -62,6 +62,9 @@ private:
   std::vector<SerialSend> sent_;
 };
 
+// "$" and the value's hexadecimal digits, as the differences show values.
+std::string Hex(uint32_t value, int digits = 8);
+
 // What differs between the two chips now, if anything: the first of the
 // pins, the clock mode, hub RAM (the first long that differs).
 std::optional<std::string> StateDifference(const VerilogChip& v, const EngineChip& e);

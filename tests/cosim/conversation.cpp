@@ -34,12 +34,6 @@ namespace {
 // byte.
 constexpr int kGapBits = 20;
 
-std::string Hex2(uint8_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "$%02X", value);
-  return text;
-}
-
 // Both chips in one conversation, the Verilog ahead, the engine brought up
 // to it at every checkpoint.
 class Conversation {
@@ -109,7 +103,7 @@ private:
     while (k < v.size() && k < e.size() && v[k] == e[k]) ++k;
     if (k == v.size() && k == e.size()) return std::nullopt;
     auto side = [k](const std::vector<SerialByte>& bytes) {
-      return k < bytes.size() ? Hex2(bytes[k].value) + " by clock " + std::to_string(bytes[k].clock) : "nothing";
+      return k < bytes.size() ? Hex(bytes[k].value, 2) + " by clock " + std::to_string(bytes[k].clock) : "nothing";
     };
     return "P30's byte " + std::to_string(k) + ": Verilog " + side(v) + ", engine " + side(e);
   }
@@ -147,9 +141,11 @@ ConversationResult Converse(const ConversationStart& start, const std::vector<Ex
       answer.bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(before),
                           bytes.begin() + static_cast<std::ptrdiff_t>(std::min(whole, bytes.size())));
       if (going && answer.bytes.size() < exchange.answerBytes) {
-        result.failure = "the answer to " + exchange.what + " was not whole within " +
-                         std::to_string(exchange.withinMs) + " ms: " + std::to_string(answer.bytes.size()) + " of " +
-                         std::to_string(exchange.answerBytes) + " bytes by clock " + std::to_string(talk.Now());
+        char text[160];
+        std::snprintf(text, sizeof text, "the answer to %s was not whole within %g ms: %zu of %zu bytes by clock %llu",
+                      exchange.what.c_str(), exchange.withinMs, answer.bytes.size(), exchange.answerBytes,
+                      static_cast<unsigned long long>(talk.Now()));
+        result.failure = text;
         going = false;
       }
       if (going) going = talk.Advance(talk.Now() + talk.BitClocks(kGapBits));
