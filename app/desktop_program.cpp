@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "core/program_flow.h"
+#include "ide/open_source_file.h"
 
 namespace owlet {
 
@@ -21,8 +22,9 @@ DesktopProgram::DesktopProgram()
   ConnectHost(host_, program_);
 }
 
-void DesktopProgram::Start() {
+void DesktopProgram::Start(const std::string& source) {
   host_.RunAsEvent([this] { Startup(program_.cx()); });
+  if (!source.empty()) host_.RunAsEvent([this, source] { LoadSourceFile(program_.cx(), source); });
 }
 
 void DesktopProgram::RunUntilQuit() {

@@ -4,6 +4,7 @@
 // asked to end, and shut down. owlet's main() is this and its arguments.
 
 #include <memory>
+#include <string>
 
 #include "core/posix_clock.h"
 #include "core/posix_serial_port.h"
@@ -22,8 +23,9 @@ public:
   // Needs the QApplication.
   DesktopProgram();
 
-  // Start-up: the main window, the settings, the timer.
-  void Start();
+  // Start-up: the main window, the settings, the timer; then source, when
+  // it is not empty, is opened as Open SourceFile opens a chosen file.
+  void Start(const std::string& source = {});
   // Handles the window system's events until QuitFlag is set.
   void RunUntilQuit();
   // Closes the port and the windows.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/byte_order.h"
+#include "core/version.h"
 #include "listing/scanner.h"
 
 namespace {
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg == "--version") {
-      std::cout << "owlet-listing " << OWLET_VERSION << "\n";
+      std::cout << VersionText("owlet-listing");
       return 0;
     }
     if (arg == "--image") {

@@ -11,8 +11,16 @@ constexpr const char* kSourceFilter =
 }  // namespace
 
 void OpenSourceFile(Context& cx) {
-  cx.st.SourcePath = cx.ui.OpenFileDialog("Load Spin File", cx.st.SpinPath, kSourceFilter);
-  if (cx.st.SourcePath.empty()) return;
+  const std::string chosen = cx.ui.OpenFileDialog("Load Spin File", cx.st.SpinPath, kSourceFilter);
+  if (chosen.empty()) {
+    cx.st.SourcePath.clear();
+    return;
+  }
+  LoadSourceFile(cx, chosen);
+}
+
+void LoadSourceFile(Context& cx, const std::string& path) {
+  cx.st.SourcePath = path;
   if (!cx.st.PortOpen()) OpenPort(cx);
   LoadProgram(cx);
 }

@@ -1,59 +1,117 @@
 #!/usr/bin/env bash
-# Starts the debugger on a virtual Propeller: installs what is missing,
-# builds owlet and owlet-sim, makes a working folder with the examples, serves
-# one of them on COM6 there with owlet-sim and starts owlet in that folder.
-# Choose "Open SourceFile" in the File menu, pick the example, check a row
-# (F9) and run (F5); F1 opens the manual. owlet-sim is stopped when owlet
-# ends.
+# Starts the debugger on a virtual Propeller, ready to use: installs what is
+# missing, builds owlet, owlet-sim and the manual, copies the examples into a
+# working folder and serves each of them there on a COM port of its own with
+# owlet-sim, and the first example once more on the whole virtual chip with
+# the real debug kernel, booted from an image. Then owlet starts in that
+# folder with the first example open, on COM6, the port owlet uses unless
+# told otherwise: check a row (F9), run (F5), step (F8), stop (F6); F1 opens
+# the manual. To debug another example, choose its port (COM > Com Port),
+# close the port in use (COM > Com Open/Close) and open the example (File >
+# Open SourceFile): the demo prints which example runs on which port. The
+# simulators stop when owlet ends.
 #
-#   bash scripts/demo.sh [EXAMPLE]     EXAMPLE: a file of examples/, default blink.spin
+#   bash scripts/demo.sh [EXAMPLE]        EXAMPLE: a file of examples/, default blink.spin
+#   bash scripts/demo.sh --serve [EXAMPLE]
+#                 only serve the examples from the build as it is (no install,
+#                 no build, no debugger) until stopped
 #
 # OWLET_BUILD_DIR and OWLET_DEMO_DIR choose the build and the working folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${OWLET_BUILD_DIR:-$root/build}
 work=${OWLET_DEMO_DIR:-${TMPDIR:-/tmp}/owlet-demo}
-example=${1:-blink.spin}
+sim_program=$build/sim/cli/owlet-sim
+first_port=6
 
-case "$example" in
-  -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-esac
+serve_only=false
+example=blink.spin
+for arg in "$@"; do
+  case "$arg" in
+    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --serve) serve_only=true ;;
+    -*) echo "demo: unknown option '$arg' (see --help)" >&2; exit 2 ;;
+    *) example=$arg ;;
+  esac
+done
 if [ ! -f "$root/examples/$example" ]; then
   echo "demo: no example '$example' in $root/examples" >&2
   exit 2
 fi
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "demo: owlet needs a desktop (no DISPLAY is set)" >&2
-  exit 2
-fi
 
-bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target owlet owlet-sim owlet_manual
+if ! $serve_only; then
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "demo: owlet needs a desktop (no DISPLAY is set)" >&2
+    exit 2
+  fi
+  bash "$root/scripts/install-deps.sh"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target owlet owlet-sim owlet_manual
+fi
+if [ ! -x "$sim_program" ]; then
+  echo "demo: no owlet-sim in $build (run the demo without --serve to build it)" >&2
+  exit 1
+fi
 
 mkdir -p "$work"
 cp "$root"/examples/*.spin "$work"/
 # F1 opens the manual from the working folder.
-cp "$build/OWLET User's Manual.pdf" "$work"/
+if [ -f "$build/OWLET User's Manual.pdf" ]; then
+  cp "$build/OWLET User's Manual.pdf" "$work"/
+fi
 cd "$work"
-rm -f COM6
 
-"$build/sim/cli/owlet-sim" "$example" &
-sim=$!
-stop_sim() {
-  kill "$sim" 2>/dev/null || true
-  wait "$sim" 2>/dev/null || true
+sims=()
+stop_sims() {
+  for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${sims[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
-trap stop_sim EXIT
+trap stop_sims EXIT
+trap 'exit 143' TERM INT HUP
 
-for _ in $(seq 1 100); do
-  [ -e COM6 ] && break
-  if ! kill -0 "$sim" 2>/dev/null; then
-    echo "demo: owlet-sim did not start" >&2
-    exit 1
-  fi
-  sleep 0.05
+# serve PORT PROGRAM [OPTIONS...]: owlet-sim runs PROGRAM on COM<PORT>.
+serve() {
+  local port=$1 program=$2
+  shift 2
+  rm -f "COM$port"
+  "$sim_program" --port "$port" "$@" "$program" >"owlet-sim-COM$port.log" 2>&1 &
+  sims+=($!)
+  for _ in $(seq 1 200); do
+    [ -e "COM$port" ] && return 0
+    kill -0 "${sims[-1]}" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "demo: owlet-sim did not start for $program (see $work/owlet-sim-COM$port.log)" >&2
+  exit 1
+}
+
+# The first example on COM6, the others after it in the order of their names.
+ports=()
+port=$first_port
+for file in "$example" $(cd "$root/examples" && ls -- *.spin | grep -vxF -- "$example"); do
+  serve "$port" "$file"
+  ports+=("COM$port  $file")
+  port=$((port + 1))
 done
 
-echo "demo: $example is served on COM6 in $work"
-"$build/app/owlet"
+# The whole chip with the real debug kernel, where owlet-sim can build
+# images: the first example once more, booted from an image as a board boots
+# it, the kernel's monitor in cog 0 and the example in cog 1.
+if "$sim_program" --help | grep -q -- --build-image; then
+  image=${example%.spin}.binary
+  "$sim_program" --build-image -o "$image" "$example" >"owlet-sim-$image.log" 2>&1
+  serve "$port" "$image"
+  ports+=("COM$port  $example on the whole chip ($image, with the real debug kernel)")
+fi
+
+echo "demo: the examples are in $work, each served on its own port:"
+printf '  %s\n' "${ports[@]}"
+echo "demo: owlet opens $example on COM6. For another example choose its port"
+echo "      (COM > Com Port), close the port in use (COM > Com Open/Close), then"
+echo "      open the example (File > Open SourceFile)."
+
+if $serve_only; then
+  echo "demo: serving until stopped"
+  while true; do sleep 1; done
+fi
+"$build/app/owlet" "$example"

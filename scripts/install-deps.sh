@@ -18,6 +18,11 @@ packages=(
   xvfb xauth openbox xdotool x11-utils
   fonts-dejavu-core desktop-file-utils
   verilator
+  # F1 and Help > Website hand the manual and the web page to xdg-open; on
+  # a desktop without an environment of its own (Xvfb and openbox) it opens
+  # a PDF with the viewer registered for it, xpdf, and a web page with the
+  # x-www-browser, dillo, where no other browser is installed.
+  xdg-utils xpdf dillo
 )
 
 for group in "$@"; do

@@ -12,6 +12,7 @@
 
 #include "core/context.h"
 #include "core/listing_model.h"
+#include "core/windows.h"
 #include "viewers/control_rect.h"
 
 namespace owlet {
@@ -39,7 +40,7 @@ struct CogViewer {
   std::string ValueField;
   Font ListFont;  // taken from ListingFont when the window opens
   ChangeSignal Changed;
-  ControlRect List{5, 5, 280, 265};
+  ControlRect List{5, 5, CreationGeometry(WindowId::CogViewer).Width - 10, 265};
   ControlRect UpdateButton{215, 285, 70, 25};
   ControlRect BitRuler{7, 275, 205, 15};
   ControlRect ValueBox{4, 291, 200, 19};

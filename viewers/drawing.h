@@ -27,6 +27,7 @@ struct DrawOp {
   uint32_t Colour = 0;                  // 0xBBGGRR; the text colour for Text
   std::optional<uint32_t> Background;   // Text only: painted behind it; none = transparent
   std::string Text;                     // single-byte (Windows-1252)
+  int FitWidth = 0;                     // Text only: drawn smaller where it would be wider; 0: any width
   bool operator==(const DrawOp&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/version.h"
 #include "text/number_text.h"
 
 namespace owlet {
@@ -108,16 +109,21 @@ void DrawAbout(Context& cx, PinWindow& window) {
   }
   const struct {
     int x, y;
-    const char* text;
+    std::string text;
   } texts[] = {
       {40, 25, "OWLET"},
-      {150, 25, "Source-level debugger"},
-      {150, 45, "for P8X32A cog assembly"},
-      {150, 100, "Version 0.77"},
-      {150, 130, "Run, step and watch"},
-      {150, 150, "your cog code"},
+      {150, 25, "PASM debugger"},
+      {150, 45, "for the P8X32A"},
+      {150, 100, std::string("Version ") + kVersion},
+      {150, 130, std::string("Build ") + BuildName()},
+      {150, 150, std::string("Licence ") + kLicence},
   };
-  for (const auto& t : texts) ops.push_back(TextOp(t.x, t.y, t.text, kAboutText, std::nullopt));
+  // Each text ends inside the black band, whatever the desktop's font.
+  for (const auto& t : texts) {
+    DrawOp text = TextOp(t.x, t.y, t.text, kAboutText, std::nullopt);
+    text.FitWidth = g.Width - 3 - t.x;
+    ops.push_back(std::move(text));
+  }
   window.AboutPanel = std::move(ops);
   window.AboutPanelChanged.Announce();
 }

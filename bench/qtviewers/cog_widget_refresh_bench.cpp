@@ -28,7 +28,7 @@ void RefreshModelAndWidget(benchmark::State& state, bool paint) {
   CogViewer viewer;
   OpenCogViewer(p.cx, viewer, listing);
   CogViewerWidget widget(viewer, {});
-  widget.resize(290, 316);
+  widget.resize(381, 316);
   widget.show();
   QCoreApplication::processEvents();
   viewer.SelectedRow = 40;

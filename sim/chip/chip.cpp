@@ -41,6 +41,10 @@ void Chip::ResetStopped() {
   // After a reboot the reset follows the edge that asked for it (Clock()),
   // and the edge after it counts on.
   uint64_t cntBase = e.reboot ? e.cntBase + clock_ + 1 : 0;
+  // The counters run up to the reset; then, with CTR cleared, they hold.
+  uint64_t resetAt = clock_ + (e.reboot ? 1 : 0);
+  CogRun::AdvanceDevices(*this, resetAt, false);
+  for (auto& cog : cogs_) CogRun::AdvanceCounters(*this, *cog, resetAt);
   e = Internals{};
   e.devices = std::move(devices);
   e.reported = reported;
@@ -52,13 +56,20 @@ void Chip::ResetStopped() {
   hub_.Reset();
   hub_.SetCogsTaken(0);
   for (auto& cog : cogs_) {
-    int id = cog->id_;
-    // Neither cog RAM nor the video generator's counters are reset.
-    std::array<uint32_t, kCogLongs> ram = cog->ram_;
-    Video video = cog->video_;
-    *cog = Cog(id);
-    cog->ram_ = ram;
-    cog->video_ = video;
+    // nres and the cogs' enables clear a cog's state but for what cog.v
+    // never resets: its RAM, OUTA, the counters' FRQ, PHS, input delay and
+    // PLL (CTR is cleared), VSCL, the S and D registers and the video
+    // generator's counters.
+    Cog kept = std::move(*cog);
+    *cog = Cog(kept.id_);
+    cog->ram_ = kept.ram_;
+    cog->outa_ = kept.outa_;
+    cog->ctr_ = kept.ctr_;
+    for (auto& ctr : cog->ctr_) ctr.ResetMode();
+    cog->vscl_ = kept.vscl_;
+    cog->vs_ = kept.vs_;
+    cog->vd_ = kept.vd_;
+    cog->video_ = kept.video_;
   }
   e.lastPins = CogRun::PinsNow(*this);
 }

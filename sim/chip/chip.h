@@ -87,8 +87,9 @@ public:
   Chip& operator=(const Chip&) = delete;
 
   // nres: every cog, the hub's cog, lock and clock registers and the
-  // counters are reset; hub RAM keeps its content (the Verilog does not clear
-  // it); cog 0 starts loading the booter from $F800. Clock() becomes 0.
+  // counters' modes are reset; hub RAM keeps its content (the Verilog does
+  // not clear it), and so does every cog's RAM, OUTA, FRQx, PHSx and VSCL;
+  // cog 0 starts loading the booter from $F800. Clock() becomes 0.
   // After a reboot CNT counts on; otherwise it starts from 0 again (a new
   // power-up).
   void Reset();

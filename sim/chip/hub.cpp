@@ -123,8 +123,7 @@ SysResult Hub::System(uint32_t op, uint32_t d, int cog) {
 void Hub::Reset() {
   cogE_ = 1;
   lockE_ = 0;
-  cfg_ = 0;
-  sysC_ = false;
+  cfg_ = 0;  // sys_c, like the locks' states, is not reset
 }
 
 }  // namespace owlet::sim

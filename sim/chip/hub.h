@@ -57,7 +57,8 @@ public:
   // sys_c: what every hub instruction returns as C.
   bool SysC() const { return sysC_; }
 
-  // nres: cog 0 taken, no lock taken, cfg 0.
+  // nres: cog 0 taken, no lock taken, cfg 0 (the locks' states and the C
+  // result stay).
   void Reset();
   uint8_t Cfg() const { return cfg_; }
   void SetCfg(uint8_t cfg) { cfg_ = cfg; }

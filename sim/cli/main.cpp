@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/version.h"
 #include "sim/cli/assemble_source.h"
 #include "sim/cli/binary_file.h"
 #include "sim/cli/build_image.h"
@@ -54,7 +55,7 @@ int Main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::cout << "owlet-sim " << OWLET_VERSION << '\n';
+    std::cout << VersionText("owlet-sim");
     return 0;
   }
   if (options.assembleOnly) return AssembleOnly(options);

@@ -44,10 +44,6 @@ struct KnownDifference {
 };
 
 const std::vector<KnownDifference> kKnownDifferences = {
-    {"counters: the input delay keeps what it saw across a reboot", 16562,
-     "cog_ctr.v's input delay (dly) is reset by nothing, so after the reboot the feedback detector's first "
-     "output comes from pin 4 as the counter last saw it (high: P7 low); the engine starts it from zero "
-     "(P7 high), as in random seed 22518"},
     {"the unused instructions $04-$07 write what the hub's bus holds (bus_q, bus_c)", 17078,
      "an unused instruction writes hub.v's bus_q, the hub's output register, which holds a read of hub memory "
      "at the address the cog in the window presents, every clock; the engine writes 0"},

@@ -137,6 +137,28 @@ long ResidentKiB(pid_t pid) {
   return -1;
 }
 
+// The owlet program, started with argument (none when null); it ends with
+// the test.
+pid_t StartOwlet(const char* argument) {
+  const pid_t owlet = fork();
+  if (owlet == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    execl(OWLET_PROGRAM, OWLET_PROGRAM, argument, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return owlet;
+}
+
+// Waits for owlet to end: its exit code, or -1 when it had to be killed.
+int ExitCode(pid_t owlet) {
+  int status = -1;
+  for (int i = 0; i < 200 && waitpid(owlet, &status, WNOHANG) == 0; ++i) usleep(50 * 1000);
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  kill(owlet, SIGKILL);
+  waitpid(owlet, &status, 0);
+  return -1;
+}
+
 // The program itself, as a user starts it: it loads an example, stays within
 // its memory budget and ends with code 0 when its window is closed.
 TEST(Desktop, OwletProgramLoadsAnExampleWithinItsMemoryAndEndsOnClose) {
@@ -145,12 +167,7 @@ TEST(Desktop, OwletProgramLoadsAnExampleWithinItsMemoryAndEndsOnClose) {
   SimSession sim("blink.spin");
   ASSERT_TRUE(sim.Started()) << "owlet-sim did not link COM6";
 
-  const pid_t owlet = fork();
-  if (owlet == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    execl(OWLET_PROGRAM, OWLET_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t owlet = StartOwlet(nullptr);
   const auto noPump = [] {};
   ASSERT_TRUE(XdoTool({"search --sync --onlyvisible --name '^OWLET$' windowactivate --sync sleep 0.3 " +
                            Key("alt+f") + " sleep 0.3 " + Key("Down Down Return") + " sleep 1",
@@ -166,15 +183,26 @@ TEST(Desktop, OwletProgramLoadsAnExampleWithinItsMemoryAndEndsOnClose) {
   EXPECT_LE(kib, 150 * 1024);
 
   ASSERT_TRUE(XdoTool({Key("alt+F4")}, noPump));
-  int status = -1;
-  for (int i = 0; i < 100 && waitpid(owlet, &status, WNOHANG) == 0; ++i) usleep(50 * 1000);
-  if (!WIFEXITED(status)) {
-    kill(owlet, SIGKILL);
-    waitpid(owlet, &status, 0);
-    FAIL() << "owlet did not end on close";
-  }
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ExitCode(owlet), 0) << "-1: owlet did not end on close";
   EXPECT_FALSE(std::filesystem::exists("OWLET.ini"));
+}
+
+// `owlet FILE`, as the desktop entry starts it: the source is opened at
+// start, so the title names it without a key pressed; the path is the
+// current folder's, turned into a full one.
+TEST(Desktop, OwletFileOpensTheSourceAtStart) {
+  const std::string missing = testing::DesktopMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  SimSession sim("blink.spin");
+  ASSERT_TRUE(sim.Started()) << "owlet-sim did not link COM6";
+
+  const pid_t owlet = StartOwlet("blink.spin");
+  const std::vector<std::string> shown = testing::WindowsNamed("^OWLET - blink.spin$", 20000);
+  EXPECT_EQ(shown.size(), 1u) << "no window titled by the scan of blink.spin";
+  if (!shown.empty()) {
+    EXPECT_TRUE(XdoTool({"windowactivate --sync " + shown[0] + " sleep 0.5 " + Key("alt+F4")}, [] {}));
+  }
+  EXPECT_EQ(ExitCode(owlet), 0) << "-1: owlet did not end on close";
 }
 
 }  // namespace

@@ -154,7 +154,8 @@ TEST(ListingTool, AnswersHelpAndVersion) {
   EXPECT_EQ(help.out.rfind("usage: owlet-listing [--image FILE] SOURCE\n", 0), 0u);
   const ToolRun version = RunTool({"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, std::string("owlet-listing ") + OWLET_VERSION + "\n");
+  EXPECT_EQ(version.out.rfind(std::string("owlet-listing ") + OWLET_VERSION + " (build ", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("GPL-3.0-or-later"), std::string::npos) << version.out;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/qtviewers/typing.h"
+#include "core/windows.h"
 #include "tests/support/test_program.h"
 #include "text/number_text.h"
 
@@ -48,7 +49,7 @@ struct CogWindow {
     p.st().LineMap[12] = 1;
     OpenCogViewer(p.cx, model, listing);
     widget = std::make_unique<CogViewerWidget>(model, [this](const Event& e) { Handle(e); });
-    widget->resize(290, 316);
+    widget->resize(381, 316);
   }
 
   void Handle(const Event& e) {
@@ -80,7 +81,7 @@ struct CogWindow {
 
 TEST(CogViewerWidget, ControlsStandAtTheModelsRectanglesAtCreationAndAfterALayout) {
   CogWindow w;
-  EXPECT_EQ(w.widget->List()->geometry(), QRect(5, 5, 280, 265));
+  EXPECT_EQ(w.widget->List()->geometry(), QRect(5, 5, 371, 265));
   EXPECT_EQ(w.widget->UpdateButton()->geometry(), QRect(215, 285, 70, 25));
   EXPECT_EQ(w.widget->BitRuler()->geometry(), QRect(7, 275, 205, 15));
   EXPECT_EQ(w.widget->ValueField()->geometry(), QRect(4, 291, 200, 19));
@@ -121,6 +122,31 @@ TEST(CogViewerWidget, StaticTextsAndTheListsColumns) {
     } else {
       EXPECT_EQ(list->horizontalHeader()->sectionSize(c), columns[c].width);
     }
+  }
+}
+
+// At the window's built size, in the list font it is opened with, the three
+// columns stand side by side inside the list, each as wide as its texts.
+TEST(CogViewerWidget, EveryColumnIsVisibleAtTheBuiltSize) {
+  CogWindow w;
+  const Geometry built = CreationGeometry(WindowId::CogViewer);
+  w.widget->resize(built.Width, built.Height);
+  w.Show();
+  QTableView* list = w.widget->List();
+  const QFontMetrics metrics(list->font());
+  const struct {
+    const char* widest;  // the widest text the column shows
+    int least;           // the width it was made with
+  } columns[] = {{"1FF", 45}, {"$FFFFFFFF    -2147483648", 100}, {"OUTA", 110}};
+  EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+  EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "the list scrolls sideways";
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(::testing::Message() << "column " << c);
+    const int left = list->columnViewportPosition(c);
+    EXPECT_GE(left, 0);
+    EXPECT_LE(left + list->columnWidth(c), list->viewport()->width());
+    EXPECT_GE(list->columnWidth(c), columns[c].least);
+    EXPECT_GT(list->columnWidth(c), metrics.horizontalAdvance(columns[c].widest));
   }
 }
 

@@ -4,9 +4,13 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
+#include <algorithm>
+#include <vector>
 
 #include "tests/support/test_program.h"
+#include "ui/qt/viewers/drawing_painter.h"
 
 namespace owlet {
 namespace {
@@ -131,11 +135,46 @@ TEST(PinWindowWidget, AboutPanelPaintsTheGradientAndTheBlackBand) {
 TEST(PinWindowWidget, AboutTextsAreYellowOnTheBand) {
   AboutWindow w;
   const QImage shot = w.widget.grab().toImage();
-  // "Version 0.77" at (150, 100): its glyphs leave yellow pixels in the black band.
+  // The version at (150, 100): its glyphs leave yellow pixels in the black band.
   int yellow = 0;
   for (int y = 100; y < 115; ++y)
     for (int x = 150; x < 230; ++x) yellow += Pixel(shot, x, y) == QColor(255, 255, 0);
   EXPECT_GT(yellow, 0);
+}
+
+// The columns of the panel's texts that have yellow pixels, per text row,
+// painted with font into a picture wider than the window, so that nothing
+// beyond the window's edge is lost.
+std::vector<int> RightmostYellow(const PinWindow& model, const QFont& font) {
+  QImage wide(600, 226, QImage::Format_RGB32);
+  wide.fill(Qt::white);
+  QPainter painter(&wide);
+  painter.setFont(font);
+  PaintDrawing(painter, model.AboutPanel);
+  painter.end();
+  std::vector<int> rightmost;
+  for (const int top : {25, 45, 100, 130, 150}) {
+    int right = -1;
+    for (int y = top; y < top + 20 && y < wide.height(); ++y)
+      for (int x = 150; x < wide.width(); ++x)
+        if (Pixel(wide, x, y) == QColor(255, 255, 0)) right = std::max(right, x);
+    rightmost.push_back(right);
+  }
+  return rightmost;
+}
+
+TEST(PinWindowWidget, AboutTextsEndInsideThePanelInAnyFontSize) {
+  AboutWindow w;
+  for (const qreal points : {0.0, 12.0, 16.0}) {
+    QFont font = w.widget.font();
+    if (points > 0) font.setPointSizeF(points);
+    const std::vector<int> rightmost = RightmostYellow(w.model, font);
+    for (size_t i = 0; i < rightmost.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << "font " << font.pointSizeF() << ", text " << i + 1);
+      EXPECT_GT(rightmost[i], 150) << "drawn";
+      EXPECT_LE(rightmost[i], 279) << "beyond the black band, which ends at 279";
+    }
+  }
 }
 
 TEST(PinWindowWidget, APinImageDrawnOverTheAboutPanelCoversItsCorner) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "core/version.h"
 #include "tests/road/run_program.h"
 
 namespace owlet {
@@ -65,12 +66,17 @@ TEST_F(InstallTest, EachProgramAnswersHelpVersionAndABadArgument) {
   ASSERT_EQ(install_.exitCode, 0) << install_.out;
   for (const char* name : {"owlet", "owlet-sim", "owlet-listing"}) {
     const std::string program = (prefix_ / "bin" / name).string();
-    for (const Answer& answer : {Answer{"--help", 0}, Answer{"--version", 0}, Answer{"--no-such-option", 2}}) {
+    for (const Answer& answer : {Answer{"--help", 0}, Answer{"--version", 0}, Answer{"--no-such-option", 2},
+                                 Answer{"one.spin two.spin", 2}}) {
       const testing::ProgramRun run = RunProgram(program, answer.arguments);
       EXPECT_EQ(run.exitCode, answer.exitCode) << name << " " << answer.arguments << ":\n" << run.out;
       EXPECT_FALSE(run.out.empty()) << name << " " << answer.arguments << " said nothing";
     }
-    EXPECT_NE(RunProgram(program, "--version").out.find(OWLET_VERSION), std::string::npos) << name;
+    // The version, the build's name and the licence, as the About panel tells them.
+    const std::string version = RunProgram(program, "--version").out;
+    EXPECT_EQ(version.rfind(std::string(name) + " " + OWLET_VERSION + " (build " + BuildName() + ")\n", 0), 0u)
+        << version;
+    EXPECT_NE(version.find("\nLicence GPL-3.0-or-later: "), std::string::npos) << version;
   }
 }
 

@@ -232,7 +232,7 @@ TEST_F(OwletSimProgram, BadArgumentsExitTwoWithAMessage) {
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_NE(Output().find("Usage: owlet-sim"), std::string::npos);
   EXPECT_EQ(Run({"--version"}), 0);
-  EXPECT_NE(Output().find("owlet-sim 0.77.0"), std::string::npos);
+  EXPECT_NE(Output().find(std::string("owlet-sim ") + OWLET_VERSION + " (build "), std::string::npos);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <thread>
 
 namespace owlet::testing {
@@ -75,6 +77,27 @@ bool XdoTool(const std::vector<std::string>& runs, const std::function<void()>& 
   }
   worker.join();
   return ok;
+}
+
+std::string XdoToolOutput(const std::string& arguments) {
+  FILE* pipe = popen(("xdotool " + arguments + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return "";
+  std::string out;
+  char buffer[512];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  return pclose(pipe) == 0 ? out : "";
+}
+
+std::vector<std::string> WindowsNamed(const std::string& pattern, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  std::vector<std::string> windows;
+  while (windows.empty()) {
+    std::istringstream found(XdoToolOutput("search --onlyvisible --name '" + pattern + "'"));
+    for (std::string id; found >> id;) windows.push_back(id);
+    if (!windows.empty() || std::chrono::steady_clock::now() >= end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return windows;
 }
 
 bool PumpUntil(const std::function<bool()>& done, int ms, const std::function<void()>& pump) {

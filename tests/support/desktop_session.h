@@ -46,6 +46,13 @@ private:
 // line as text, so it ends a list.
 bool XdoTool(const std::vector<std::string>& runs, const std::function<void()>& pump);
 
+// Runs xdotool once and returns what it printed; empty when it failed.
+std::string XdoToolOutput(const std::string& arguments);
+
+// The X windows shown whose name matches pattern (xdotool's regular
+// expression), looked up until there is one or ms have passed.
+std::vector<std::string> WindowsNamed(const std::string& pattern, int ms);
+
 // Pumps until done() holds or ms have passed; returns done().
 bool PumpUntil(const std::function<bool()>& done, int ms, const std::function<void()>& pump);
 

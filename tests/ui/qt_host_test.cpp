@@ -8,10 +8,20 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QListView>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QCompleter>
+#include <QAbstractItemView>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QMessageBox>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -19,6 +29,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "core/program_flow.h"
@@ -212,12 +223,136 @@ TEST_F(QtHostTest, MainWindowTitleGeometryAndStatusBar) {
   QLabel* field1 = host_->StatusField(1);
   EXPECT_EQ(field0->width(), 125);
   EXPECT_EQ(field1->width(), 500);
+  // Field 0 from the client area's left edge, field 1 from 125 to 625.
+  EXPECT_EQ(field0->mapTo(main(), QPoint(0, 0)).x(), 0);
+  EXPECT_EQ(field1->mapTo(main(), QPoint(0, 0)).x(), 125);
+  EXPECT_EQ(field1->y(), field0->y());
+  EXPECT_TRUE(field0->isVisible() && field1->isVisible());
+  // Both inside the status bar, which lies below the listing.
+  const QRect bar = main()->statusBar()->geometry();
+  for (QLabel* field : {field0, field1}) {
+    EXPECT_GE(field->y(), 0);
+    EXPECT_LE(field->y() + field->height(), bar.height());
+  }
+  EXPECT_GE(bar.y(), view()->mapTo(main(), QPoint(0, view()->height())).y());
   EXPECT_EQ(Utf8(field0->text()), "");
   EXPECT_EQ(field0->frameShadow(), QFrame::Raised);
   EXPECT_EQ(Utf8(field1->text()), "Press F2 to connect");
   host_->SetStatusText(0, "@$1F0");
   EXPECT_EQ(Utf8(field0->text()), "@$1F0");
   EXPECT_EQ(field0->frameShadow(), QFrame::Sunken);
+}
+
+// The Source column is wider than the list: a click on a source line, or
+// the keyboard moving there, must not take the list sideways.
+TEST_F(QtHostTest, ClickingASourceCellKeepsTheBreakpointColumnInView) {
+  FillListing();
+  ASSERT_GT(view()->columnWidth(0) + view()->columnWidth(1), view()->viewport()->width());
+  for (int row : {0, 1, 2}) {
+    const QRect cell = view()->visualRect(view()->model()->index(row, 1));
+    const QPoint at(std::min(cell.center().x(), view()->viewport()->width() - 10), cell.center().y());
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    // The view scrolls to a clicked cell once no double click can follow.
+    QTest::qWait(QApplication::doubleClickInterval() + 300);
+    EXPECT_EQ(view()->horizontalScrollBar()->value(), 0) << "row " << row;
+    EXPECT_EQ(view()->columnViewportPosition(0), 0) << "row " << row;
+  }
+  QTest::keyClick(view(), Qt::Key_Down);
+  Settle();
+  EXPECT_EQ(view()->horizontalScrollBar()->value(), 0);
+  // Column 0 is where the list scrolls back to.
+  view()->horizontalScrollBar()->setValue(view()->horizontalScrollBar()->maximum());
+  view()->scrollTo(view()->model()->index(1, 0));
+  EXPECT_EQ(view()->horizontalScrollBar()->value(), 0);
+}
+
+// Open SourceFile's dialog in a folder with a subfolder and the COM link:
+// a full path typed into the name field opens with one Return, whether the
+// completion list is up, and whether or not a row of the dialog's list is
+// still selected (the name completion selects a folder whose name the typed
+// path passes through, and leaves it selected when the name field has lost
+// the focus to the completion list meanwhile).
+class OpenDialogTest : public QtHostTest {
+protected:
+  void SetUp() override {
+    QtHostTest::SetUp();
+    folder_ = dir_ / "spin";
+    std::filesystem::create_directories(folder_ / "sub");
+    std::ofstream(folder_ / "blink.spin") << "DAT\n";
+    std::ofstream(folder_ / "blank.spin") << "DAT\n";
+    std::filesystem::create_symlink("/dev/pts/999", folder_ / "COM6");
+  }
+
+  // Opens the dialog in folder_, runs act on it, and returns what it gave.
+  std::string Open(const std::function<void(QFileDialog*, QLineEdit*)>& act) {
+    QTimer::singleShot(100, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      auto* name = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+      if (!name) return;
+      act(dialog, name);
+      QTest::qWait(100);
+      if (QApplication::activeModalWidget() == dialog) dialog->reject();
+    });
+    return host_->OpenFileDialog("Load Spin File", folder_.string() + "/", "Propeller(.spin)|*.spin|All Files|*.*");
+  }
+
+  // Selects the row of name in the dialog's list, once the folder is read.
+  static bool SelectRow(QFileDialog* dialog, const QString& name) {
+    auto* list = dialog->findChild<QListView*>("listView");
+    for (int tries = 0; list && tries < 100; ++tries) {
+      const QModelIndexList found = list->model()->match(list->model()->index(0, 0, list->rootIndex()),
+                                                         Qt::DisplayRole, name, 1, Qt::MatchExactly);
+      if (!found.isEmpty()) {
+        list->selectionModel()->select(found.first(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        return true;
+      }
+      QTest::qWait(20);
+    }
+    return false;
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(OpenDialogTest, TypedFullPathOpensWithOneReturnAfterTheCompletionList) {
+  const std::string typed = (folder_ / "blink.spin").string();
+  bool popup = false;
+  const std::string chosen = Open([&](QFileDialog*, QLineEdit* name) {
+    name->setFocus();
+    for (const QChar c : QString::fromStdString(typed)) {
+      QTest::keyClick(name, c.toLatin1());
+      QTest::qWait(10);
+      popup = popup || name->completer()->popup()->isVisible();
+    }
+    QWidget* keys = name;
+    if (name->completer()->popup()->isVisible()) keys = name->completer()->popup();
+    QTest::keyClick(keys, Qt::Key_Return);
+  });
+  EXPECT_TRUE(popup) << "the completion list never came up";
+  EXPECT_EQ(chosen, typed);
+}
+
+TEST_F(OpenDialogTest, TypedFullPathOpensWhileAFolderRowIsSelected) {
+  const std::string typed = (folder_ / "blink.spin").string();
+  bool enabled = false;
+  const std::string chosen = Open([&](QFileDialog* dialog, QLineEdit* name) {
+    if (!SelectRow(dialog, "sub")) return;
+    name->setText(QString::fromStdString(typed));
+    QTest::qWait(50);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+    enabled = buttons->button(QDialogButtonBox::Open)->isEnabled();
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  EXPECT_TRUE(enabled) << "Open is grey";
+  EXPECT_EQ(chosen, typed);
+}
+
+TEST_F(OpenDialogTest, ATypedNameOfAMissingFileIsTakenAsItIs) {
+  const std::string chosen = Open([&](QFileDialog*, QLineEdit* name) {
+    name->setText("new.spin");
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  EXPECT_EQ(chosen, (folder_ / "new.spin").string());
 }
 
 TEST_F(QtHostTest, ListingFitsTheWindowOnEveryResize) {

@@ -326,7 +326,7 @@ TEST(CogViewerLayout, FollowsTheClientSize) {
     ControlRect list, update, ruler, value;
   } cases[] = {
       // At the creation size the list is 269 high, not the 265 it is created with.
-      {290, 316, {5, 5, 280, 269}, {215, 288, 70, 25}, {7, 277, 205, 15}, {4, 293, 200, 19}},
+      {381, 316, {5, 5, 371, 269}, {215, 288, 70, 25}, {7, 277, 205, 15}, {4, 293, 200, 19}},
       {400, 500, {5, 5, 390, 453}, {215, 472, 70, 25}, {7, 461, 205, 15}, {4, 477, 200, 19}},
       // Sizes as a settings file may give them: nothing overflows.
       {std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), {5, 5, 0, 0},
@@ -337,7 +337,7 @@ TEST(CogViewerLayout, FollowsTheClientSize) {
     TestProgram p;
     CogViewer viewer;
     OpenCogViewer(p.cx, viewer, Listing{});
-    EXPECT_EQ(viewer.List, (ControlRect{5, 5, 280, 265}));
+    EXPECT_EQ(viewer.List, (ControlRect{5, 5, 371, 265}));
     EXPECT_EQ(viewer.UpdateButton, (ControlRect{215, 285, 70, 25}));
     EXPECT_EQ(viewer.BitRuler, (ControlRect{7, 275, 205, 15}));
     EXPECT_EQ(viewer.ValueBox, (ControlRect{4, 291, 200, 19}));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/version.h"
 #include "tests/support/test_program.h"
 
 namespace owlet {
@@ -212,7 +213,11 @@ TEST(AboutPanel, GradientBandAndTextsAtTheCreationSize) {
     EXPECT_FALSE(texts[i].Text.empty());
   }
   EXPECT_EQ(texts[0].Text, "OWLET");
-  EXPECT_EQ(texts[3].Text, "Version 0.77");
+  EXPECT_EQ(texts[3].Text, std::string("Version ") + OWLET_VERSION);
+  EXPECT_EQ(texts[4].Text, std::string("Build ") + BuildName());
+  EXPECT_EQ(texts[5].Text, "Licence GPL-3.0-or-later");
+  // Each text must end inside the black band, which ends at x = 279.
+  for (const DrawOp& text : texts) EXPECT_EQ(text.X + text.FitWidth, 279) << text.Text;
 }
 
 TEST(AboutPanel, ATallerWindowKeepsTheBrightestShadeBelowRow255) {

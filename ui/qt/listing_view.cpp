@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QHeaderView>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "ui/qt/listing_table_model.h"
@@ -45,6 +46,21 @@ private:
   QAbstractItemView* view_;
 };
 
+// The Source column is wider than the list: scrolling to one of its cells
+// would take the list sideways until the breakpoint column is gone, at every
+// click on a source line. Only column 0 moves the list sideways; for the
+// other columns only the rows scroll.
+class ListingTable : public QTableView {
+public:
+  using QTableView::QTableView;
+
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+    const int sideways = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (index.column() != 0) horizontalScrollBar()->setValue(sideways);
+  }
+};
+
 }  // namespace
 
 // Column 0 is 115 pixels, the width made for the "Parallax" font. Where that
@@ -64,7 +80,7 @@ void ApplyListingFont(QTableView* view, const Font& font) {
 }
 
 QTableView* CreateListingView(QWidget* parent, ListingTableModel* model) {
-  auto* view = new QTableView(parent);
+  auto* view = new ListingTable(parent);
   auto* style = new ListingStyle;
   style->setParent(view);
   view->setStyle(style);

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
@@ -21,6 +20,8 @@
 #include "ui/qt/file_filter.h"
 #include "ui/qt/listing_table_model.h"
 #include "ui/qt/listing_view.h"
+#include "ui/qt/source_file_dialog.h"
+#include "ui/qt/status_fields.h"
 #include "ui/qt/viewers/viewer_qt.h"
 #include "ui/qt/viewers/cog_viewer_widget.h"
 #include "ui/qt/viewers/hub_viewer_widget.h"
@@ -30,9 +31,6 @@
 namespace owlet {
 
 namespace {
-
-constexpr int kStatusField0Width = 125;
-constexpr int kStatusField1Width = 500;
 
 int QtKey(int virtualKey) {
   if (virtualKey == kVkPause) return Qt::Key_Pause;
@@ -126,13 +124,11 @@ void QtUiHost::BuildMainWindow() {
     }
   }
 
-  for (int field = 0; field < 2; ++field) {
-    auto* label = new QLabel;
-    label->setFixedWidth(field == 0 ? kStatusField0Width : kStatusField1Width);
-    label->setFrameStyle(QFrame::Panel | (field == 0 ? QFrame::Raised : QFrame::Sunken));
-    main_->statusBar()->addWidget(label);
-    status_[static_cast<size_t>(field)] = label;
-  }
+  auto* status = new StatusFields;
+  main_->setStatusBar(status);
+  for (int field = 0; field < 2; ++field) status_[static_cast<size_t>(field)] = status->Field(field);
+  // Field 0 is drawn raised until text is first written into it.
+  status_[0]->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
   auto* client = new QWidget;
   main_->setCentralWidget(client);
@@ -233,15 +229,11 @@ std::string QtUiHost::InputDialog(const std::string& title, const std::string& p
 
 std::string QtUiHost::OpenFileDialog(const std::string& title, const std::string& startDir,
                                      const std::string& filter) {
-  QFileDialog dialog(DialogParent(), QStringOfCp1252(title), QStringOfCp1252(startDir),
-                     QStringOfCp1252(QtFileFilter(filter)));
-  // Qt's own dialog, the same on every desktop; it has no read-only box to hide.
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  // A typed name of a file that does not exist is taken as it is.
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return Cp1252OfQString(dialog.selectedFiles().first());
+  // Qt's own dialog has no read-only box to hide.
+  SourceFileDialog dialog(DialogParent(), QStringOfCp1252(title), QStringOfCp1252(startDir),
+                          QStringOfCp1252(QtFileFilter(filter)));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return Cp1252OfQString(dialog.Chosen());
 }
 
 bool QtUiHost::IsOpen(WindowId window) { return Window(window) != nullptr; }

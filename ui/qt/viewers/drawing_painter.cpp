@@ -30,12 +30,15 @@ void PaintDisc(QPainter& painter, const DrawOp& op) {
 
 void PaintText(QPainter& painter, const DrawOp& op) {
   const QString text = QStringOfCp1252(op.Text);
+  const QFont font = painter.font();
+  if (op.FitWidth > 0) painter.setFont(FontFitting(font, text, op.FitWidth));
   const QFontMetrics metrics(painter.font());
   if (op.Background)
     painter.fillRect(QRect(op.X, op.Y, metrics.horizontalAdvance(text), metrics.height()),
                      QColorOfPacked(*op.Background));
   painter.setPen(QColorOfPacked(op.Colour));
   painter.drawText(QPoint(op.X, op.Y + metrics.ascent()), text);
+  painter.setFont(font);
 }
 
 }  // namespace
