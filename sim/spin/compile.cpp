@@ -1,14 +1,13 @@
 // The program: every object compiled once (a file named by several OBJ
 // lines, or by several objects, is one object), then laid out as the
 // compiler does: each object followed by the distinct children it names,
-// each of those by its own; the variables of each instance after its
-// parent's; the image header, which starts the top object's first PUB
-// method.
+// each of those by its own, and an object already placed not placed
+// again; the variables of each instance after its parent's; the image
+// header, which starts the top object's first PUB method.
 
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <set>
 
 #include "sim/image/clock_mode.h"
 #include "sim/image/image_header.h"
@@ -81,24 +80,36 @@ private:
     return bytes;
   }
 
-  // An object followed by its distinct children, its object table filled.
-  std::vector<uint8_t> Linked(const CompiledObject& o) {
-    std::vector<uint8_t> bytes = o.own;
-    std::vector<const CompiledObject*> distinct;
-    for (const CompiledObject* c : o.instances)
-      if (std::find(distinct.begin(), distinct.end(), c) == distinct.end()) distinct.push_back(c);
-    std::map<const CompiledObject*, uint32_t> offsets;
-    for (const CompiledObject* c : distinct) {
-      offsets[c] = static_cast<uint32_t>(bytes.size());
-      std::vector<uint8_t> child = Linked(*c);
-      bytes.insert(bytes.end(), child.begin(), child.end());
+  // Every distinct object once, in the order a walk from the top meets
+  // them: each object before its children, the children in the order of
+  // its table. An object that several others name lies where the walk
+  // first meets it; the others' tables reach it from where they lie (back
+  // as well as forward: the interpreter adds offsets modulo 64 KB).
+  std::vector<uint8_t> Linked(const CompiledObject& top) {
+    std::vector<const CompiledObject*> order;
+    std::map<const CompiledObject*, uint32_t> at;
+    std::vector<const CompiledObject*> walk{&top};
+    uint32_t size = 0;
+    while (!walk.empty()) {
+      const CompiledObject* o = walk.back();
+      walk.pop_back();
+      if (at.count(o)) continue;
+      at[o] = size;
+      size += static_cast<uint32_t>(o->own.size());
+      order.push_back(o);
+      for (auto c = o->instances.rbegin(); c != o->instances.rend(); ++c) walk.push_back(*c);
     }
-    uint32_t var = o.varBytes;
-    for (size_t k = 0; k < o.instances.size(); ++k) {
-      const size_t entry = o.objectTable + kLongBytes * k;
-      PutWord(bytes, entry, offsets[o.instances[k]]);
-      PutWord(bytes, entry + 2, var);
-      var += TotalVar(*o.instances[k]);
+    std::vector<uint8_t> bytes;
+    for (const CompiledObject* o : order) {
+      const size_t base = bytes.size();
+      bytes.insert(bytes.end(), o->own.begin(), o->own.end());
+      uint32_t var = o->varBytes;
+      for (size_t k = 0; k < o->instances.size(); ++k) {
+        const size_t entry = base + o->objectTable + kLongBytes * k;
+        PutWord(bytes, entry, (at[o->instances[k]] - at[o]) & 0xFFFF);
+        PutWord(bytes, entry + 2, var);
+        var += TotalVar(*o->instances[k]);
+      }
     }
     return bytes;
   }

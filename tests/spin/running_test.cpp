@@ -112,5 +112,29 @@ TEST(SpinRunning, ObjectsWithTheirOwnVariables) {
   EXPECT_EQ(RunToResult(files), 30506u);
 }
 
+// An object that two others name lies once; the second reaches it back
+// through its table, and each instance keeps its own variables.
+TEST(SpinRunning, AnObjectSharedByTwoOthersLiesOnce) {
+  const Files files = {
+      {"top.spin",
+       "OBJ\n  a : \"left\"\n  b : \"right\"\nPUB main\n"
+       "  long[$7FF0] := a.get * 100 + b.get\n  long[$7FF4] := 1\n  repeat\n"},
+      {"left.spin", "OBJ\n  c : \"counter\"\nPUB get\n  c.plus(2)\n  return c.get\n"},
+      {"right.spin", "OBJ\n  c : \"counter\"\nPUB get\n  c.plus(5)\n  c.plus(5)\n  return c.get\n"},
+      {"counter.spin", "VAR\n  long total\nPUB plus(n)\n  total += n\nPUB get\n  return total\n"},
+  };
+  EXPECT_EQ(RunToResult(files), 210u);
+  const Compiled compiled = CompileFiles(files, "top.spin");
+  ASSERT_TRUE(compiled.ok());
+  const size_t top = 0x10;
+  const size_t left = top + WordAt(compiled.binary, top + 8);
+  const size_t right = top + WordAt(compiled.binary, top + 12);
+  const size_t counter = left + WordAt(compiled.binary, left + 8);
+  EXPECT_EQ(counter, left + WordAt(compiled.binary, left)) << "the counter right after left, which names it first";
+  EXPECT_GT(right, counter) << "then right";
+  EXPECT_EQ((right + WordAt(compiled.binary, right + 8)) & 0xFFFF, counter) << "right's entry reaches back";
+  EXPECT_EQ(compiled.binary.size(), right + WordAt(compiled.binary, right)) << "right is the last object";
+}
+
 }  // namespace
 }  // namespace owlet::spin::test
