@@ -28,11 +28,6 @@ constexpr uint8_t kRcFastMode = 0x00;
 // input.
 constexpr int64_t kExternalSources = 0x03C;
 
-void PutWord(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-  bytes[at] = static_cast<uint8_t>(value);
-  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
 class ProgramCompiler {
 public:
   explicit ProgramCompiler(const ObjectFinder& find) : find_(find) {}

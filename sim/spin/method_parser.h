@@ -71,6 +71,8 @@ private:
   std::unique_ptr<Variable> VariableOf(const pasm::Token& name);
   std::unique_ptr<Variable> VariableSuffix(std::unique_ptr<Variable> var);
   std::unique_ptr<Variable> PlainVariable(const char* what);
+  // A name next on the line, else the error "expected <what>".
+  const pasm::Token& NameAfter(const char* what);
   ExprPtr Builtin(const pasm::Token& name, std::string_view upper);
   ExprPtr CogStart(bool cognew);
   ExprPtr Look(std::string_view upper);

@@ -26,6 +26,7 @@ using pasm::Upper;
 // Passes after which the branches still move never settle.
 constexpr int kMaxPasses = 64;
 constexpr uint32_t kLongBytes = 4;
+constexpr int64_t kHubBytes = 0x8000;
 constexpr uint32_t kMaxTableEntries = 255;  // the header counts methods and objects in a byte each
 
 struct ObjLine {
@@ -42,11 +43,6 @@ struct MethodHeader {
   Method method;
   std::vector<CodeLine> body;
 };
-
-void PutWord(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-  bytes[at] = static_cast<uint8_t>(value);
-  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
 
 class ObjectCompiler {
 public:
@@ -135,6 +131,21 @@ private:
     }
     value = pasm::Signed(r.value.bits);
     return true;
+  }
+
+  // An array's [count], when one follows; false when it is bad (reported).
+  bool ArrayCount(Cursor& cur, int line, int64_t most, const char* range, int64_t& count) {
+    if (!cur.PeekOp("[")) return true;
+    cur.Take();
+    if (!Constant(cur, line, count)) return false;
+    if (!cur.PeekOp("]")) {
+      Error(line, "missing ']'");
+      return false;
+    }
+    cur.Take();
+    if (count >= 1 && count <= most) return true;
+    Error(line, range);
+    return false;
   }
 
   // OBJ: name : "file" or name[count] : "file", one or more to a line.
@@ -252,19 +263,7 @@ private:
           break;
         }
         int64_t count = 1;
-        if (cur.PeekOp("[")) {
-          cur.Take();
-          if (!Constant(cur, line.number, count)) break;
-          if (!cur.PeekOp("]")) {
-            Error(line.number, "missing ']'");
-            break;
-          }
-          cur.Take();
-          if (count < 1 || count > 0x8000) {
-            Error(line.number, "an array needs 1..32768 elements");
-            break;
-          }
-        }
+        if (!ArrayCount(cur, line.number, kHubBytes, "an array needs 1..32768 elements", count)) break;
         if (TakeName(name, line.number, "a variable")) {
           declared.push_back({Upper(name.text), size, static_cast<uint32_t>(count)});
           symbols_.vars[Upper(name.text)] = {};
@@ -361,19 +360,7 @@ private:
         }
         cur.Take();
         int64_t count = 1;
-        if (cur.PeekOp("[")) {
-          cur.Take();
-          if (!Constant(cur, line.number, count)) return;
-          if (!cur.PeekOp("]")) {
-            Error(line.number, "missing ']'");
-            return;
-          }
-          cur.Take();
-          if (count < 1 || count > 0x2000) {
-            Error(line.number, "a local array needs 1..8192 longs");
-            return;
-          }
-        }
+        if (!ArrayCount(cur, line.number, kHubBytes / kLongBytes, "a local array needs 1..8192 longs", count)) return;
         if (!TakeLocal(h, *l, offset)) return;
         offset += static_cast<uint32_t>(count) * kLongBytes;
         if (!cur.PeekOp(",")) break;

@@ -29,6 +29,12 @@ struct CompiledObject {
   uint32_t firstFrameBytes = 0;  // RESULT, parameters and locals
 };
 
+// A word of an object's tables, little-endian as hub RAM holds it.
+inline void PutWord(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  bytes[at] = static_cast<uint8_t>(value);
+  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
 // The child object an OBJ line names by its file: compiled (once for every
 // line that names the same file), or null when it could not be (its
 // errors are reported).

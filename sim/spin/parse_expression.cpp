@@ -262,12 +262,16 @@ ExprPtr MethodParser::Primary() {
 // A variable and nothing after it: what '@' and the modifiers before a
 // variable take.
 std::unique_ptr<Variable> MethodParser::PlainVariable(const char* what) {
-  const Token* t = cur_.Peek();
-  if (!t || t->kind != Tok::Name) Fail(std::string(what) + " needs a variable");
-  cur_.Take();
-  std::unique_ptr<Variable> var = VariableOf(*t);
-  if (!var) Fail(std::string(what) + " needs a variable, not '" + std::string(t->text) + "'");
+  const Token& t = NameAfter((std::string("a variable after ") + what).c_str());
+  std::unique_ptr<Variable> var = VariableOf(t);
+  if (!var) Fail(std::string(what) + " needs a variable, not '" + std::string(t.text) + "'");
   return VariableSuffix(std::move(var));
+}
+
+const Token& MethodParser::NameAfter(const char* what) {
+  const Token* t = cur_.Peek();
+  if (!t || t->kind != Tok::Name) Fail(std::string("expected ") + what);
+  return cur_.Take();
 }
 
 // The variable a name stands for, or null when it is none (a constant, a
@@ -423,31 +427,27 @@ ExprPtr MethodParser::MethodCall(const MethodSymbol& m, std::string_view shown) 
 ExprPtr MethodParser::ChildReference(const Token& name, const ChildSymbol& child) {
   if (cur_.PeekOp("#")) {
     cur_.Take();
-    const Token* constant = cur_.Peek();
-    if (!constant || constant->kind != Tok::Name) Fail("expected a constant's name after '#'");
-    cur_.Take();
-    auto it = child.face->constants.find(Upper(constant->text));
+    const Token& constant = NameAfter("a constant's name after '#'");
+    auto it = child.face->constants.find(Upper(constant.text));
     if (it == child.face->constants.end())
-      Fail("object '" + std::string(name.text) + "' has no constant '" + std::string(constant->text) + "'");
+      Fail("object '" + std::string(name.text) + "' has no constant '" + std::string(constant.text) + "'");
     return MakeConstant(it->second.bits, it->second.isFloat, line_);
   }
   ExprPtr index;
   if (cur_.PeekOp("[")) index = Bracketed();
   if (!index && child.count != 1) Fail("object array '" + std::string(name.text) + "' needs [index]");
   Expect(".");
-  const Token* method = cur_.Peek();
-  if (!method || method->kind != Tok::Name) Fail("expected a method's name after '.'");
-  cur_.Take();
-  auto it = child.face->methods.find(Upper(method->text));
+  const Token& method = NameAfter("a method's name after '.'");
+  auto it = child.face->methods.find(Upper(method.text));
   if (it == child.face->methods.end())
-    Fail("object '" + std::string(name.text) + "' has no PUB method '" + std::string(method->text) + "'");
+    Fail("object '" + std::string(name.text) + "' has no PUB method '" + std::string(method.text) + "'");
   auto e = std::make_unique<Expr>();
   e->kind = ExprKind::Call;
   e->line = line_;
   e->method = it->second.index;
   e->object = child.tableIndex;
   e->objectIndex = std::move(index);
-  e->args = Arguments(static_cast<size_t>(it->second.parameters), method->text);
+  e->args = Arguments(static_cast<size_t>(it->second.parameters), method.text);
   return e;
 }
 

@@ -52,6 +52,7 @@ TEST_F(BuildImage, WritesTheBinaryOrTheEepromByTheOutputsName) {
 TEST_F(BuildImage, RefusesWhatItCannotBuild) {
   { std::ofstream(Path("bare.spin")) << "DAT\n  org 0\nloop jmp #loop\n"; }
   { std::ofstream(Path("bad.spin")) << "DAT\n  org 0\n  frobnicate 1\n"; }
+  { std::ofstream(Path("typo.spin")) << "PUB main | x\n  x := y\n"; }
   struct Refusal {
     std::vector<std::string> args;
     int exitCode;
@@ -64,6 +65,10 @@ TEST_F(BuildImage, RefusesWhatItCannotBuild) {
       {{"--build-image", "-o", Path("x.binary"), Path("bare.spin")}, 1, "bare.spin does not begin"},
       {{"--build-image", "-o", Path("x.binary"), Path("bad.spin")}, 1, "bad.spin:3:"},
       {{"--build-image", "-o", Path("x.binary"), Path("missing.spin")}, 1, "missing.spin"},
+      {{"--build-image", "-o", Path("x.binary"), kExamples + "/hardware/feed_squares.spin"}, 1,
+       "feed_squares.spin:15: cannot find object \"owlet_kernel\""},
+      {{"--build-image", "-o", Path("x.binary"), Path("typo.spin")}, 1, "typo.spin:2: undefined symbol 'y'"},
+      {{"--lib", OWLET_KERNEL, kExamples + "/blink.spin"}, 2, "--lib goes with --build-image"},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.says);
@@ -96,27 +101,6 @@ TEST_F(BuildImage, CompilesASpinProgramWithTheObjectsItNames) {
   fs::copy_file(std::string(OWLET_KERNEL) + "/owlet_kernel.spin", Path("owlet_kernel.spin"));
   ASSERT_EQ(Run({"--build-image", "-o", Path("beside.binary"), Path("feed.spin")}), 0) << Output();
   EXPECT_EQ(ReadFile(Path("beside.binary")), binary);
-}
-
-TEST_F(BuildImage, RefusesAProgramItCannotCompile) {
-  { std::ofstream(Path("typo.spin")) << "PUB main | x\n  x := y\n"; }
-  struct Refusal {
-    std::vector<std::string> args;
-    int exitCode;
-    const char* says;
-  };
-  const Refusal refusals[] = {
-      {{"--build-image", "-o", Path("x.binary"), kExamples + "/hardware/feed_squares.spin"}, 1,
-       "feed_squares.spin:15: cannot find object \"owlet_kernel\""},
-      {{"--build-image", "-o", Path("x.binary"), Path("typo.spin")}, 1, "typo.spin:2: undefined symbol 'y'"},
-      {{"--lib", OWLET_KERNEL, kExamples + "/blink.spin"}, 2, "--lib goes with --build-image"},
-  };
-  for (const Refusal& r : refusals) {
-    SCOPED_TRACE(r.says);
-    EXPECT_EQ(Run(r.args), r.exitCode);
-    EXPECT_NE(Output().find(r.says), std::string::npos) << Output();
-    EXPECT_FALSE(fs::exists(Path("x.binary")));
-  }
 }
 
 // The image served: the real kernel answers over the pseudo-terminal as the
