@@ -113,8 +113,25 @@ private:
   }
 
   void Constant(uint32_t value) { EncodeConstant(out_, value); }
-  // A place in the method as an address from the object's start.
-  void Address(int label) { Constant(start_ + static_cast<uint32_t>(Target(label))); }
+
+  // A place in the method as an address from the object's start: the end
+  // of a case or a lookup, always a constant of two bytes, as the compiler
+  // writes it before it knows the address.
+  void Address(int label, int line) {
+    const uint32_t address = start_ + static_cast<uint32_t>(Target(label));
+    if (address >= kLongOffset) throw CodeError(line, "the object is too large");
+    Put(static_cast<uint8_t>(kConstantBytes + 1));
+    Put(static_cast<uint8_t>(address >> 8));
+    Put(static_cast<uint8_t>(address));
+  }
+
+  // A string's offset from pbase: always two bytes, as the compiler
+  // patches it in once the method's strings are placed after its code.
+  void StringOffset(uint32_t offset, int line) {
+    if (offset >= kLongOffset) throw CodeError(line, "the object is too large");
+    Put(static_cast<uint8_t>(0x80 | offset >> 8));
+    Put(static_cast<uint8_t>(offset));
+  }
 
   void VariableOp(const Variable& v, Access access, int line) {
     const auto op = static_cast<uint8_t>(access);
@@ -183,7 +200,7 @@ private:
         return;
       case ExprKind::String:
         Put(kMemoryOp | 0 << 5 | 1 << 2 | static_cast<uint8_t>(Access::Address));
-        Offset(StringAddress(e.stringIndex), e.line);
+        StringOffset(StringAddress(e.stringIndex), e.line);
         return;
       case ExprKind::Read:
         VariableOp(*e.var, Access::Read, e.line);
@@ -216,7 +233,7 @@ private:
       case ExprKind::Look: {
         const int end = NewLabel();
         Constant(e.lookBase);
-        Address(end);
+        Address(end, e.line);
         Value(*e.args[0]);
         Matches(e.items, static_cast<uint8_t>(kLookUpValue + (e.lookDown ? 1 : 0)));
         Put(kLookDone);
@@ -322,7 +339,7 @@ private:
   // takes them off and goes to the end.
   void Case(const Stmt& s) {
     const int end = NewLabel();
-    Address(end);
+    Address(end, s.line);
     Value(*s.expr);
     std::vector<int> branches;
     const CaseItem* other = nullptr;

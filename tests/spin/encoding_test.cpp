@@ -87,7 +87,7 @@ TEST(SpinEncoding, VariablesByWhereTheyLive) {
       {"x := @bt", "8B 12 65"},
       {"x := @d", "C7 10 65"},
       {"x := @@y", "68 97 00 65"},
-      {"x := string(\"ab\")", "87 18 65"},    // after the method's return: $14 + 4
+      {"x := string(\"ab\")", "87 80 19 65"},  // after the method's return: $14 + 5, in two bytes
   };
   for (const Case& c : cases) ExpectCode(c);
 }
@@ -202,9 +202,9 @@ TEST(SpinEncoding, BlocksAndLoops) {
       {"repeat\n  if x\n    quit\n  next", "64 0A 02 04 04 04 79 04 77"},
       {"repeat 2\n  quit", "37 00 08 07 37 01 14 04 02 09 79"},  // quit takes the count off the stack
       {"case x\n  1: y := 1\n  2..3: y := 2\n  other: y := 3",
-       "38 2B 64 36 0D 0A 37 00 37 21 0E 07 37 21 69 0C 36 69 0C 37 00 69 0C"},
-      {"y := lookup(x : 10, 20, 30)", "36 38 22 64 38 0A 10 38 14 10 38 1E 10 0F 69"},
-      {"y := lookdownz(x : 1..5)", "35 38 1D 64 36 38 05 13 0F 69"},
+       "39 00 2C 64 36 0D 0A 37 00 37 21 0E 07 37 21 69 0C 36 69 0C 37 00 69 0C"},
+      {"y := lookup(x : 10, 20, 30)", "36 39 00 23 64 38 0A 10 38 14 10 38 1E 10 0F 69"},
+      {"y := lookdownz(x : 1..5)", "35 39 00 1E 64 36 38 05 13 0F 69"},
   };
   for (const Case& c : cases) ExpectCode(c);
 }
