@@ -60,6 +60,11 @@ bool Write(const Options& options, std::vector<uint8_t> image) {
 
 // A whole Spin program, compiled with its objects.
 int BuildProgram(const Options& options, const spin::SourceFile& top) {
+  if (options.par != 0) {
+    std::cerr << "owlet-sim: --par goes with a DAT source; " << top.shown
+              << " is a Spin program, which gives its cogs their PAR itself\n";
+    return 2;
+  }
   spin::Compiled compiled = spin::CompileProgram(top, FinderIn(options.libraries));
   if (!compiled.ok()) {
     PrintErrors(spin::FormatErrors(compiled.errors));

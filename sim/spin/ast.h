@@ -113,8 +113,6 @@ struct Stmt {
 };
 
 struct Method {
-  std::string name;
-  int line = 0;
   bool pub = true;
   int parameters = 0;
   uint32_t localBytes = 0;  // the locals, beyond RESULT and the parameters

@@ -304,7 +304,6 @@ private:
     MethodHeader h;
     h.line = &line;
     h.method.pub = line.section == pasm::Section::Pub;
-    h.method.line = line.number;
     h.locals["RESULT"] = 0;
     Cursor cur{line.tokens};
     cur.pos = line.first;
@@ -316,7 +315,6 @@ private:
     cur.Take();
     h.upper = Upper(name->text);
     if (!symbols_.methods.count(h.upper)) return;  // its name was refused
-    h.method.name = std::string(name->text);
     uint32_t offset = kLongBytes;
     if (cur.PeekOp("(")) {
       cur.Take();

@@ -69,6 +69,8 @@ TEST_F(BuildImage, RefusesWhatItCannotBuild) {
        "feed_squares.spin:15: cannot find object \"owlet_kernel\""},
       {{"--build-image", "-o", Path("x.binary"), Path("typo.spin")}, 1, "typo.spin:2: undefined symbol 'y'"},
       {{"--lib", OWLET_KERNEL, kExamples + "/blink.spin"}, 2, "--lib goes with --build-image"},
+      {{"--build-image", "--par", "4", "-o", Path("x.binary"), Path("typo.spin")}, 2,
+       "--par goes with a DAT source; typo.spin is a Spin program"},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.says);
