@@ -85,6 +85,14 @@ private:
   void Expect(std::string_view op);
   [[noreturn]] void Fail(const std::string& message) const;
 
+  // Counts the parser's recursion while it is in a construct; past the
+  // limit the construct is refused rather than the stack overflowed.
+  struct Nesting {
+    Nesting(MethodParser& p, int limit, const char* what);
+    ~Nesting() { --depth; }
+    int& depth;
+  };
+
   const ObjectSymbols& object_;
   std::map<std::string, uint32_t> locals_;
   Method& method_;
@@ -93,6 +101,7 @@ private:
   pasm::Cursor cur_;
   int line_ = 0;
   int loops_ = 0;  // repeat blocks around the statement being read
+  int depth_ = 0;  // how deep the parser is in expressions and blocks
   // The next term begins a statement: a command (waitcnt, bytefill, ...),
   // which gives no value, may stand there.
   bool commandAllowed_ = false;

@@ -21,7 +21,7 @@ using pasm::Tok;
 using pasm::Token;
 using pasm::Upper;
 
-constexpr int kMaxDepth = 200;  // deeper than any real source; keeps the recursion off the stack's end
+constexpr int kMaxDepth = 600;  // deeper than any real source; keeps the recursion off the stack's end
 constexpr int kNotPrecedence = 3;  // as the assembler: between the comparisons and AND
 
 ExprPtr MakeConstant(uint32_t bits, bool isFloat, int line) {
@@ -125,13 +125,12 @@ ExprPtr MethodParser::Expression() {
 }
 
 // Operators bind by the table the assembler's constants use.
+MethodParser::Nesting::Nesting(MethodParser& p, int limit, const char* what) : depth(p.depth_) {
+  if (++depth > limit) p.Fail(std::string(what) + " nested too deeply");
+}
+
 ExprPtr MethodParser::Binary(int minPrecedence) {
-  static thread_local int depth = 0;
-  struct Guard {
-    int& d;
-    ~Guard() { --d; }
-  } guard{++depth};
-  if (depth > kMaxDepth) Fail("expression nested too deeply");
+  const Nesting nesting(*this, kMaxDepth, "expression");
   ExprPtr left = Prefix();
   while (const Token* t = cur_.Peek()) {
     std::string op = t->kind == Tok::Op ? std::string(t->text) : t->kind == Tok::Name ? Upper(t->text) : "";
@@ -171,6 +170,7 @@ ExprPtr MethodParser::Prefix() {
 }
 
 ExprPtr MethodParser::Unary() {
+  const Nesting nesting(*this, kMaxDepth, "expression");
   const Token* t = cur_.Peek();
   if (t && t->kind == Tok::Op && pasm::IsUnaryOperator(t->text)) {
     cur_.Take();
@@ -194,6 +194,7 @@ ExprPtr MethodParser::Bracketed() {
 }
 
 ExprPtr MethodParser::Primary() {
+  const Nesting nesting(*this, kMaxDepth, "expression");
   const bool commandAllowed = commandAllowed_;
   commandAllowed_ = false;
   if (cur_.AtEnd()) Fail("expected an expression");

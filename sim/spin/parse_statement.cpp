@@ -18,6 +18,8 @@ using pasm::Token;
 using pasm::Upper;
 
 constexpr int kTabStop = 8;
+// Deeper than any real method; it keeps the recursion off the stack's end.
+constexpr int kMaxBlockDepth = 64;
 
 bool ContinuesStatement(const std::string& word) {
   return word == "ELSEIF" || word == "ELSEIFNOT" || word == "ELSE" || word == "WHILE" || word == "UNTIL";
@@ -73,10 +75,16 @@ std::string MethodParser::FirstWord(size_t i) const {
 std::vector<Stmt> MethodParser::Body(const std::vector<CodeLine>& lines) {
   lines_ = &lines;
   size_t i = 0;
-  return Block(i, -1);
+  try {
+    return Block(i, -1);
+  } catch (const SpinError& e) {
+    errors_.push_back(e);
+    return {};
+  }
 }
 
 std::vector<Stmt> MethodParser::Block(size_t& i, int outerIndent) {
+  const Nesting nesting(*this, kMaxBlockDepth, "blocks");
   std::vector<Stmt> block;
   while (i < lines_->size() && (*lines_)[i].indent > outerIndent) {
     const size_t first = i;

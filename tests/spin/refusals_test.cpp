@@ -62,6 +62,29 @@ TEST(SpinRefusals, SayWhereAndWhy) {
   }
 }
 
+// Nesting deeper than any real program is refused, not followed until the
+// compiler's stack runs out.
+TEST(SpinRefusals, NestingTooDeep) {
+  std::string blocks = "PUB main | x\n";
+  for (int depth = 0; depth < 70; ++depth) blocks += std::string(2 + 2 * depth, ' ') + "if x\n";
+  const std::pair<std::string, const char*> sources[] = {
+      {"PUB main | x\n  x := " + std::string(400, '(') + "1" + std::string(400, ')') + "\n",
+       "top.spin:2: expression nested too deeply"},
+      {"PUB main | x\n  x := " + [] {
+         std::string minus;
+         for (int i = 0; i < 1000; ++i) minus += "- ";
+         return minus;
+       }() + "1\n", "top.spin:2: expression nested too deeply"},
+      {"PUB main | x\n  x := " + std::string(2000, '@') + "x\n", "top.spin:2: "},
+      {blocks, "blocks nested too deeply"},
+  };
+  for (const auto& [source, says] : sources) {
+    const Compiled compiled = CompileFiles({{"top.spin", source}}, "top.spin");
+    EXPECT_FALSE(compiled.ok());
+    EXPECT_NE(FormatErrors(compiled.errors).find(says), std::string::npos) << FormatErrors(compiled.errors);
+  }
+}
+
 // Every mistake is told, not only the first.
 TEST(SpinRefusals, EachBadLineIsReported) {
   const Compiled compiled = CompileFiles({{"top.spin", "PUB main | x\n  x := a\n  x := 1\n  x := b\n"}}, "top.spin");
