@@ -23,7 +23,6 @@
 
 #include "app/desktop_program.h"
 #include "core/byte_order.h"
-#include "core/kernel_link.h"
 #include "ide/open_source_file.h"
 #include "tests/road/run_program.h"
 #include "tests/support/desktop_session.h"
