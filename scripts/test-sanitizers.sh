@@ -33,7 +33,13 @@ export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt
 source "$root/scripts/xvfb.sh"
 owlet_desktop_for_run
 
-(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 1200)
+# These tests serve a program image on the whole virtual chip and talk to the
+# real debug kernel in real time. Under the sanitizers the virtual chip runs
+# slower than a real one, so the debugger's fixed pauses lapse before the
+# kernel's answers are complete; they say nothing about memory there. The
+# plain test command (scripts/test.sh) runs them.
+realtime='^BuildImage\.TheImageServedOnComSixAnswersAsTheKernel$|^Kernels/RoadTest\..*/Kernel( |$)|^DemoTest\.'
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 1200 -E "$realtime")
 
 # --- The harnesses -----------------------------------------------------------
 
