@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "sim/chip/counter.h"
+#include "sim/chip/undo_log.h"
 #include "sim/chip/video.h"
 
 namespace owlet::sim {
@@ -91,9 +92,10 @@ private:
   uint64_t time_ = 0;
   uint32_t ptr_ = 0;     // PAR long address << 14 | code long address
   bool loading_ = false;
-  // Its RAM may hold a COGINIT/COGSTOP: other cogs may run ahead of it only
-  // as far as such an instruction could stop them.
-  bool mayStartOrStop_ = false;
+  // Running ahead of the others: its writes after the edge `safe_` (up to
+  // which no other cog can stop or restart it) are kept in `undo_`.
+  uint64_t safe_ = 0;
+  UndoLog undo_;
 
   uint32_t outa_ = 0, dira_ = 0;
   std::array<Counter, 2> ctr_{};

@@ -2,7 +2,11 @@
 // The fast loop: a cog's instructions with RAM or literal operands, one
 // case of a switch for each INSTR with its Z, C, R and I bits, with the cog's program counter, flags,
 // prefetched instruction and clock kept in registers. Everything else
-// (special registers, hub instructions, waits) goes to the flight.
+// (special registers, hub instructions, waits) goes to the flight. Past the
+// edge up to which no other cog can stop it, a second copy of the loop notes
+// what each write overwrites (undo_log.h).
+#include <algorithm>
+
 #include "sim/chip/alu.h"
 #include "sim/chip/cog_run.h"
 
@@ -26,10 +30,11 @@ enum class Done : uint8_t { kFast, kFlight, kTrap };
 
 // Executes `instr` (its condition holds): kFlight when it needs the flight,
 // kTrap when it jumps to the trap address. kIndex is the instruction's bits
-// 31..22: INSTR and its Z, C, R and I bits.
-template <uint32_t kIndex>
-[[gnu::always_inline]] inline Done Exec(Regs& r, std::array<uint32_t, kCogLongs>& ram, uint32_t instr,
-                                        bool& startOrStop, uint32_t trap) {
+// 31..22: INSTR and its Z, C, R and I bits. With kUndo each write notes the
+// long it overwrites at `undo`.
+template <uint32_t kIndex, bool kUndo>
+[[gnu::always_inline]] inline Done Exec(Regs& r, std::array<uint32_t, kCogLongs>& ram, uint32_t instr, Undo*& undo,
+                                        uint32_t trap) {
   constexpr uint32_t kOp = kIndex >> 4;
   constexpr bool kWz = kIndex & 8, kWc = kIndex & 4, kWr = kIndex & 2, kImm = kIndex & 1;
   if constexpr (NeedsFlight(kOp)) {
@@ -45,8 +50,8 @@ template <uint32_t kIndex>
     AluOut out = Alu<kOp>({s, d, r.p, (r.flags & 2) != 0, (r.flags & 1) != 0, 0, false, false});
     if constexpr (kWr) {
       if (out.write) {
+        if constexpr (kUndo) *undo++ = {r.time + 3, dA, d};
         ram[dA] = out.r;
-        startOrStop |= (out.r >> 26) == 3;
       }
     }
     if constexpr (kWz || kWc) {
@@ -69,14 +74,15 @@ template <uint32_t kIndex>
   }
 }
 
-}  // namespace
-
-bool CogRun::RunFast(Cog& cog) {
-  Regs r{cog.p_, cog.next_, cog.flags_, cog.cancel_, cog.time_};
-  auto& ram = cog.ram_;
-  const uint64_t limit = cog.limit_;
-  const uint32_t trap = static_cast<uint32_t>(cog.trap_);  // no address when negative
-  bool startOrStop = false;
+// The loop up to `limit`; false when the next instruction needs the flight.
+template <bool kUndo>
+bool RunLoop(std::array<uint32_t, kCogLongs>& ram, UndoLog& log, uint64_t limit, Regs& r, uint32_t trap,
+             bool& trapped) {
+  Undo* undo = nullptr;
+  if constexpr (kUndo) {
+    undo = log.Tail();
+    limit = std::min(limit, r.time + 4 * uint64_t{log.Room()});  // one write at most per instruction
+  }
   bool fast = true;
   while (r.time < limit) {
     uint32_t instr = r.next;
@@ -91,7 +97,7 @@ bool CogRun::RunFast(Cog& cog) {
     Done done;
     switch (instr >> 22) {
 #define OWLET_OP(n) \
-  case n: done = Exec<n>(r, ram, instr, startOrStop, trap); break;
+  case n: done = Exec<n, kUndo>(r, ram, instr, undo, trap); break;
 #define OWLET_OP4(n) OWLET_OP(n) OWLET_OP(n + 1) OWLET_OP(n + 2) OWLET_OP(n + 3)
 #define OWLET_OP16(n) OWLET_OP4(n) OWLET_OP4(n + 4) OWLET_OP4(n + 8) OWLET_OP4(n + 12)
 #define OWLET_OP64(n) OWLET_OP16(n) OWLET_OP16(n + 16) OWLET_OP16(n + 32) OWLET_OP16(n + 48)
@@ -105,20 +111,35 @@ bool CogRun::RunFast(Cog& cog) {
       default: __builtin_unreachable();
     }
     if (done == Done::kFast) [[likely]] continue;
-    if (done == Done::kTrap) {
-      cog.trapped_ = true;
-      cog.limit_ = 0;
-    } else {
-      fast = false;
-    }
+    if (done == Done::kTrap) trapped = true;
+    else fast = false;
     break;
   }
+  if constexpr (kUndo) log.SetTail(undo);
+  return fast;
+}
+
+}  // namespace
+
+bool CogRun::RunFast(Cog& cog) {
+  Regs r{cog.p_, cog.next_, cog.flags_, cog.cancel_, cog.time_};
+  const uint32_t trap = static_cast<uint32_t>(cog.trap_);  // no address when negative
+  // Instructions that start before `plain` write at edges no other cog can
+  // reach: they need no undo.
+  const uint64_t plain = cog.safe_ >= 2 ? cog.safe_ - 2 : 0;
+  bool trapped = false;
+  bool fast = true;
+  if (r.time < plain) fast = RunLoop<false>(cog.ram_, cog.undo_, std::min(cog.limit_, plain), r, trap, trapped);
+  if (fast && !trapped && r.time < cog.limit_) fast = RunLoop<true>(cog.ram_, cog.undo_, cog.limit_, r, trap, trapped);
   cog.p_ = r.p;
   cog.next_ = r.next;
   cog.flags_ = r.flags;
   cog.cancel_ = r.cancel;
   cog.time_ = r.time;
-  if (startOrStop) cog.mayStartOrStop_ = true;
+  if (trapped) {
+    cog.trapped_ = true;
+    cog.limit_ = 0;
+  }
   return fast;
 }
 
