@@ -2,6 +2,7 @@
 # CHECK selects one:
 #   pdf      PDF=<manual>: a complete PDF of several pages
 #   errors   TOOL=<make_manual> WORK=<folder>: bad input gives no PDF
+#   pictures TOOL=<make_pictures> WORK=<folder>: bad arguments give no pictures
 #   desktop  DESKTOP=<file>: desktop-file-validate accepts it (skipped without it)
 #   install  BUILD, PREFIX, DOCDIR, DATADIR, MANUAL: the docs component lands
 
@@ -62,6 +63,32 @@ function(check_errors)
     fail("make_manual left ${out} behind after bad input")
   endif()
   expect_exit(1 "${TOOL}" "${CMAKE_CURRENT_LIST_DIR}/manual.md" "${WORK}/no/such/folder/out.pdf")
+  # A picture the manual names must be there: a manual without it is not made.
+  file(WRITE "${WORK}/picture.md" "# Pictures\n\n![The main window](main_window.png)\n")
+  expect_exit(1 "${TOOL}" "${WORK}/picture.md" "${out}" "${WORK}")
+  if(EXISTS "${out}")
+    fail("make_manual left ${out} behind without its picture")
+  endif()
+endfunction()
+
+function(check_pictures)
+  file(REMOVE_RECURSE "${WORK}")
+  file(MAKE_DIRECTORY "${WORK}")
+  set(examples "${CMAKE_CURRENT_LIST_DIR}/../examples")
+  set(colours "${CMAKE_CURRENT_LIST_DIR}/pictures/listing_colours.spin")
+  expect_exit(0 "${TOOL}" --help)
+  expect_exit(0 "${TOOL}" --version)
+  expect_exit(2 "${TOOL}")
+  expect_exit(2 "${TOOL}" "${examples}" "${colours}")
+  expect_exit(1 "${TOOL}" "${examples}" "${colours}" "${WORK}/no/such/folder")
+  # A source that does not assemble stops the run, and it takes back the
+  # pictures it had written.
+  file(WRITE "${WORK}/bad.spin" "DAT\n        org 0\n        mov  nowhere, #1\n")
+  expect_exit(1 "${TOOL}" "${examples}" "${WORK}/bad.spin" "${WORK}")
+  file(GLOB left "${WORK}/*.png")
+  if(left)
+    fail("make_pictures left ${left} behind after a failed run")
+  endif()
 endfunction()
 
 function(check_desktop)
@@ -102,6 +129,8 @@ if(CHECK STREQUAL "pdf")
   check_pdf()
 elseif(CHECK STREQUAL "errors")
   check_errors()
+elseif(CHECK STREQUAL "pictures")
+  check_pictures()
 elseif(CHECK STREQUAL "desktop")
   check_desktop()
 elseif(CHECK STREQUAL "install")

@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -15,14 +16,20 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
-
-#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include "docs/manual_page.h"
+#include "docs/manual_pages.h"
+#include "docs/manual_pictures.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: make_manual MANUAL.md OUTPUT.pdf";
+namespace manual = owlet::manual;
+
+constexpr const char* kUsage = "usage: make_manual MANUAL.md OUTPUT.pdf [PICTURES_FOLDER]";
+constexpr int kResolution = 300;
 constexpr const char* kTitle = "OWLET User's Manual";
 
 int Fail(const char* what, const QString& path) {
@@ -30,13 +37,14 @@ int Fail(const char* what, const QString& path) {
   return 1;
 }
 
-// The page number sits in the bottom margin, outside the text block, so it
-// never covers a line of the manual.
+// The page number sits below the body, so it never covers a line of the
+// manual.
 void DrawFooter(QPainter& painter, const QRectF& body, int page, int pages) {
   painter.save();
   painter.setFont(QFont("DejaVu Sans", 8));
   painter.setPen(Qt::darkGray);
-  const QRectF footer(body.left(), body.bottom(), body.width(), body.height() * 0.05);
+  const QRectF footer(body.left(), body.bottom(), body.width(),
+                      body.height() * (1 - manual::kBodyShare) / manual::kBodyShare);
   painter.drawLine(footer.topLeft(), footer.topRight());
   painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, kTitle);
   painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
@@ -97,58 +105,38 @@ void StyleBlocks(QTextDocument& doc) {
   }
 }
 
-bool IsCode(const QTextBlock& block) {
-  return block.isValid() && block.blockFormat().hasProperty(QTextFormat::BlockCodeFence);
-}
-
-// The layout lets an unbreakable code line run over the foot of a page, where
-// it is cut in half. A code block that would cross a page boundary starts on
-// the next page instead, unless it is longer than a page anyway.
-void KeepCodeBlocksWhole(QTextDocument& doc) {
-  const qreal page = doc.pageSize().height();
-  QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  QTextCursor cursor(&doc);
-  for (QTextBlock first = doc.begin(); first.isValid(); first = first.next()) {
-    if (!IsCode(first) || IsCode(first.previous())) continue;
-    QTextBlock last = first;
-    while (IsCode(last.next())) last = last.next();
-    const qreal top = layout->blockBoundingRect(first).top();
-    const qreal bottom = layout->blockBoundingRect(last).bottom();
-    if (bottom - top >= page || std::floor(top / page) == std::floor((bottom - 1) / page)) continue;
-    QTextBlockFormat format = first.blockFormat();
-    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    cursor.setPosition(first.position());
-    cursor.setBlockFormat(format);
-  }
-}
-
-int WritePdf(QTextDocument& doc, const QString& outPath) {
+int WritePdf(QTextDocument& doc, const QString& outPath, const QString& picturesPath) {
   QPdfWriter writer(outPath);
   writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageMargins(QMarginsF(20, 18, 20, 14), QPageLayout::Millimeter);
-  writer.setResolution(300);
+  writer.setPageMargins(QMarginsF(manual::kMarginLeftMm, manual::kMarginTopMm, manual::kMarginRightMm,
+                                  manual::kMarginBottomMm),
+                        QPageLayout::Millimeter);
+  writer.setResolution(kResolution);
   writer.setTitle(kTitle);
   writer.setCreator("OWLET make_manual");
 
-  QPainter painter;
-  if (!painter.begin(&writer)) return Fail("cannot write", outPath);
-
-  // Lay out at the PDF's resolution, so that point sizes come out as points.
+  // Lay out at the PDF's resolution, so that point sizes come out as points,
+  // as one endless page that is then cut into pages.
   doc.documentLayout()->setPaintDevice(&writer);
   const QSizeF area(writer.width(), writer.height());
-  const QRectF body(0, 0, area.width(), area.height() * 0.95);
-  doc.setPageSize(body.size());
-  KeepCodeBlocksWhole(doc);
+  const QRectF body(0, 0, area.width(), area.height() * manual::kBodyShare);
+  if (!manual::PlacePictures(doc, picturesPath, body.width() * 96 / kResolution)) {
+    QFile::remove(outPath);
+    return 1;
+  }
+  doc.setTextWidth(body.width());
+  const std::vector<manual::ManualPage> pages = manual::CutIntoPages(doc, body.height());
 
-  const int pages = doc.pageCount();
-  for (int page = 0; page < pages; ++page) {
+  QPainter painter;
+  if (!painter.begin(&writer)) return Fail("cannot write", outPath);
+  // The pictures are of windows, all sharp edges and small text: stored
+  // without loss, not as JPEG.
+  painter.setRenderHint(QPainter::LosslessImageRendering);
+  const int count = static_cast<int>(pages.size());
+  for (int page = 0; page < count; ++page) {
     if (page > 0) writer.newPage();
-    const QRectF view(0, page * body.height(), body.width(), body.height());
-    painter.save();
-    painter.translate(0, -view.top());
-    doc.drawContents(&painter, view);
-    painter.restore();
-    DrawFooter(painter, body, page + 1, pages);
+    manual::DrawPage(painter, doc, pages[static_cast<size_t>(page)]);
+    DrawFooter(painter, body, page + 1, count);
   }
   if (!painter.end()) return Fail("cannot finish", outPath);
   return 0;
@@ -158,15 +146,17 @@ int WritePdf(QTextDocument& doc, const QString& outPath) {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::printf("%s\nLays out the Markdown manual as an A4 PDF.\n", kUsage);
+    std::printf("%s\nLays out the Markdown manual as an A4 PDF, with the PNG pictures it names\n"
+                "taken from PICTURES_FOLDER (by default the manual's own folder).\n",
+                kUsage);
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("make_manual %s\n", OWLET_VERSION);
     return 0;
   }
-  if (argc != 3) {
-    std::fprintf(stderr, "make_manual: expected two file names\n%s\n", kUsage);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "make_manual: expected two or three file names\n%s\n", kUsage);
     return 2;
   }
   // Fonts are all it needs of a window system.
@@ -175,6 +165,9 @@ int main(int argc, char** argv) {
 
   const QString inPath = QString::fromLocal8Bit(argv[1]);
   const QString outPath = QString::fromLocal8Bit(argv[2]);
+  // Pictures are named relative to their folder; by default the manual's own.
+  const QString picturesPath =
+      argc == 4 ? QString::fromLocal8Bit(argv[3]) : QFileInfo(inPath).absolutePath();
   QFile in(inPath);
   if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) return Fail("cannot read", inPath);
   const QString markdown = QString::fromUtf8(in.readAll());
@@ -185,5 +178,5 @@ int main(int argc, char** argv) {
   doc.setMarkdown(markdown);
   StyleTables(doc.rootFrame());
   StyleBlocks(doc);
-  return WritePdf(doc, outPath);
+  return WritePdf(doc, outPath, picturesPath);
 }

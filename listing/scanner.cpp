@@ -1,11 +1,13 @@
 #include "listing/scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "listing/listing_ops.h"
 #include "listing/source_text.h"
+#include "text/codepage.h"
 #include "text/number_text.h"
 #include "text/text_ops.h"
 
@@ -33,9 +35,24 @@ struct Scan {
   int32_t row = 0;
 
   std::string line;
-  std::string codePart;
-  std::string padded;  // " " + codePart + " "
+  // " " + the code part + " ": the line up to its first quote, lower-cased,
+  // between two blanks. The keyword tests look at it with and without them.
+  std::string padded;
 };
+
+// The line up to its first quote, lower-cased.
+std::string_view CodePart(const Scan& s) { return std::string_view(s.padded).substr(1, s.padded.size() - 2); }
+
+// The code page's lower case of every byte, so that a line is lowered by
+// looking its bytes up.
+const std::array<char, 256>& LowerCase() {
+  static const std::array<char, 256> table = [] {
+    std::array<char, 256> t{};
+    for (size_t b = 0; b < t.size(); ++b) t[b] = static_cast<char>(Cp1252Lower(static_cast<uint8_t>(b)));
+    return t;
+  }();
+  return table;
+}
 
 bool InCog(int32_t address) { return address >= 0 && address < kCogLongs; }
 
@@ -44,9 +61,9 @@ int32_t Advance(int32_t counter, int64_t by) {
   return static_cast<int32_t>(static_cast<uint32_t>(counter) + static_cast<uint32_t>(by));
 }
 
-bool Contains(std::string_view text, std::string_view pattern) {
-  return Find(text, pattern, 1) > 0;
-}
+bool Contains(std::string_view text, std::string_view pattern) { return text.find(pattern) != text.npos; }
+
+bool Contains(std::string_view text, char c) { return text.find(c) != text.npos; }
 
 // Find(text, " " + word, 1) for a word that does not begin with a blank.
 // Code lines are full of blanks; looking for the word first and then for the
@@ -66,13 +83,16 @@ bool HasNonBlank(std::string_view text) { return text.find_first_not_of(' ') != 
 
 void SetCodePart(Scan& s) {
   const std::string_view text = s.line;
-  s.codePart = Lower(text.substr(0, text.find('\'')));
-  s.padded.assign(1, ' ');
-  s.padded += s.codePart;
-  s.padded += ' ';
+  const std::string_view code = text.substr(0, text.find('\''));
+  const std::array<char, 256>& lower = LowerCase();
+  s.padded.resize(code.size() + 2);
+  char* out = s.padded.data();
+  out[0] = ' ';
+  for (size_t i = 0; i < code.size(); ++i) out[i + 1] = lower[static_cast<unsigned char>(code[i])];
+  out[code.size() + 1] = ' ';
 }
 
-// codePart + " ", without building it again.
+// The code part + " ".
 std::string_view CodeWithBlank(const Scan& s) { return std::string_view(s.padded).substr(1); }
 
 bool IsOrgLine(const Scan& s) { return ContainsAfterBlank(s.padded, "org "); }
@@ -83,15 +103,21 @@ bool IsBareDat(std::string_view text) {
   return text.size() == 3 && Lower(text) == "dat";
 }
 
+// The text holds a blank before its last non-blank character.
+bool BlankInside(std::string_view text) {
+  const size_t last = text.find_last_not_of(' ');
+  return last != text.npos && Contains(text.substr(0, last + 1), ' ');
+}
+
 // Address decision: whether the line takes a cog address. A label alone in
 // the first column and an org line take none; both still count as code for
 // the res order check.
-bool TakesAddress(Scan& s) {
-  const std::string_view code = s.codePart;
+bool TakesAddress(Scan& s, bool orgLine) {
+  const std::string_view code = CodePart(s);
   if (!HasNonBlank(code) || s.BlockLevel != 1 || ContainsAfterBlank(CodeWithBlank(s), "fit ")) return false;
   bool takes = true;
-  if (code.front() != ' ' && !Contains(RTrim(code), " ")) takes = false;
-  if (IsOrgLine(s)) takes = false;
+  if (code.front() != ' ' && !BlankInside(code)) takes = false;
+  if (orgLine) takes = false;
   if (s.Res == ResState::Met && !ContainsAfterBlank(CodeWithBlank(s), "res ")) s.Res = ResState::CodeAfter;
   return takes;
 }
@@ -110,7 +136,7 @@ void MarkRow(const DebugState& st, const Scan& s, ListingRow& row) {
 int32_t ExtraByteLongs(const Scan& s) {
   int quoted = 0;
   for (int n = 2; n <= 10; n += 2) quoted += static_cast<int>(Field(s.line, n, '"').size());
-  const int commas = Count(s.codePart, ',');
+  const int commas = Count(CodePart(s), ',');
   const int bytes = quoted > 0 ? quoted + commas - 1 : commas;
   return bytes / 4;
 }
@@ -118,14 +144,14 @@ int32_t ExtraByteLongs(const Scan& s) {
 // A line of the data directives; every other address row is taken for an
 // instruction.
 bool HoldsData(const Scan& s) {
-  const std::string_view code = s.codePart;
+  const std::string_view code = CodePart(s);
   return ContainsAfterBlank(code, "long ") || ContainsAfterBlank(code, "word ") ||
          ContainsAfterBlank(code, "byte ") || ContainsAfterBlank(code, "res ");
 }
 
 // The longs an address row occupies beyond its first.
 void CountLongs(Scan& s) {
-  const std::string_view code = s.codePart;
+  const std::string_view code = CodePart(s);
   if (ContainsAfterBlank(code, "long ")) s.AddrCounter = Advance(s.AddrCounter, Count(code, ','));
   if (ContainsAfterBlank(code, "word ")) s.AddrCounter = Advance(s.AddrCounter, Count(code, ',') / 2);
   if (ContainsAfterBlank(code, "byte ")) s.AddrCounter = Advance(s.AddrCounter, ExtraByteLongs(s));
@@ -145,9 +171,10 @@ void ScanLine(DebugState& st, Listing& listing, Scan& s) {
     for (char& c : s.line) c = c == ';' ? '\'' : c;
   }
   SetCodePart(s);
-  if (s.BlockLevel > 0 && Contains(s.codePart, "{")) ++s.BlockLevel;
-  if (s.BlockLevel > 0 && IsConLine(s.codePart)) ++s.BlockLevel;
-  if (IsOrgLine(s)) {
+  if (s.BlockLevel > 0 && Contains(CodePart(s), '{')) ++s.BlockLevel;
+  if (s.BlockLevel > 0 && IsConLine(CodePart(s))) ++s.BlockLevel;
+  const bool orgLine = IsOrgLine(s);
+  if (orgLine) {
     if (s.BlockLevel != 0) {
       s.line += kIgnoredOrgMarker;
     } else {
@@ -157,11 +184,11 @@ void ScanLine(DebugState& st, Listing& listing, Scan& s) {
   }
   if (s.BlockLevel <= 0) return;
 
-  const bool addressRow = TakesAddress(s);
+  const bool addressRow = TakesAddress(s, orgLine);
   // An address outside the cog still counts, but it has no row text and no
   // LineMap entry, so that no table is read or written beyond its end.
   const bool shown = addressRow && InCog(s.AddrCounter);
-  if (s.BlockLevel > 1 && Contains(s.line, "}")) --s.BlockLevel;
+  if (s.BlockLevel > 1 && Contains(s.line, '}')) --s.BlockLevel;
   if (s.BlockLevel > 1 && IsBareDat(s.line)) --s.BlockLevel;
 
   ListingRow& row = listing.Rows.emplace_back();

@@ -1,5 +1,8 @@
 #include "listing/source_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "text/codepage.h"
 
 namespace owlet {
@@ -7,6 +10,28 @@ namespace owlet {
 namespace {
 
 bool IsTerminator(unsigned value) { return value == '\r' || value == '\n' || value == 0; }
+
+// Whether one of the eight bytes of w is CR, LF or NUL: a byte b of w is
+// zero exactly when (b - 1) & ~b has its top bit set, and XOR makes the
+// bytes equal to CR or LF zero.
+bool HasTerminator(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kTops = 0x8080808080808080u;
+  const auto anyZero = [](uint64_t v) { return (v - kOnes) & ~v & kTops; };
+  return (anyZero(w) | anyZero(w ^ (kOnes * '\r')) | anyZero(w ^ (kOnes * '\n'))) != 0;
+}
+
+// Where the line that starts at pos ends: eight bytes at a time up to the
+// word that holds its terminator, then byte by byte.
+size_t LineEnd(const char* data, size_t pos, size_t size) {
+  size_t end = pos;
+  for (uint64_t w; end + sizeof w <= size; end += sizeof w) {
+    std::memcpy(&w, data + end, sizeof w);
+    if (HasTerminator(w)) break;
+  }
+  while (end < size && !IsTerminator(static_cast<unsigned char>(data[end]))) ++end;
+  return end;
+}
 
 char16_t UnitAt(const std::string& bytes, size_t at) {
   return static_cast<char16_t>(static_cast<unsigned char>(bytes[at]) |
@@ -55,8 +80,7 @@ bool NextSourceLine(SourceText& t, std::string& line) {
   const size_t size = t.bytes.size();
   if (t.pos >= size) return false;
   const char* data = t.bytes.data();
-  size_t end = t.pos;
-  while (end < size && !IsTerminator(static_cast<unsigned char>(data[end]))) ++end;
+  size_t end = LineEnd(data, t.pos, size);
   line.assign(data + t.pos, end - t.pos);
   if (end < size) end += (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') ? 2 : 1;
   t.pos = end;

@@ -18,6 +18,7 @@ packages=(
   xvfb xauth openbox xdotool x11-utils
   fonts-dejavu-core desktop-file-utils
   verilator
+  poppler-utils
   # F1 and Help > Website hand the manual and the web page to xdg-open; on
   # a desktop without an environment of its own (Xvfb and openbox) it opens
   # a PDF with the viewer registered for it, xpdf, and a web page with the

@@ -1,5 +1,7 @@
 #include "sim/board/uart_device.h"
 
+#include <algorithm>
+
 namespace owlet::sim {
 
 namespace {
@@ -14,8 +16,8 @@ UartDevice::UartDevice(Chip& chip, uint32_t baud) : chip_(chip), transmitter_(ba
 
 UartDevice::~UartDevice() { chip_.Detach(this); }
 
-void UartDevice::Send(std::span<const uint8_t> bytes) {
-  transmitter_.Send(bytes, chip_.Clock());
+void UartDevice::Send(std::span<const uint8_t> bytes, uint64_t fromClock) {
+  transmitter_.Send(bytes, std::max(fromClock, chip_.Clock()));
   chip_.Reschedule();
 }
 

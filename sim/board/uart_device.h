@@ -24,8 +24,9 @@ public:
   UartDevice& operator=(const UartDevice&) = delete;
 
   // Bytes from the PC: they go onto P31 from the chip's current clock on,
-  // one after another.
-  void Send(std::span<const uint8_t> bytes);
+  // or from a later clock, one after another.
+  void Send(std::span<const uint8_t> bytes) { Send(bytes, chip_.Clock()); }
+  void Send(std::span<const uint8_t> bytes, uint64_t fromClock);
   // The bytes the chip has sent on P30 by its current clock.
   int Available();
   int Take(uint8_t* buffer, int n);

@@ -45,6 +45,10 @@ public:
   // Every change of the pins' levels since power-up, in order.
   const std::vector<PinChange>& PinChanges() const;
 
+  // The engine itself, for a device on its pins or its crystal; a new one
+  // comes with every PowerUp.
+  sim::Chip& Engine() { return *chip_; }
+
 private:
   class Recorder;
 

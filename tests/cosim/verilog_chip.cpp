@@ -20,6 +20,10 @@ namespace owlet::cosim {
 // dig.vlt makes reachable.
 struct VerilogChip::Model {
   Model() : context(MakeContext()), top(context.get()), root(top.rootp) {}
+  // Verilator takes down a model's scopes through the thread's current
+  // context, which is the last one made: with a second model made since
+  // (and gone), it would be another model's.
+  ~Model() { Verilated::threadContextp(context.get()); }
 
   static std::unique_ptr<VerilatedContext> MakeContext() {
     auto context = std::make_unique<VerilatedContext>();

@@ -46,6 +46,7 @@ public:
   uint32_t Pins() const { return (pinOut_ & pinDir_) | (external_ & ~pinDir_); }
   // The external levels from this clock on.
   void SetExternalPins(uint32_t levels);
+  uint32_t External() const { return external_; }
 
   // Hub RAM (32 KB, byte 0 first) as the model holds it now, kept by
   // following the hub's writes.
