@@ -30,6 +30,13 @@ enum Register : uint32_t {
   kCtra, kCtrb, kFrqa, kFrqb, kPhsa, kPhsb, kVcfg, kVscl,
 };
 
+// JMPRET, DJNZ, TJNZ and TJZ: INSTR values whose source is where they jump.
+constexpr bool IsJump(uint32_t op) { return op == 0x17 || op == 0x39 || op == 0x3A || op == 0x3B; }
+// A write to the register moves pins, counters or the video generator too.
+constexpr bool HasSideEffect(uint32_t address) {
+  return address == kOuta || address == kDira || (address >= kCtra && address <= kVscl);
+}
+
 // The instruction in flight while it waits for a shared step.
 struct Flight {
   enum class Step : uint8_t { kNone, kSource, kHub, kPins, kVideo, kLoad, kWrite, kFinish };

@@ -14,9 +14,10 @@ namespace owlet::sim {
 
 struct CogRun {
   // decode.cpp: runs the cog's instructions that touch nothing shared while
-  // its clock is below its limit; false when its next instruction needs the
-  // flight (a trap or the limit: true).
-  static bool RunFast(Cog& cog);
+  // its clock is below its limit (CNT reads t + cntBase during clock t);
+  // false when its next instruction needs the flight (a trap or the limit:
+  // true).
+  static bool RunFast(Cog& cog, uint64_t cntBase);
   // Runs the cog from its next instruction: alone as far as it may, then
   // its key says when the chip must next serve it.
   static void RunAhead(Chip& chip, Cog& cog, uint64_t until);

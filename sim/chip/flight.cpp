@@ -16,7 +16,6 @@ namespace {
 using Step = Flight::Step;
 constexpr uint32_t kWzBit = 1u << 25, kWcBit = 1u << 24, kWrBit = 1u << 23, kImmBit = 1u << 22;
 
-bool IsJump(uint32_t op) { return op == 0x17 || op == 0x39 || op == 0x3A || op == 0x3B; }
 bool Holds(uint32_t instr, uint32_t flags) { return (instr >> (18 + flags)) & 1; }
 
 // The first clock from `from` on at which the hub latches cog `id`'s request.
@@ -31,10 +30,6 @@ constexpr std::array<AluFn, 64> MakeAlus(std::index_sequence<kOp...>) {
   return {&Alu<static_cast<uint32_t>(kOp)>...};
 }
 constexpr std::array<AluFn, 64> kAlus = MakeAlus(std::make_index_sequence<64>{});
-
-bool HasSideEffect(uint32_t address) {
-  return address == kOuta || address == kDira || (address >= kCtra && address <= kVscl);
-}
 
 }  // namespace
 

@@ -72,7 +72,7 @@ void CogRun::RunAhead(Chip& chip, Cog& cog, uint64_t until) {
     if (cog.videoOn_) cog.limit_ = 0;  // one instruction at a time with the generator
     if (cog.stepOnce_) cog.limit_ = std::min(cog.limit_, cog.cancel_ && cog.time_ > cog.stepStart_ ? cog.time_ + 1 : cog.stepStart_ + 1);
     for (;;) {
-      if (RunFast(cog)) {
+      if (RunFast(cog, chip.engine_->cntBase)) {
         if (cog.trapped_ || (cog.stepOnce_ && cog.time_ > cog.stepStart_ && !cog.cancel_)) break;
         if (cog.time_ >= until) {
           cog.key_ = Key(cog.time_, kSample);

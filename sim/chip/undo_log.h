@@ -33,7 +33,11 @@ public:
 
   // Forgets the writes at edges up to `edge`.
   void Trim(uint64_t edge) {
-    while (begin_ < end_ && entries_[begin_].edge <= edge) ++begin_;
+    if (begin_ == end_ || entries_[end_ - 1].edge <= edge) {
+      begin_ = end_ = 0;
+      return;
+    }
+    while (entries_[begin_].edge <= edge) ++begin_;
     uint32_t n = end_ - begin_;
     if (begin_ > 0 && n <= begin_) {  // moves no more than it frees
       for (uint32_t i = 0; i < n; ++i) entries_[i] = entries_[begin_ + i];

@@ -18,12 +18,26 @@ constexpr uint32_t kA = 20, kB = 21, kC = 22, kT = 23, kArg = 24;
 constexpr uint32_t kCode = 0x1000;  // the counter's code in hub RAM, for a restart
 
 // Cog 1 counts: a written at edges 3 + 16k, b at 7 + 16k, c (c ^= a) at 11 + 16k.
-std::array<uint32_t, kCogLongs> Counter() {
+using Program = std::array<uint32_t, kCogLongs>;
+Program Counter() {
   std::array<uint32_t, kCogLongs> ram{};
   ram[0] = Encode(kAdd, kWr | kImm, kA, 1);
   ram[1] = Encode(kAdd, kWr | kImm, kB, 3);
   ram[2] = Encode(0x1B, kWr, kC, kA);  // xor c, a
   ram[3] = Jmp(0);
+  return ram;
+}
+
+// Cog 1 waits 40 clocks a turn, then notes CNT and adds PAR: its WAITCNT, CNT
+// and PAR stay with the cog while it runs ahead.
+Program WaitingCounter() {
+  Program ram{};
+  ram[kT] = 40;
+  ram[0] = Encode(kWaitcnt, kWr | kImm, kT, 40);
+  ram[1] = Encode(kMov, kWr, kA, 0x1F1);  // mov a, cnt
+  ram[2] = Encode(kAdd, kWr, kB, 0x1F0);  // add b, par
+  ram[3] = Encode(0x1B, kWr, kC, kA);     // xor c, a
+  ram[4] = Jmp(0);
   return ram;
 }
 
@@ -55,12 +69,12 @@ std::array<uint32_t, kCogLongs> Stopper(Blow blow, uint32_t t) {
 
 // Both cogs from clock 0, run to `until` in slices of `slice` clocks; a
 // reboot resets the chip as a board does.
-std::unique_ptr<Chip> RunBoth(Blow blow, uint32_t t, uint64_t until, uint64_t slice) {
+std::unique_ptr<Chip> RunBoth(Blow blow, uint32_t t, uint64_t until, uint64_t slice, const Program& counter = Counter(),
+                              uint32_t par = 0) {
   auto chip = std::make_unique<Chip>();
   chip->ResetStopped();
-  std::array<uint32_t, kCogLongs> counter = Counter();
-  for (uint32_t i = 0; i < 4; ++i) chip->HubRef().WriteLong(kCode + 4 * i, counter[i]);
-  chip->PlaceCog(1, counter, 0, 0);
+  for (uint32_t i = 0; i < 5; ++i) chip->HubRef().WriteLong(kCode + 4 * i, counter[i]);
+  chip->PlaceCog(1, counter, par, 0);
   chip->PlaceCog(2, Stopper(blow, t), 0, 0);
   while (chip->Clock() < until) {
     if (chip->RunUntil(std::min(until, chip->Clock() + slice)) == RunStop::kReboot) {
@@ -112,6 +126,22 @@ TEST(ChipStop, OneSliceLeavesTheRamThatClockByClockLeaves) {
       auto slice = RunBoth(blow, t, 1100, 1'000'000);
       auto clocks = RunBoth(blow, t, 1100, 1);
       EXPECT_EQ(slice->CogAt(1).Ram(), clocks->CogAt(1).Ram()) << "t " << t << ", way " << static_cast<int>(blow);
+    }
+  }
+}
+
+// The same for a cog that waits and reads CNT and PAR: stopped during its
+// WAITCNT or after it, in one slice it leaves what it leaves clock by clock.
+TEST(ChipStop, AWaitingCogStoppedInOneSliceLeavesTheRamOfClockByClock) {
+  for (Blow blow : {Blow::kStop, Blow::kRestart, Blow::kReboot}) {
+    for (uint32_t t = 1000; t < 1040; ++t) {
+      auto slice = RunBoth(blow, t, 1100, 1'000'000, WaitingCounter(), 0x7FFC);
+      auto clocks = RunBoth(blow, t, 1100, 1, WaitingCounter(), 0x7FFC);
+      EXPECT_EQ(slice->CogAt(1).Ram(), clocks->CogAt(1).Ram()) << "t " << t << ", way " << static_cast<int>(blow);
+      uint32_t b = slice->CogAt(1).Ram()[kB];
+      if (blow == Blow::kStop) {
+        EXPECT_TRUE(b > 0 && b % 0x7FFC == 0) << "t " << t << ", b " << b;
+      }
     }
   }
 }
