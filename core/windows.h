@@ -67,9 +67,4 @@ constexpr Geometry CreationGeometry(WindowId window) {
   return tool != nullptr ? tool->created : kMainWindowBuilt;
 }
 
-constexpr int32_t WinModeBit(WindowId window) {
-  const ToolWindow* tool = FindToolWindow(window);
-  return tool != nullptr ? tool->winModeBit : 0;
-}
-
 }  // namespace owlet

@@ -1,7 +1,6 @@
 #include "listing/scanner.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -43,17 +42,6 @@ struct Scan {
 // The line up to its first quote, lower-cased.
 std::string_view CodePart(const Scan& s) { return std::string_view(s.padded).substr(1, s.padded.size() - 2); }
 
-// The code page's lower case of every byte, so that a line is lowered by
-// looking its bytes up.
-const std::array<char, 256>& LowerCase() {
-  static const std::array<char, 256> table = [] {
-    std::array<char, 256> t{};
-    for (size_t b = 0; b < t.size(); ++b) t[b] = static_cast<char>(Cp1252Lower(static_cast<uint8_t>(b)));
-    return t;
-  }();
-  return table;
-}
-
 bool InCog(int32_t address) { return address >= 0 && address < kCogLongs; }
 
 // The counter is a 32-bit register: it wraps rather than overflows.
@@ -84,11 +72,12 @@ bool HasNonBlank(std::string_view text) { return text.find_first_not_of(' ') != 
 void SetCodePart(Scan& s) {
   const std::string_view text = s.line;
   const std::string_view code = text.substr(0, text.find('\''));
-  const std::array<char, 256>& lower = LowerCase();
   s.padded.resize(code.size() + 2);
   char* out = s.padded.data();
   out[0] = ' ';
-  for (size_t i = 0; i < code.size(); ++i) out[i + 1] = lower[static_cast<unsigned char>(code[i])];
+  for (size_t i = 0; i < code.size(); ++i) {
+    out[i + 1] = static_cast<char>(Cp1252Lower(static_cast<uint8_t>(code[i])));
+  }
   out[code.size() + 1] = ' ';
 }
 

@@ -2,8 +2,10 @@
 # Starts the debugger on a virtual Propeller, ready to use: installs what is
 # missing, builds owlet, owlet-sim and the manual, copies the examples into a
 # working folder and serves each of them there on a COM port of its own with
-# owlet-sim, and the first example once more on the whole virtual chip with
-# the real debug kernel, booted from an image. Then owlet starts in that
+# owlet-sim, the first example once more on the whole virtual chip with the
+# real debug kernel, booted from an image, and a whole Spin program on the
+# whole chip, hardware/feed_squares.spin compiled by owlet-sim, whose Spin
+# code feeds the debugged cog through hub RAM. Then owlet starts in that
 # folder with the first example open, on COM6, the port owlet uses unless
 # told otherwise: check a row (F9), run (F5), step (F8), stop (F6); F1 opens
 # the manual. To debug another example, choose its port (COM > Com Port),
@@ -28,7 +30,7 @@ serve_only=false
 example=blink.spin
 for arg in "$@"; do
   case "$arg" in
-    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     --serve) serve_only=true ;;
     -*) echo "demo: unknown option '$arg' (see --help)" >&2; exit 2 ;;
     *) example=$arg ;;
@@ -102,13 +104,27 @@ if "$sim_program" --help | grep -q -- --build-image; then
   "$sim_program" --build-image -o "$image" "$example" >"owlet-sim-$image.log" 2>&1
   serve "$port" "$image"
   ports+=("COM$port  $example on the whole chip ($image, with the real debug kernel)")
+  port=$((port + 1))
+fi
+
+# A whole Spin program on the whole chip, where owlet-sim compiles Spin:
+# compiled with the kernel's object; its Spin code in cog 0 feeds the
+# debugged cog numbers to square through hub RAM.
+if "$sim_program" --help | grep -q -- --lib; then
+  program=feed_squares.spin
+  image=${program%.spin}.binary
+  cp "$root/examples/hardware/$program" "$work"/
+  "$sim_program" --build-image --lib "$root/kernel" -o "$image" "$program" >"owlet-sim-$image.log" 2>&1
+  serve "$port" "$image"
+  ports+=("COM$port  $program on the whole chip ($image, compiled with its Spin code, which feeds the debugged cog)")
 fi
 
 echo "demo: the examples are in $work, each served on its own port:"
 printf '  %s\n' "${ports[@]}"
 echo "demo: owlet opens $example on COM6. For another example choose its port"
 echo "      (COM > Com Port), close the port in use (COM > Com Open/Close), then"
-echo "      open the example (File > Open SourceFile)."
+echo "      open the example (File > Open SourceFile). On feed_squares.spin's port"
+echo "      Spin feeds the cog: run it (F5) and the LEDs P16..P23 show the squares."
 
 if $serve_only; then
   echo "demo: serving until stopped"

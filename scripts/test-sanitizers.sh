@@ -93,7 +93,8 @@ make_kernel_seeds() {
 
 rm -rf "$fuzz/work" "$fuzz/seeds"
 mkdir -p "$fuzz/work" "$fuzz/seeds/spin"
-cp "$root"/examples/*.spin "$root"/tests/fixtures/*/*.spin "$root"/tests/road/road.spin "$fuzz/seeds/spin/"
+cp "$root"/examples/*.spin "$root"/examples/hardware/*.spin "$root"/kernel/*.spin "$root"/tests/fixtures/*/*.spin \
+  "$root"/tests/road/road.spin "$fuzz/seeds/spin/"
 make_kernel_seeds "$fuzz/seeds/kernel_answers"
 
 # Each harness with its seed folder.
@@ -104,6 +105,7 @@ declare -A seeds=(
   [settings]=$root/tests/fuzz/seeds/settings
   [kernel_answers]=$fuzz/seeds/kernel_answers
   [program_image]=$root/tests/fixtures/boot
+  [spin_compile]=$fuzz/seeds/spin
 )
 
 declare -A pids

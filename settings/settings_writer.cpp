@@ -47,18 +47,14 @@ void AddGeometry(Lines& out, const char* prefix, const Geometry& g, bool withSiz
   out.Add(p + "Height", g.Height);
 }
 
-// The key prefix of each tool window's geometry, in the file's order. The
-// pin window's size is fixed, so only its place is saved.
-struct SavedWindow {
-  WindowId id;
-  const char* prefix;
-  bool withSize;
-};
-constexpr SavedWindow kSavedWindows[] = {
-    {WindowId::HubViewer, "Hub", true},
-    {WindowId::CogViewer, "Cog", true},
-    {WindowId::PinWindow, "Pin", false},
-};
+// The key prefix of a tool window's geometry.
+const char* KeyPrefix(WindowId window) {
+  switch (window) {
+    case WindowId::HubViewer: return "Hub";
+    case WindowId::CogViewer: return "Cog";
+    default: return "Pin";
+  }
+}
 
 std::string SettingsText(Context& cx, const std::string& path) {
   Lines out;
@@ -71,11 +67,12 @@ std::string SettingsText(Context& cx, const std::string& path) {
   AddGeometry(out, "Win", cx.ui.GetGeometry(WindowId::Main), true);
   int32_t winMode = cx.menu.Checked(MenuId::ViewersOnTop) ? kViewersOnTopBit : 0;
   // The pin window counts as open whichever of the Pin viewer and the About
-  // panel it shows: the next start opens it as the Pin viewer.
-  for (const SavedWindow& w : kSavedWindows) {
-    if (!cx.ui.IsOpen(w.id)) continue;
-    AddGeometry(out, w.prefix, cx.ui.GetGeometry(w.id), w.withSize);
-    winMode += WinModeBit(w.id);
+  // panel it shows: the next start opens it as the Pin viewer. Its size is
+  // fixed, so only its place is saved.
+  for (const ToolWindow& t : kToolWindows) {
+    if (!cx.ui.IsOpen(t.id)) continue;
+    AddGeometry(out, KeyPrefix(t.id), cx.ui.GetGeometry(t.id), t.id != WindowId::PinWindow);
+    winMode += t.winModeBit;
   }
   out.Add("WinMode", winMode);
   return out.text;

@@ -55,16 +55,13 @@ constexpr uint8_t LowerOf(int byte) {
   }
 }
 
-// The scanner lower-cases every line it reads: a table keeps that cheap.
-constexpr std::array<uint8_t, 256> kLower = [] {
+}  // namespace
+
+constexpr std::array<uint8_t, 256> kCp1252Lower = [] {
   std::array<uint8_t, 256> table{};
   for (int b = 0; b < 256; ++b) table[static_cast<size_t>(b)] = LowerOf(b);
   return table;
 }();
-
-}  // namespace
-
-uint8_t Cp1252Lower(uint8_t byte) { return kLower[byte]; }
 
 std::string Utf16ToCp1252(std::u16string_view text) {
   std::string out;

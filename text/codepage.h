@@ -3,6 +3,7 @@
 // Sources in UTF-16 and the desktop's Unicode texts are converted to it; texts
 // are decoded from it for display.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,8 +17,12 @@ char32_t Cp1252ToUnicode(uint8_t byte);
 // The Windows-1252 byte of a Unicode character, or '?' when it has none.
 uint8_t UnicodeToCp1252(char32_t c);
 
-// The byte lower-cased by the code page's rules.
-uint8_t Cp1252Lower(uint8_t byte);
+// Every byte lower-cased by the code page's rules.
+extern const std::array<uint8_t, 256> kCp1252Lower;
+
+// The byte lower-cased by the code page's rules. The scanner lower-cases
+// every line it reads: a look-up in the table keeps that cheap.
+inline uint8_t Cp1252Lower(uint8_t byte) { return kCp1252Lower[byte]; }
 
 // UTF-16 (surrogate pairs as one character) to Windows-1252, "?" for a
 // character the code page lacks.

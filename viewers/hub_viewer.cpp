@@ -29,8 +29,7 @@ void TurnPage(Context& cx, HubViewer& viewer, int32_t step) {
   if (step < 0 && next < 0) next = 0;
   cx.st.HubAddress = static_cast<int32_t>(static_cast<uint32_t>(next));
   viewer.AddressField = cx.st.HubAddress == ParAddress(cx) ? "PAR" : HexText(cx.st.HubAddress);
-  ReadHubPage(cx, viewer);
-  FillHubViewer(cx, viewer);
+  HubUpdate(cx, viewer);
 }
 
 std::string LongDataPath(const std::string& folder) {

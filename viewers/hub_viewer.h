@@ -54,7 +54,8 @@ void FillHubViewer(Context& cx, HubViewer& viewer);
 // Places the controls for the window's current client size.
 void LayoutHubViewer(Context& cx, HubViewer& viewer);
 
-// Control events.
+// Control events. Update (and every other road to a fresh page) reads the
+// page the address field names and shows it.
 void HubUpdate(Context& cx, HubViewer& viewer);
 void HubFormatEvent(Context& cx, HubViewer& viewer);
 void HubAddressEvent(Context& cx, HubViewer& viewer);  // "save" writes longdata.txt

@@ -18,10 +18,7 @@ void ViewersComponent::LayOut(WindowId window) {
 
 void ViewersComponent::RefreshCogViewer() { owlet::RefreshCogViewer(cx_, cog, listing_); }
 
-void ViewersComponent::RefreshHubViewer() {
-  ReadHubPage(cx_, hub);
-  FillHubViewer(cx_, hub);
-}
+void ViewersComponent::RefreshHubViewer() { HubUpdate(cx_, hub); }
 
 void ViewersComponent::DrawPins(uint32_t states) { owlet::DrawPins(cx_, pin, states); }
 

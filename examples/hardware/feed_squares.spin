@@ -24,7 +24,8 @@ PUB main | number
   repeat
     repeat number from 1 to 15
       request := number
-      repeat while request
+      repeat while request                  ' the cog clears it when done:
+        waitcnt(clkfreq / 1000 + cnt)       ' a look each millisecond
       outa[23..16] := answer
       waitcnt(clkfreq / 4 + cnt)
 

@@ -1,6 +1,7 @@
 #pragma once
-// --build-image: a source of the examples' form as a bootable program image
-// with the debug kernel.
+// --build-image: a bootable program image of a source: a Spin program
+// compiled with its objects, or a DAT source of the examples' form with the
+// debug kernel.
 
 #include "sim/cli/options.h"
 

@@ -34,7 +34,8 @@ constexpr char kUsageHead[] =
     "Options (numbers in decimal or $hex):\n";
 
 using Target = std::variant<bool Options::*, std::string Options::*, uint32_t Options::*,
-                            std::optional<uint32_t> Options::*, std::optional<uint64_t> Options::*>;
+                            std::optional<uint32_t> Options::*, std::optional<uint64_t> Options::*,
+                            std::vector<std::string> Options::*>;
 
 struct OptionRow {
   const char* name;
@@ -66,6 +67,7 @@ const OptionRow kOptions[] = {
     {"--build-image", nullptr, "write a bootable image of SOURCE with the debug kernel to -o OUT",
      &Options::buildImage},
     {"-o", "OUT", "the file --assemble-only or --build-image writes", &Options::output},
+    {"--lib", "DIR", "--build-image: a folder of objects for OBJ (may be repeated)", &Options::libraries},
     {"--list", nullptr, "print the assembler's listing of SOURCE", &Options::list},
     {"--help", nullptr, "show this text", &Options::help, 0, 0, "-h"},
     {"--version", nullptr, "show the version", &Options::version},
@@ -73,11 +75,15 @@ const OptionRow kOptions[] = {
 
 constexpr char kUsageTail[] =
     "\n"
-    "--build-image makes the .binary or .eeprom image (by OUT's name) that a\n"
-    "Spin compiler would make of SOURCE's DAT in a top object starting the debug\n"
-    "kernel: the kernel's monitor takes cog 0 and starts the code after SOURCE's\n"
-    "first org (which begins with the kernel's twelve longs) in a second cog,\n"
-    "with --par as its PAR. It boots in owlet-sim and in a chip.\n"
+    "--build-image makes the .binary or .eeprom image (by OUT's name) of SOURCE.\n"
+    "A Spin program (a source with PUB or PRI methods) is compiled with the\n"
+    "objects its OBJ block names, found beside the file that names them, then\n"
+    "in the --lib folders, byte for byte as the reference compiler makes it.\n"
+    "A source of DAT alone becomes what a Spin compiler would make of its DAT\n"
+    "in a top object starting the debug kernel: the kernel's monitor takes cog\n"
+    "0 and starts the code after SOURCE's first org (which begins with the\n"
+    "kernel's twelve longs) in a second cog, with --par as its PAR. Either\n"
+    "boots in owlet-sim and in a chip.\n"
     "\n"
     "--run with a source starts at cog address 12, as the debugger's \"r 12\"\n"
     "does, and stops early when the code jumps into the kernel; --dump-cog\n"
@@ -133,6 +139,10 @@ bool Apply(const OptionRow& row, const std::string& text, Options& o, std::strin
     o.**str = text;
     return true;
   }
+  if (auto list = std::get_if<std::vector<std::string> Options::*>(&row.target)) {
+    (o.**list).push_back(text);
+    return true;
+  }
   uint64_t n = 0;
   if (!ParseBoundedNumber(text, row.max, n)) {
     error = std::string(row.name) + ": not a number in range: " + text;
@@ -166,6 +176,7 @@ bool CheckCombination(const Options& o, std::string& error) {
       {o.buildImage && !source, "--build-image needs a SOURCE"},
       {o.buildImage && (o.assembleOnly || o.list), "--build-image goes with neither --assemble-only nor --list"},
       {o.buildImage && o.output.empty(), "--build-image needs -o OUT"},
+      {!o.buildImage && !o.libraries.empty(), "--lib goes with --build-image"},
       {o.buildImage && !o.output.empty() && !ImageKindOfName(o.output),
        "--build-image writes a .binary or an .eeprom file: name -o OUT so"},
       {!o.assembleOnly && !o.buildImage && !o.output.empty(), "-o goes with --assemble-only or --build-image"},

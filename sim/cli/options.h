@@ -26,6 +26,7 @@ struct Options {
   bool assembleOnly = false;
   bool buildImage = false;
   std::string output;  // -o with --assemble-only or --build-image
+  std::vector<std::string> libraries;  // --lib: where --build-image finds OBJ children after the source's folder
   bool list = false;
   bool help = false;
   bool version = false;

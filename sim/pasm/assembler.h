@@ -10,22 +10,13 @@
 
 #include "sim/pasm/expression.h"
 #include "sim/pasm/pasm.h"
+#include "sim/pasm/source_lines.h"
 #include "sim/pasm/token.h"
 #include "sim/pasm/value.h"
 
 namespace owlet::pasm {
 
 struct Mnemonic;
-
-enum class Section { Con, Var, Obj, Pub, Pri, Dat };
-
-struct SourceLine {
-  int number = 0;
-  std::string_view text;
-  std::vector<Token> tokens;
-  Section section = Section::Con;
-  size_t first = 0;  // first token after a section keyword
-};
 
 // A label waits for the statement it names: the one on its line, or the next
 // one when it stands alone, so that it gets that statement's aligned address.
@@ -46,6 +37,7 @@ struct Symbol {
   int pass = 0;      // labels: the DAT pass that last placed it
   uint32_t hub = 0;  // labels: offset in the DAT image
   std::string foreign;  // Foreign: the other object's constant it needs ("uart#BAUD")
+  int size = 4;         // labels: the size of the data they name
 };
 
 // The hub RAM the image has to fit in.
@@ -57,6 +49,7 @@ struct Assembler {
   explicit Assembler(Program& p) : program(p) {}
 
   Program& program;
+  ObjectConstantLookup objects;  // "name#CONSTANT", when the caller knows the children
   std::vector<SourceLine> lines;
   std::unordered_map<std::string, Symbol> symbols;
   bool report = false;  // errors are kept only in the pass that reports them
@@ -98,7 +91,7 @@ Lookup FindDatSymbol(Assembler& a, const std::string& key, std::string_view show
 // A CON constant or a predefined name; Pending (0) for a name not defined yet
 // unless final.
 Lookup FindConstant(const Assembler& a, const Token& name, bool final, Value& value, std::string& error);
-void DefineLabel(Assembler& a, const Token& name, int atLine);
+void DefineLabel(Assembler& a, const Token& name, int atLine, int size);
 // False when the name was taken already (reported) or is reserved. A value
 // that needs another object's constant (foreign, as written) defines a
 // Foreign constant.
@@ -112,8 +105,9 @@ bool EvaluateLayout(Assembler& a, Cursor& cursor, EvalResult& result);
 // emit.cpp
 void Align(Assembler& a, int size);
 void Emit(Assembler& a, uint32_t value, int size);
-// Gives the waiting labels the current cog address.
-void BindLabel(Assembler& a);
+// Gives the waiting labels the current cog address and the size of the
+// data they name.
+void BindLabel(Assembler& a, int size);
 // Reports what is left on the line after a statement.
 void ExpectEnd(Assembler& a, const Cursor& cursor);
 

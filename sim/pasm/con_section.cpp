@@ -62,6 +62,7 @@ class Constants {
       return FindConstant(a_, t, false, v, error);
     };
     context.foreign = true;
+    context.objectConstant = a_.objects;
     EvalResult r = Evaluate(cur, context);
     if (!r.ok) a_.Error(line, r.error);
     return r;

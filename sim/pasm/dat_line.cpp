@@ -19,7 +19,7 @@ bool IsStatementWord(const std::string& upper) {
 void Unknown(Assembler& a, const Token& word) {
   a.Error("unknown instruction '" + std::string(word.text) + "'");
   Align(a, 4);
-  BindLabel(a);
+  BindLabel(a, 4);
   Emit(a, 0, 4);
 }
 
@@ -36,7 +36,7 @@ void Statement(Assembler& a, Cursor& cur, const Token* label, int cond) {
     } else {
       a.Error(word.kind == Tok::Invalid ? std::string(word.error)
                                         : "unexpected '" + std::string(word.text) + "'");
-      BindLabel(a);
+      BindLabel(a, 4);
     }
     return;
   }

@@ -43,11 +43,11 @@ void Org(Assembler& a, Cursor& cur) {
     a.program.firstOrgOffset = static_cast<uint32_t>((a.hub + 3) / 4 * 4);
   }
   a.cogBytes = address * 4;
-  BindLabel(a);
+  BindLabel(a, 4);
 }
 
 void Res(Assembler& a, Cursor& cur) {
-  BindLabel(a);
+  BindLabel(a, 4);
   int64_t count = 1;
   OptionalValue(a, cur, true, 1, 0, kCogLongs, "res count", count);
   a.listed->cogAddress = static_cast<int>(a.cogBytes / 4);
@@ -58,7 +58,7 @@ void Res(Assembler& a, Cursor& cur) {
 
 // fit moves nothing, so a label further down may give its limit.
 void Fit(Assembler& a, Cursor& cur) {
-  BindLabel(a);
+  BindLabel(a, 4);
   int64_t limit = kCogLongs;
   if (!OptionalValue(a, cur, false, kCogLongs, 0, 512, "fit limit", limit)) return;
   int64_t used = (a.cogBytes + 3) / 4;
@@ -126,7 +126,7 @@ bool Element(Assembler& a, Cursor& cur, int directiveSize, int& size) {
 
 void Data(Assembler& a, Cursor& cur, int directiveSize) {
   Align(a, directiveSize);
-  BindLabel(a);
+  BindLabel(a, directiveSize);
   int size = directiveSize;
   while (!cur.AtEnd()) {
     if (!Element(a, cur, directiveSize, size)) return;

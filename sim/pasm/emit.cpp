@@ -32,8 +32,8 @@ void Emit(Assembler& a, uint32_t value, int size) {
   Put(a, value, size, true);
 }
 
-void BindLabel(Assembler& a) {
-  for (const PendingLabel& p : a.pendingLabels) DefineLabel(a, *p.name, p.line);
+void BindLabel(Assembler& a, int size) {
+  for (const PendingLabel& p : a.pendingLabels) DefineLabel(a, *p.name, p.line, size);
   a.pendingLabels.clear();
 }
 

@@ -135,6 +135,10 @@ struct Parser {
     if (hash && hash->Is("#") && hash->column == t.End() && member && member->kind == Tok::Name) {
       cur.pos += 2;
       std::string reference = std::string(t.text) + "#" + std::string(member->text);
+      if (ctx.objectConstant) {
+        std::string error;
+        return ctx.objectConstant(t.text, member->text, out, error) || Fail(error);
+      }
       if (!ctx.foreign) return Fail("constants of other objects (" + reference + ") are not supported");
       if (result.foreign.empty()) result.foreign = reference;
       out = {};

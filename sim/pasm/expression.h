@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "sim/pasm/pasm.h"
 #include "sim/pasm/token.h"
 #include "sim/pasm/value.h"
 
@@ -43,6 +44,9 @@ struct EvalContext {
   // Another object's constant, direct ("uart#BAUD") or through a Foreign
   // name, is taken (as 0, named in the result's foreign); else it fails.
   bool foreign = false;
+  // When given, another object's constant ("uart#BAUD") is looked up here
+  // and is an ordinary value; foreign then does not apply to it.
+  ObjectConstantLookup objectConstant;
 };
 
 struct EvalResult {

@@ -119,7 +119,7 @@ bool ReadOperands(Assembler& a, Cursor& cur, const Mnemonic& m, uint32_t& zcri, 
 
 void AssembleInstruction(Assembler& a, Cursor& cur, const Mnemonic& m, uint32_t cond) {
   Align(a, 4);
-  BindLabel(a);
+  BindLabel(a, 4);
   uint32_t zcri = m.zcri, d = 0, s = 0;
   if (ReadOperands(a, cur, m, zcri, d, s)) Effects(a, cur, zcri);
   uint32_t word = m.name == "NOP" ? 0 : m.instr << 26 | zcri << 22 | cond << 18 | d << 9 | s;

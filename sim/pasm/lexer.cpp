@@ -26,6 +26,13 @@ constexpr std::array<std::string_view, 19> kTwoCharOps = {
     "<>", "==", "=<", "=>", "^^", "||", "|<", ">|", "@@"};
 constexpr std::string_view kOneCharOps = "+-*/&|^!<>=#,()[]@~?.:";
 
+// What Spin code adds: the assignment forms of the binary operators, the
+// modifiers and the range.
+constexpr std::array<std::string_view, 14> kSpinThreeCharOps = {
+    "=<=", "=>=", "<>=", "===", "->=", "<-=", ">>=", "<<=", "~>=", "><=", "**=", "//=", "#>=", "<#="};
+constexpr std::array<std::string_view, 14> kSpinTwoCharOps = {
+    ":=", "+=", "-=", "*=", "/=", "&=", "|=", "^=", "<=", ">=", "++", "--", "~~", ".."};
+
 // Skips block-comment text from pos; returns the position after the closing
 // brace, or line.size() when the comment goes on past this line.
 size_t SkipComment(std::string_view line, size_t pos, LexState& state) {
@@ -144,7 +151,29 @@ bool StartsNumber(std::string_view line, size_t pos) {
   return false;
 }
 
-void ReadOperator(std::string_view line, size_t& pos, Token& tok) {
+bool ReadSpinOperator(std::string_view line, size_t& pos, Token& tok) {
+  for (std::string_view op : kSpinThreeCharOps) {
+    if (line.substr(pos, 3) == op) {
+      tok.kind = Tok::Op;
+      pos += 3;
+      return true;
+    }
+  }
+  for (std::string_view op : kSpinTwoCharOps) {
+    if (line.substr(pos, 2) == op) {
+      tok.kind = Tok::Op;
+      pos += 2;
+      return true;
+    }
+  }
+  if (line[pos] != '\\') return false;
+  tok.kind = Tok::Op;
+  pos += 1;
+  return true;
+}
+
+void ReadOperator(std::string_view line, size_t& pos, Token& tok, bool spin) {
+  if (spin && ReadSpinOperator(line, pos, tok)) return;
   for (std::string_view op : kTwoCharOps) {
     if (line.substr(pos, 2) == op) {
       tok.kind = Tok::Op;
@@ -194,7 +223,7 @@ std::vector<Token> TokenizeLine(std::string_view line, int lineNumber, LexState&
     if (IsNameStart(c)) {
       while (pos < line.size() && IsNameChar(line[pos])) ++pos;
       tok.kind = Tok::Name;
-    } else if (c == ':' && pos + 1 < line.size() && IsNameStart(line[pos + 1])) {
+    } else if (c == ':' && !state.spin && pos + 1 < line.size() && IsNameStart(line[pos + 1])) {
       ++pos;
       while (pos < line.size() && IsNameChar(line[pos])) ++pos;
       tok.kind = Tok::Local;
@@ -218,7 +247,7 @@ std::vector<Token> TokenizeLine(std::string_view line, int lineNumber, LexState&
       tokens.push_back(tok);
       continue;
     } else {
-      ReadOperator(line, pos, tok);
+      ReadOperator(line, pos, tok, state.spin);
     }
     tok.text = line.substr(start, pos - start);
     tokens.push_back(tok);

@@ -24,6 +24,7 @@ int64_t InstancesOn(Assembler& a, const SourceLine& line) {
       context.find = [&a](const Token& t, Value& v, std::string& error) {
         return FindConstant(a, t, true, v, error);
       };
+      context.objectConstant = a.objects;
       EvalResult r = Evaluate(cur, context);
       if (!r.ok || !cur.PeekOp("]")) return -1;
       cur.Take();

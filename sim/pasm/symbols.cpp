@@ -90,7 +90,7 @@ Lookup FindHubAddress(Assembler& a, const Token& name, bool layout, Value& value
 
 }  // namespace
 
-void DefineLabel(Assembler& a, const Token& name, int atLine) {
+void DefineLabel(Assembler& a, const Token& name, int atLine, int size) {
   bool local = name.kind == Tok::Local;
   std::string key = local ? LocalKey(a, name.text) : Upper(name.text);
   if (!local) a.scope = key;
@@ -105,7 +105,7 @@ void DefineLabel(Assembler& a, const Token& name, int atLine) {
     a.Error(atLine, "duplicate symbol '" + std::string(name.text) + "'");
     return;
   }
-  s = {address, SymbolKind::Label, atLine, name.column, a.pass, static_cast<uint32_t>(a.hub), {}};
+  s = {address, SymbolKind::Label, atLine, name.column, a.pass, static_cast<uint32_t>(a.hub), {}, size};
 }
 
 bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine, const std::string& foreign) {
@@ -130,6 +130,7 @@ bool EvaluateDat(Assembler& a, Cursor& cursor, bool layout, EvalResult& result) 
   context.hubAddress = [&a, layout](const Token& t, Value& v, std::string& error) {
     return FindHubAddress(a, t, layout, v, error);
   };
+  context.objectConstant = a.objects;
   result = Evaluate(cursor, context);
   if (!result.ok) a.Error(result.error);
   return result.ok;

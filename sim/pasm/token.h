@@ -36,6 +36,10 @@ struct LexState {
   int depth = 0;        // nesting of { } comments
   bool doc = false;     // inside {{ }}
   int openedLine = 0;   // where the open comment began
+  // Spin method code: its operators (":=", "++", "..", "+=" and the other
+  // assignment forms, the backslash) are single tokens, and ":name" is a
+  // colon and a name.
+  bool spin = false;
 };
 
 // Splits one line into tokens, dropping comments.

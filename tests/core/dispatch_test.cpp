@@ -32,9 +32,9 @@ TEST(DispatchMenu, ItemsOfOtherComponentsReachTheirHandler) {
       {MenuId::ToggleBreakpoint, "ToggleBreakpoint"},
       {MenuId::ToggleWatchpoint, "ToggleWatchpoint"},
       {MenuId::ClearAllBreakpoints, "ClearAllBreakpoints"},
-      {MenuId::ShowCogViewer, "OpenCogViewer"},
-      {MenuId::ShowHubViewer, "OpenHubViewer"},
-      {MenuId::ShowPinViewer, "OpenPinViewer"},
+      {MenuId::ShowCogViewer, "Open CogViewer"},
+      {MenuId::ShowHubViewer, "Open HubViewer"},
+      {MenuId::ShowPinViewer, "Open PinWindow"},
       {MenuId::ViewersOnTop, "ViewersOnTop"},
       {MenuId::AutoMode, "AutoMode"},
       {MenuId::UsersManual, "UsersManual"},
@@ -157,8 +157,8 @@ TEST(DispatchResize, LaysOutTheActiveWindow) {
     const char* call;
   };
   const Case cases[] = {
-      {WindowId::HubViewer, false, "LayoutHubViewer"},
-      {WindowId::CogViewer, false, "LayoutCogViewer"},
+      {WindowId::HubViewer, false, "LayOut HubViewer"},
+      {WindowId::CogViewer, false, "LayOut CogViewer"},
       {WindowId::PinWindow, false, "DrawPins 80000001"},
       {WindowId::PinWindow, true, "DrawAbout"},
       {WindowId::Main, false, "FitListing"},

@@ -255,8 +255,8 @@ TEST(PollKernel, BreakRefreshesTheOpenViewersAndThePins) {
     Strings calls;
   };
   const Case cases[] = {
-      {true, {"RefreshCodeColumn", "HighlightPcRow 26", "RefreshCogViewer", "ReadHubPage",
-              "FillHubViewer", "EnsureRowVisible 7", "DrawPins F0000001"}},
+      {true, {"RefreshCodeColumn", "HighlightPcRow 26", "RefreshCogViewer", "RefreshHubViewer",
+              "EnsureRowVisible 7", "DrawPins F0000001"}},
       {false, {"RefreshCodeColumn", "HighlightPcRow 26", "EnsureRowVisible 7", "DrawPins F0000001"}},
   };
   for (const Case& c : cases) {

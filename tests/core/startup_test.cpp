@@ -30,8 +30,9 @@ public:
     RecordingParts::ReadSettings(path);
     settings_(st_);
   }
-  void OpenPinViewer() override {
-    RecordingParts::OpenPinViewer();
+  void Open(WindowId window) override {
+    RecordingParts::Open(window);
+    if (window != WindowId::PinWindow) return;
     ui_.OpenWindow(WindowId::PinWindow);
     ui_.SetGeometry(WindowId::PinWindow, kPinWindowAsBuilt);
   }
@@ -39,13 +40,9 @@ public:
     RecordingParts::FitListing();
     laidOut[WindowId::Main] = ui_.GetGeometry(WindowId::Main);
   }
-  void LayoutHubViewer() override {
-    RecordingParts::LayoutHubViewer();
-    laidOut[WindowId::HubViewer] = ui_.GetGeometry(WindowId::HubViewer);
-  }
-  void LayoutCogViewer() override {
-    RecordingParts::LayoutCogViewer();
-    laidOut[WindowId::CogViewer] = ui_.GetGeometry(WindowId::CogViewer);
+  void LayOut(WindowId window) override {
+    RecordingParts::LayOut(window);
+    laidOut[window] = ui_.GetGeometry(window);
   }
 
   std::map<WindowId, Geometry> laidOut;
@@ -101,8 +98,8 @@ TEST(Startup, SettingsPlaceTheWindowsAndSetTheChecks) {
   Startup(s.cx);
   EXPECT_EQ(s.parts.calls,
             (Strings{"ReadSettings OWLET.ini", "BuildMainWindow", "FinishMenus", "FitListing",
-                     "OpenHubViewer", "LayoutHubViewer", "OpenCogViewer", "LayoutCogViewer",
-                     "OpenPinViewer"}));
+                     "Open HubViewer", "LayOut HubViewer", "Open CogViewer", "LayOut CogViewer",
+                     "Open PinWindow"}));
   EXPECT_EQ(s.parts.laidOut[WindowId::Main], (Geometry{10, 20, 800, 600}));
   EXPECT_EQ(s.parts.laidOut[WindowId::HubViewer], (Geometry{30, 40, 500, 400}));
   EXPECT_EQ(s.parts.laidOut[WindowId::CogViewer], Geometry{});
@@ -122,9 +119,9 @@ TEST(Startup, EachViewerBitOpensItsWindowOnly) {
     Strings opened;
   };
   const Case cases[] = {
-      {1, {"OpenHubViewer", "LayoutHubViewer"}},
-      {2, {"OpenCogViewer", "LayoutCogViewer"}},
-      {4, {"OpenPinViewer"}},
+      {1, {"Open HubViewer", "LayOut HubViewer"}},
+      {2, {"Open CogViewer", "LayOut CogViewer"}},
+      {4, {"Open PinWindow"}},
       {64, {}},
   };
   for (const Case& c : cases) {

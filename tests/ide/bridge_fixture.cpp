@@ -13,16 +13,6 @@ namespace owlet::testing {
 
 namespace {
 
-std::string WindowName(WindowId w) {
-  switch (w) {
-    case WindowId::Main: return "Main";
-    case WindowId::CogViewer: return "CogViewer";
-    case WindowId::HubViewer: return "HubViewer";
-    case WindowId::PinWindow: return "PinWindow";
-  }
-  return "?";
-}
-
 // Writes "port closed" when the program lets go of the port.
 class LoggedPort : public SerialPort {
 public:
@@ -103,9 +93,9 @@ std::unique_ptr<SerialPort> LoggingOpener::Open(int comNr) {
   return std::make_unique<LoggedPort>(std::move(port), log_);
 }
 
-void LoggingParts::ScanSource(const std::string& path) {
+void LoggingParts::ScanSource(const std::string& path, const std::string& ideTitle) {
   log_.Add("ScanSource " + path);
-  RecordingParts::ScanSource(path);
+  RecordingParts::ScanSource(path, ideTitle);
 }
 
 BridgeTest::BridgeTest() {

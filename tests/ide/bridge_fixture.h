@@ -85,7 +85,7 @@ private:
 class LoggingParts : public RecordingParts {
 public:
   explicit LoggingParts(TimeLine& log) : log_(log) {}
-  void ScanSource(const std::string& path) override;
+  void ScanSource(const std::string& path, const std::string& ideTitle) override;
 
 private:
   TimeLine& log_;

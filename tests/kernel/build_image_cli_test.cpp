@@ -1,6 +1,6 @@
-// owlet-sim --build-image as a user runs it: the image it writes, the
-// mistakes it refuses, and the image served on COM6 with the real kernel
-// answering through a pseudo-terminal.
+// owlet-sim --build-image as a user runs it: the image it writes of a DAT
+// source and of a Spin program, the mistakes it refuses, and the image
+// served on COM6 with the real kernel answering through a pseudo-terminal.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +9,7 @@
 #include "core/posix_serial_port.h"
 #include "sim/image/debug_image.h"
 #include "sim/image/program_image.h"
+#include "sim/spin/spin.h"
 #include "tests/sim/sim_program_fixture.h"
 
 namespace owlet::sim {
@@ -18,18 +19,22 @@ namespace fs = std::filesystem;
 
 const std::string kExamples = OWLET_EXAMPLES;
 
-std::vector<uint8_t> BuiltInProcess(const std::string& source) {
-  std::ifstream in(source, std::ios::binary);
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<uint8_t> BuiltInProcess(const std::string& source) {
   std::string error;
-  return BuildDebugImage(pasm::Assemble(text.str()), 0x7000, error).value_or(std::vector<uint8_t>{});
+  return BuildDebugImage(pasm::Assemble(ReadText(source)), 0x7000, error).value_or(std::vector<uint8_t>{});
 }
 
 class BuildImage : public OwletSimProgram {};
 
 TEST_F(BuildImage, WritesTheBinaryOrTheEepromByTheOutputsName) {
-  const std::string source = kExamples + "/hardware/blink_leds.spin";
+  const std::string source = kExamples + "/blink.spin";
   ASSERT_EQ(Run({"--build-image", "--par", "$7000", "-o", Path("blink.binary"), source}), 0) << Output();
   const std::vector<uint8_t> binary = ReadFile(Path("blink.binary"));
   EXPECT_EQ(binary, BuiltInProcess(source));
@@ -47,6 +52,7 @@ TEST_F(BuildImage, WritesTheBinaryOrTheEepromByTheOutputsName) {
 TEST_F(BuildImage, RefusesWhatItCannotBuild) {
   { std::ofstream(Path("bare.spin")) << "DAT\n  org 0\nloop jmp #loop\n"; }
   { std::ofstream(Path("bad.spin")) << "DAT\n  org 0\n  frobnicate 1\n"; }
+  { std::ofstream(Path("typo.spin")) << "PUB main | x\n  x := y\n"; }
   struct Refusal {
     std::vector<std::string> args;
     int exitCode;
@@ -59,6 +65,12 @@ TEST_F(BuildImage, RefusesWhatItCannotBuild) {
       {{"--build-image", "-o", Path("x.binary"), Path("bare.spin")}, 1, "bare.spin does not begin"},
       {{"--build-image", "-o", Path("x.binary"), Path("bad.spin")}, 1, "bad.spin:3:"},
       {{"--build-image", "-o", Path("x.binary"), Path("missing.spin")}, 1, "missing.spin"},
+      {{"--build-image", "-o", Path("x.binary"), kExamples + "/hardware/feed_squares.spin"}, 1,
+       "feed_squares.spin:15: cannot find object \"owlet_kernel\""},
+      {{"--build-image", "-o", Path("x.binary"), Path("typo.spin")}, 1, "typo.spin:2: undefined symbol 'y'"},
+      {{"--lib", OWLET_KERNEL, kExamples + "/blink.spin"}, 2, "--lib goes with --build-image"},
+      {{"--build-image", "--par", "4", "-o", Path("x.binary"), Path("typo.spin")}, 2,
+       "--par goes with a DAT source; typo.spin is a Spin program"},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.says);
@@ -66,6 +78,31 @@ TEST_F(BuildImage, RefusesWhatItCannotBuild) {
     EXPECT_NE(Output().find(r.says), std::string::npos) << Output();
     EXPECT_FALSE(fs::exists(Path("x.binary")));
   }
+}
+
+// A source with Spin methods is a program: compiled with the objects it
+// names, found beside it or in a --lib folder.
+TEST_F(BuildImage, CompilesASpinProgramWithTheObjectsItNames) {
+  const std::string source = kExamples + "/hardware/feed_squares.spin";
+  ASSERT_EQ(Run({"--build-image", "--lib", OWLET_KERNEL, "-o", Path("feed.binary"), source}), 0) << Output();
+  const std::vector<uint8_t> binary = ReadFile(Path("feed.binary"));
+  const spin::ObjectFinder kernel = [](const std::string& name, const std::string&, spin::SourceFile& file,
+                                       std::string&) {
+    file = {name, name, ReadText(std::string(OWLET_KERNEL) + "/" + name + ".spin")};
+    return true;
+  };
+  const spin::Compiled compiled = spin::CompileProgram({source, "feed_squares.spin", ReadText(source)}, kernel);
+  ASSERT_TRUE(compiled.ok()) << spin::FormatErrors(compiled.errors);
+  EXPECT_EQ(binary, compiled.binary);
+  std::string error;
+  EXPECT_TRUE(CheckProgramImage(binary, ImageKind::kBinary, error)) << error;
+  EXPECT_TRUE(Output().empty()) << Output();
+
+  // The object beside the source, as a user keeps a copy of it.
+  fs::copy_file(source, Path("feed.spin"));
+  fs::copy_file(std::string(OWLET_KERNEL) + "/owlet_kernel.spin", Path("owlet_kernel.spin"));
+  ASSERT_EQ(Run({"--build-image", "-o", Path("beside.binary"), Path("feed.spin")}), 0) << Output();
+  EXPECT_EQ(ReadFile(Path("beside.binary")), binary);
 }
 
 // The image served: the real kernel answers over the pseudo-terminal as the

@@ -1,8 +1,9 @@
 // The README's run command's road without its install and build: the demo
 // script serves the examples, owlet starts as the script starts it, with the
 // first example named on its command line, and is ready without a key; the
-// other examples run on their own ports, and the first on the whole chip
-// too; F1 shows the manual.
+// other examples run on their own ports, the first on the whole chip too,
+// and a whole Spin program compiled by owlet-sim whose Spin code feeds the
+// debugged cog; F1 shows the manual.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,7 +23,6 @@
 
 #include "app/desktop_program.h"
 #include "core/byte_order.h"
-#include "core/kernel_link.h"
 #include "ide/open_source_file.h"
 #include "tests/road/run_program.h"
 #include "tests/support/desktop_session.h"
@@ -98,6 +98,22 @@ protected:
     const int row = owlet_->program().st().LineMap[kUserCodeStart];
     return row > 0 && static_cast<size_t>(row) < rows.size() ? &rows[static_cast<size_t>(row)] : nullptr;
   }
+  // Com Port n, the port closed, the source opened: the debugger then loads
+  // the cog of the chip on COM<n>. False when the port did not close.
+  bool OpenOnPort(int port, const fs::path& source) {
+    QTimer::singleShot(200, [port] {
+      if (auto* ask = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+        ask->setTextValue(QString::number(port));
+        ask->accept();
+      }
+    });
+    owlet_->host().Post(Event::MenuCommand(MenuId::ComPort));
+    EXPECT_EQ(owlet_->program().st().ComNr, port);
+    owlet_->host().Post(Event::MenuCommand(MenuId::ComOpenClose));
+    if (owlet_->program().st().PortOpen()) return false;
+    owlet_->host().RunAsEvent([&] { LoadSourceFile(owlet_->program().cx(), source.string()); });
+    return true;
+  }
   // Loaded at the info long: the status tells where the code sits.
   bool Loaded() {
     return PumpUntil([&] { return Status(0).rfind("@$", 0) == 0 && Status(0).find(" in MainRAM") != std::string::npos; },
@@ -110,7 +126,7 @@ TEST_F(DemoTest, OpensTheFirstExampleServesTheOthersAndF1ShowsTheManual) {
   const std::string missing = testing::DesktopMissing();
   if (!missing.empty()) GTEST_SKIP() << missing;
   DemoServer demo;
-  ASSERT_TRUE(demo.Serves(11)) << "the demo did not serve COM6 to COM11";
+  ASSERT_TRUE(demo.Serves(12)) << "the demo did not serve COM6 to COM12";
   const fs::path before = fs::current_path();
   fs::current_path(demo.Folder());
   testing::TestApp(false);
@@ -131,17 +147,7 @@ TEST_F(DemoTest, OpensTheFirstExampleServesTheOthersAndF1ShowsTheManual) {
   EXPECT_EQ(RowOf12()->AddrText, "00C " + Hex(AssembledLong12(demo.Folder() / "blink.spin"), 8));
 
   // Another example on its port: Com Port 7, the port closed, the file opened.
-  QTimer::singleShot(200, [] {
-    if (auto* ask = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
-      ask->setTextValue("7");
-      ask->accept();
-    }
-  });
-  owlet_->host().Post(Event::MenuCommand(MenuId::ComPort));
-  EXPECT_EQ(st.ComNr, 7);
-  owlet_->host().Post(Event::MenuCommand(MenuId::ComOpenClose));
-  EXPECT_FALSE(st.PortOpen());
-  owlet_->host().RunAsEvent([&] { LoadSourceFile(owlet_->program().cx(), (demo.Folder() / "djnz_loop.spin").string()); });
+  ASSERT_TRUE(OpenOnPort(7, demo.Folder() / "djnz_loop.spin")) << "COM7: the port in use did not close";
   ASSERT_TRUE(Loaded()) << Status(0) << " / " << Status(1);
   EXPECT_EQ(main->windowTitle().toStdString(), "OWLET - djnz_loop.spin");
   ASSERT_NE(RowOf12(), nullptr);
@@ -150,20 +156,21 @@ TEST_F(DemoTest, OpensTheFirstExampleServesTheOthersAndF1ShowsTheManual) {
 
   // The whole chip: the first example booted from its image with the real
   // debug kernel, on the port after the examples.
-  QTimer::singleShot(200, [] {
-    if (auto* ask = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
-      ask->setTextValue("11");
-      ask->accept();
-    }
-  });
-  owlet_->host().Post(Event::MenuCommand(MenuId::ComPort));
-  owlet_->host().Post(Event::MenuCommand(MenuId::ComOpenClose));
-  ASSERT_FALSE(st.PortOpen());
-  owlet_->host().RunAsEvent([&] { LoadSourceFile(owlet_->program().cx(), (demo.Folder() / "blink.spin").string()); });
+  ASSERT_TRUE(OpenOnPort(11, demo.Folder() / "blink.spin")) << "COM11: the port in use did not close";
   ASSERT_TRUE(Loaded()) << Status(0) << " / " << Status(1);
   ASSERT_NE(RowOf12(), nullptr);
   EXPECT_EQ(RowOf12()->AddrText, "00C " + Hex(AssembledLong12(demo.Folder() / "blink.spin"), 8))
       << "the whole chip's cog does not hold blink.spin";
+
+  // The whole Spin program: feed_squares.spin compiled with the kernel's
+  // object; its cog's code lies in the top object's DAT, after the
+  // object's header and its three entries ($10 + 12).
+  ASSERT_TRUE(OpenOnPort(12, demo.Folder() / "feed_squares.spin")) << "COM12: the port in use did not close";
+  ASSERT_TRUE(Loaded()) << Status(0) << " / " << Status(1);
+  EXPECT_EQ(Status(0), "@$1C in MainRAM");
+  ASSERT_NE(RowOf12(), nullptr);
+  EXPECT_EQ(RowOf12()->AddrText, "00C " + Hex(AssembledLong12(demo.Folder() / "feed_squares.spin"), 8))
+      << "the whole chip's cog does not hold feed_squares.spin";
 
   // F1: the manual the demo put in its folder, in the desktop's PDF viewer.
   ASSERT_TRUE(fs::file_size(demo.Folder() / "OWLET User's Manual.pdf") > 0);

@@ -6,6 +6,16 @@
 
 namespace owlet::testing {
 
+std::string WindowName(WindowId window) {
+  switch (window) {
+    case WindowId::Main: return "Main";
+    case WindowId::CogViewer: return "CogViewer";
+    case WindowId::HubViewer: return "HubViewer";
+    case WindowId::PinWindow: return "PinWindow";
+  }
+  return "?";
+}
+
 RecordingParts::RecordingParts() {
   AddCoreCommands(commands);
   // Every other command is recorded by the name of the handler it reaches.
@@ -52,7 +62,7 @@ void RecordingParts::WireListing(Context& cx, Listing& rows) {
 }
 
 void RecordingParts::ScanSource(const std::string& path, const std::string& ideTitle) {
-  ScanSource(path);
+  calls.push_back("ScanSource " + path);
   if (listing_) listing_->ScanSource(path, ideTitle);
 }
 
@@ -93,19 +103,9 @@ uint32_t RecordingParts::FirstColumnTextColour(int32_t row) {
   return it == textColours.end() ? 0 : it->second;
 }
 
-void RecordingParts::Open(WindowId window) {
-  switch (window) {
-    case WindowId::CogViewer: OpenCogViewer(); break;
-    case WindowId::HubViewer: OpenHubViewer(); break;
-    case WindowId::PinWindow: OpenPinViewer(); break;
-    case WindowId::Main: break;
-  }
-}
+void RecordingParts::Open(WindowId window) { calls.push_back("Open " + WindowName(window)); }
 
-void RecordingParts::LayOut(WindowId window) {
-  if (window == WindowId::CogViewer) LayoutCogViewer();
-  if (window == WindowId::HubViewer) LayoutHubViewer();
-}
+void RecordingParts::LayOut(WindowId window) { calls.push_back("LayOut " + WindowName(window)); }
 
 std::string RecordingParts::WindowTitle(uint64_t window) {
   auto it = windowTitles.find(window);

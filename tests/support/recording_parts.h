@@ -21,6 +21,9 @@ class ListingComponent;
 
 namespace owlet::testing {
 
+// The window's name as the recorders write it ("CogViewer").
+std::string WindowName(WindowId window);
+
 class RecordingParts : public ListingMarks,
                        public Viewers,
                        public SettingsFile,
@@ -46,7 +49,6 @@ public:
 
   // The listing.
   void ScanSource(const std::string& path, const std::string& ideTitle) override;
-  virtual void ScanSource(const std::string& path) { calls.push_back("ScanSource " + path); }
   void SetFirstColumnBackgrounds(uint32_t colour) override;
   void HighlightPcRow(int32_t address) override;
   void ClearPcRow(int32_t address) override;
@@ -55,23 +57,13 @@ public:
   bool RowChecked(int32_t row) override;
   uint32_t FirstColumnTextColour(int32_t row) override;
 
-  // The viewers.
+  // The viewers ("Open CogViewer", "LayOut HubViewer").
   void Open(WindowId window) override;
   void LayOut(WindowId window) override;
   void RefreshCogViewer() override { calls.push_back("RefreshCogViewer"); }
-  void RefreshHubViewer() override {
-    ReadHubPage();
-    FillHubViewer();
-  }
+  void RefreshHubViewer() override { calls.push_back("RefreshHubViewer"); }
   void DrawPins(uint32_t states) override;
   void DrawAbout() override { calls.push_back("DrawAbout"); }
-  virtual void OpenCogViewer() { calls.push_back("OpenCogViewer"); }
-  virtual void OpenHubViewer() { calls.push_back("OpenHubViewer"); }
-  virtual void OpenPinViewer() { calls.push_back("OpenPinViewer"); }
-  virtual void LayoutCogViewer() { calls.push_back("LayoutCogViewer"); }
-  virtual void LayoutHubViewer() { calls.push_back("LayoutHubViewer"); }
-  virtual void ReadHubPage() { calls.push_back("ReadHubPage"); }
-  virtual void FillHubViewer() { calls.push_back("FillHubViewer"); }
 
   // The settings file.
   void ReadSettings(const std::string& path) override { calls.push_back("ReadSettings " + path); }

@@ -124,11 +124,10 @@ void QtUiHost::BuildMainWindow() {
     }
   }
 
-  auto* status = new StatusFields;
-  main_->setStatusBar(status);
-  for (int field = 0; field < 2; ++field) status_[static_cast<size_t>(field)] = status->Field(field);
+  status_ = new StatusFields;
+  main_->setStatusBar(status_);
   // Field 0 is drawn raised until text is first written into it.
-  status_[0]->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  status_->Field(0)->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
   auto* client = new QWidget;
   main_->setCentralWidget(client);
@@ -196,6 +195,8 @@ void QtUiHost::SyncListingSelection() {
   }
   syncingSelection_ = false;
 }
+
+QLabel* QtUiHost::StatusField(int field) const { return status_ ? status_->Field(field) : nullptr; }
 
 void QtUiHost::SetStatusText(int field, const std::string& text) {
   QLabel* label = StatusField(field);

@@ -31,6 +31,7 @@ class QWidget;
 namespace owlet {
 
 class ListingTableModel;
+class StatusFields;
 class WindowEventFilter;
 class ToolKeyFilter;
 
@@ -58,7 +59,7 @@ public:
   // The widgets, for the desktop tests.
   QMainWindow* MainWindowWidget() const;
   QTableView* ListingView() const { return listingView_; }
-  QLabel* StatusField(int field) const { return status_[field == 0 ? 0 : 1]; }
+  QLabel* StatusField(int field) const;
   QAction* Action(MenuId id) const { return actions_[static_cast<size_t>(id)]; }
   QWidget* Window(WindowId window) const;
   std::optional<WindowId> WindowOf(const QWidget* widget) const;
@@ -112,7 +113,7 @@ private:
   std::unique_ptr<QMainWindow> main_;
   std::map<WindowId, QPointer<QWidget>> tools_;
   std::array<QAction*, kMenuItems> actions_{};
-  std::array<QLabel*, 2> status_{};
+  StatusFields* status_ = nullptr;
   bool statusWritten_[2] = {false, false};
   ListingTableModel* listingModel_ = nullptr;
   QTableView* listingView_ = nullptr;

@@ -1,0 +1,51 @@
+#pragma once
+// The Spin compiler of the virtual Propeller: a top object and its child
+// objects become the program image a Spin compiler writes (a .binary: the
+// header, the objects, the checksum), byte for byte as the reference
+// compiler lays it out. What it cannot compile exactly is refused as
+// "file:line: message", never compiled some other way.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace owlet::spin {
+
+struct Diagnostic {
+  std::string file;  // the file's name as the user knows it
+  int line = 0;      // 1-based; 0 for the program as a whole
+  std::string message;
+};
+
+// A source file as the compiler gets it.
+struct SourceFile {
+  std::string key;    // what tells two files apart (their path)
+  std::string shown;  // the name in messages ("FullDuplexSerial.spin")
+  std::string bytes;  // the file as it is (UTF-16 and UTF-8 with a mark are read too)
+};
+
+// Finds the object an OBJ line names ("FullDuplexSerial", ".spin" added
+// when missing), from the object that names it (its key). Returns false
+// with a message for the user in error when there is none.
+using ObjectFinder =
+    std::function<bool(const std::string& name, const std::string& fromKey, SourceFile& file, std::string& error)>;
+
+struct Compiled {
+  std::vector<uint8_t> binary;  // the .binary image, sealed with its checksum
+  std::vector<Diagnostic> errors;
+  bool ok() const { return errors.empty(); }
+};
+
+// Compiles the top object and every object it names.
+Compiled CompileProgram(const SourceFile& top, const ObjectFinder& find);
+
+// Whether a source holds Spin methods (a PUB or PRI block): a program to
+// compile rather than a DAT block alone.
+bool HasMethods(std::string_view fileBytes);
+
+// The errors as "file:line: message" lines.
+std::string FormatErrors(const std::vector<Diagnostic>& errors);
+
+}  // namespace owlet::spin
