@@ -43,6 +43,9 @@ void Chip::ResetStopped() {
   uint64_t cntBase = e.reboot ? e.cntBase + clock_ + 1 : 0;
   // The counters run up to the reset; then, with CTR cleared, they hold.
   uint64_t resetAt = clock_ + (e.reboot ? 1 : 0);
+  // What a cog wrote after the edge of the reset, running ahead, never
+  // happened.
+  for (auto& cog : cogs_) cog->undo_.RollBack(cog->ram_, clock_);
   CogRun::AdvanceDevices(*this, resetAt, false);
   for (auto& cog : cogs_) CogRun::AdvanceCounters(*this, *cog, resetAt);
   e = Internals{};
@@ -99,10 +102,6 @@ void Chip::PatchRom(uint32_t address, const std::vector<uint32_t>& longs) {
   for (size_t i = 0; i < longs.size(); ++i) hub_.PatchRom(address + 4 * static_cast<uint32_t>(i), longs[i]);
 }
 
-void CogRun::ScanStartOrStop(Cog& cog) {
-  cog.mayStartOrStop_ = std::any_of(cog.ram_.begin(), cog.ram_.end(), [](uint32_t v) { return (v >> 26) == 3; });
-}
-
 void CogRun::ScheduleEnable(Chip& chip, int id, bool on, uint64_t key, uint32_t ptr) {
   Chip::Internals& e = *chip.engine_;
   auto i = static_cast<size_t>(id);
@@ -122,6 +121,8 @@ void CogRun::ApplyEnable(Chip& chip, int id) {
   uint64_t clock = e.enableKey[i] / 4;
   e.enableKey[i] = kNoKey;
   Cog& cog = *chip.cogs_[i];
+  // What the cog wrote after the edge, running ahead, never happened.
+  cog.undo_.RollBack(cog.ram_, clock);
   bool pins = cog.dira_ != 0;
   cog.state_ = Cog::State::kStopped;
   cog.dira_ = 0;
@@ -197,6 +198,7 @@ void Chip::Pause(int id) {
   Cog& cog = CogAt(id);
   if (cog.state_ == Cog::State::kRunning) cog.state_ = Cog::State::kPaused;
   cog.flight_ = Flight{};
+  cog.undo_.Clear();
   cog.key_ = kNoKey;
 }
 
@@ -205,6 +207,7 @@ void Chip::Resume(int id, uint32_t pc) {
   if (cog.state_ == Cog::State::kStopped) return;
   cog.state_ = Cog::State::kRunning;
   cog.flight_ = Flight{};
+  cog.undo_.Clear();
   cog.stepOnce_ = false;
   cog.trapped_ = false;
   cog.time_ = std::max(cog.time_, clock_);
@@ -283,7 +286,7 @@ void Chip::WriteRegister(int id, uint32_t address, uint32_t value) {
   Cog& cog = CogAt(id);
   address &= 0x1FF;
   cog.ram_[address] = value;
-  if ((value >> 26) == 3) cog.mayStartOrStop_ = true;
+  cog.undo_.Clear();
   bool pins = false;
   switch (address) {
     case kOuta: pins = cog.outa_ != value; cog.outa_ = value; break;
@@ -302,9 +305,8 @@ void Chip::WriteRegister(int id, uint32_t address, uint32_t value) {
 RunStop Chip::RunUntil(uint64_t until) {
   Internals& e = *engine_;
   e.trapped = e.stepDone = e.reboot = false;
+  e.until = until;
   for (auto& cog : cogs_) {
-    if (cog->state_ == Cog::State::kStopped) continue;
-    CogRun::ScanStartOrStop(*cog);
     if (cog->state_ == Cog::State::kRunning && cog->flight_.step == Flight::Step::kNone)
       cog->key_ = std::min(cog->key_, Key(cog->time_, kSample));
   }

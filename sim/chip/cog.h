@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "sim/chip/counter.h"
+#include "sim/chip/undo_log.h"
 #include "sim/chip/video.h"
 
 namespace owlet::sim {
@@ -28,6 +29,13 @@ enum Register : uint32_t {
   kPar = 0x1F0, kCnt, kIna, kInb, kOuta, kOutb, kDira, kDirb,
   kCtra, kCtrb, kFrqa, kFrqb, kPhsa, kPhsb, kVcfg, kVscl,
 };
+
+// JMPRET, DJNZ, TJNZ and TJZ: INSTR values whose source is where they jump.
+constexpr bool IsJump(uint32_t op) { return op == 0x17 || op == 0x39 || op == 0x3A || op == 0x3B; }
+// A write to the register moves pins, counters or the video generator too.
+constexpr bool HasSideEffect(uint32_t address) {
+  return address == kOuta || address == kDira || (address >= kCtra && address <= kVscl);
+}
 
 // The instruction in flight while it waits for a shared step.
 struct Flight {
@@ -91,9 +99,10 @@ private:
   uint64_t time_ = 0;
   uint32_t ptr_ = 0;     // PAR long address << 14 | code long address
   bool loading_ = false;
-  // Its RAM may hold a COGINIT/COGSTOP: other cogs may run ahead of it only
-  // as far as such an instruction could stop them.
-  bool mayStartOrStop_ = false;
+  // Running ahead of the others: its writes after the edge `safe_` (up to
+  // which no other cog can stop or restart it) are kept in `undo_`.
+  uint64_t safe_ = 0;
+  UndoLog undo_;
 
   uint32_t outa_ = 0, dira_ = 0;
   std::array<Counter, 2> ctr_{};

@@ -14,15 +14,17 @@ namespace owlet::sim {
 
 struct CogRun {
   // decode.cpp: runs the cog's instructions that touch nothing shared while
-  // its clock is below its limit; false when its next instruction needs the
-  // flight (a trap or the limit: true).
-  static bool RunFast(Cog& cog);
+  // its clock is below its limit (CNT reads t + cntBase during clock t);
+  // false when its next instruction needs the flight (a trap or the limit:
+  // true).
+  static bool RunFast(Cog& cog, uint64_t cntBase);
   // Runs the cog from its next instruction: alone as far as it may, then
   // its key says when the chip must next serve it.
   static void RunAhead(Chip& chip, Cog& cog, uint64_t until);
   // Serves the cog at its key.
   static void Serve(Chip& chip, Cog& cog, uint64_t until);
-  // The earliest edge at which another cog could start or stop `cog`.
+  // The earliest edge at which a COGINIT or COGSTOP could land on `cog`:
+  // its writes after that edge are kept in its undo log.
   static uint64_t Horizon(const Chip& chip, const Cog& cog);
   // The earliest edge at which `other` could start or stop a cog.
   static uint64_t Reach(const Chip::Internals& engine, const Cog& other);
@@ -35,7 +37,7 @@ struct CogRun {
   }
 
   // flight.cpp
-  static bool Begin(Chip& chip, Cog& cog, uint32_t instr, bool mayCommitNow);
+  static bool Begin(Chip& chip, Cog& cog, uint32_t instr);
   static bool Continue(Chip& chip, Cog& cog);
   static void StartLoad(Chip& chip, Cog& cog, uint64_t firstClock);
   // The hub access the hub latched from cog `id` before it stopped.
@@ -45,7 +47,6 @@ struct CogRun {
   static void ScheduleEnable(Chip& chip, int id, bool on, uint64_t key, uint32_t ptr);
   static void ApplyEnable(Chip& chip, int id);
   static void ClockSet(Chip& chip, uint8_t cfg, uint64_t clock);
-  static void ScanStartOrStop(Cog& cog);
 
   // pins.cpp
   static uint32_t PinsNow(const Chip& chip);

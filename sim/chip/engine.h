@@ -29,6 +29,7 @@ struct Chip::Internals {
   bool busy = false;
   uint64_t devicesAt = 0;
   uint64_t now = 0;  // the key being served
+  uint64_t until = 0;  // the clock the run goes to
   // Per cog: a start or stop that takes effect after an edge.
   std::array<uint64_t, kCogCount> enableKey{};
   std::array<bool, kCogCount> enableTo{};

@@ -16,7 +16,6 @@ namespace {
 using Step = Flight::Step;
 constexpr uint32_t kWzBit = 1u << 25, kWcBit = 1u << 24, kWrBit = 1u << 23, kImmBit = 1u << 22;
 
-bool IsJump(uint32_t op) { return op == 0x17 || op == 0x39 || op == 0x3A || op == 0x3B; }
 bool Holds(uint32_t instr, uint32_t flags) { return (instr >> (18 + flags)) & 1; }
 
 // The first clock from `from` on at which the hub latches cog `id`'s request.
@@ -31,10 +30,6 @@ constexpr std::array<AluFn, 64> MakeAlus(std::index_sequence<kOp...>) {
   return {&Alu<static_cast<uint32_t>(kOp)>...};
 }
 constexpr std::array<AluFn, 64> kAlus = MakeAlus(std::make_index_sequence<64>{});
-
-bool HasSideEffect(uint32_t address) {
-  return address == kOuta || address == kDira || (address >= kCtra && address <= kVscl);
-}
 
 }  // namespace
 
@@ -139,9 +134,7 @@ struct FlightSteps {
   static bool Finish(Chip& chip, Cog& cog) {
     Flight& f = cog.flight_;
     const uint64_t now = chip.Engine().now;
-    bool horizonOk = f.w <= CogRun::Horizon(chip, cog);
     if (f.skip) {
-      if (!horizonOk && now < Key(f.w, kEdge)) return CogRun::Park(cog, Step::kFinish, Key(f.w, kEdge));
       cog.flight_ = Flight{};
       CogRun::Skip(cog);
       return true;
@@ -152,12 +145,14 @@ struct FlightSteps {
     bool liveJump = IsJump(op) && !(f.instr & kImmBit) && (sA == kCnt || sA == kIna || sA == kPhsa || sA == kPhsb);
     if (liveJump && now < Key(f.w, kSample)) return CogRun::Park(cog, Step::kFinish, Key(f.w, kSample));
     bool special = wr && HasSideEffect(dA);
-    if ((special || !horizonOk) && now < Key(f.w, kEdge)) return CogRun::Park(cog, Step::kFinish, Key(f.w, kEdge));
+    // A WAITCNT that outlasts the run is seen waiting at its end.
+    bool waits = op == 0x3E && f.w >= chip.Engine().until;
+    if ((special || waits) && now < Key(f.w, kEdge)) return CogRun::Park(cog, Step::kFinish, Key(f.w, kEdge));
     uint32_t s3 = liveJump ? Source(chip, cog, sA, f.w) : f.s;
     AluOut out = kAlus[op]({f.s, f.d, cog.p_, cog.C(), cog.Z(), f.busQ, f.busC, false});
     if (wr && out.write) {
+      if (f.w > cog.safe_) cog.undo_.Add(f.w, dA, cog.ram_[dA]);
       cog.ram_[dA] = out.r;
-      if ((out.r >> 26) == 3) cog.mayStartOrStop_ = true;
     }
     if (special) Write(chip, cog, dA, out.r, f.w);
     uint32_t mask = ((f.instr & kWzBit) ? 1u : 0u) | ((f.instr & kWcBit) ? 2u : 0u);
@@ -223,7 +218,6 @@ struct FlightSteps {
       cog.cancel_ = true;
       cog.next_ = fetched;
       cog.flight_ = Flight{};
-      CogRun::ScanStartOrStop(cog);
       return true;
     }
     CogRun::StartLoad(chip, cog, cog.time_);
@@ -246,7 +240,7 @@ void CogRun::LatchedAccess(Chip& chip, int id) {
   FlightSteps::HubAccess(chip, id, e.latched[i]);
 }
 
-bool CogRun::Begin(Chip& chip, Cog& cog, uint32_t instr, bool) {
+bool CogRun::Begin(Chip& chip, Cog& cog, uint32_t instr) {
   Flight& f = cog.flight_;
   f = Flight{};
   f.instr = instr;

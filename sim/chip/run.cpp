@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A cog running alone: the fast loop, and how far ahead of the others it
-// may run. Only COGINIT and COGSTOP of another cog can change a cog from
-// outside, so a cog runs ahead freely unless another cog whose RAM holds
-// such an instruction could reach it sooner; then each instruction's write
-// waits for its own clock.
+// may run. Only COGINIT and COGSTOP of another cog (or of the cog itself)
+// change a cog from outside; a cog runs ahead freely and keeps what it needs
+// to undo its writes after the earliest edge at which one could land.
 #include <algorithm>
 
 #include "sim/chip/cog_run.h"
@@ -20,14 +19,16 @@ uint64_t CogRun::Reach(const Chip::Internals& engine, const Cog& other) {
   const Flight& f = other.flight_;
   switch (f.step) {
     case Flight::Step::kHub: {
-      bool startOrStop = (f.instr >> 26) == 3 && ((f.s & 7) == 2 || (f.s & 7) == 3);
+      // COGINIT, COGSTOP, and CLKSET (whose reboot stops every cog)
+      uint32_t which = f.s & 7;
+      bool startOrStop = (f.instr >> 26) == 3 && (which == 0 || which == 2 || which == 3);
       return startOrStop ? f.at : f.at + 8;
     }
     case Flight::Step::kLoad: return f.at + 8;
     case Flight::Step::kPins:
     case Flight::Step::kVideo:
       return other.key_ == kNoKey ? engine.now / 4 + 8 : f.at + 8;
-    case Flight::Step::kSource: return f.t0 + 9;
+    case Flight::Step::kSource: return (f.instr >> 26) == 3 ? f.t0 + 5 : f.t0 + 9;
     case Flight::Step::kWrite:
     case Flight::Step::kFinish: return f.w + 6;
     case Flight::Step::kNone: break;
@@ -37,12 +38,14 @@ uint64_t CogRun::Reach(const Chip::Internals& engine, const Cog& other) {
 }
 
 uint64_t CogRun::Horizon(const Chip& chip, const Cog& cog) {
-  uint64_t h = kNever;
+  const Chip::Internals& e = *chip.engine_;
+  uint64_t own = e.enableKey[static_cast<size_t>(cog.id_)];
+  uint64_t h = own == kNoKey ? kNever : own / 4;
   // A stopped cog's latched COGINIT or COGSTOP still lands.
-  for (uint64_t key : chip.engine_->latchedKey) h = std::min(h, key == kNoKey ? kNever : key / 4);
+  for (uint64_t key : e.latchedKey) h = std::min(h, key == kNoKey ? kNever : key / 4);
   for (const auto& other : chip.cogs_) {
-    if (other.get() == &cog || other->state_ != Cog::State::kRunning || !other->mayStartOrStop_) continue;
-    h = std::min(h, Reach(*chip.engine_, *other));
+    if (other.get() == &cog || other->state_ != Cog::State::kRunning) continue;
+    h = std::min(h, Reach(e, *other));
   }
   return h;
 }
@@ -63,20 +66,27 @@ void CogRun::RunAhead(Chip& chip, Cog& cog, uint64_t until) {
       cog.stepOnce_ = false;
       return;
     }
-    uint64_t horizon = Horizon(chip, cog);
-    cog.limit_ = std::min(until, horizon >= 3 ? horizon - 3 : 0);
+    cog.safe_ = Horizon(chip, cog);
+    cog.undo_.Trim(cog.safe_);
+    cog.limit_ = until;
     if (cog.videoOn_) cog.limit_ = 0;  // one instruction at a time with the generator
     if (cog.stepOnce_) cog.limit_ = std::min(cog.limit_, cog.cancel_ && cog.time_ > cog.stepStart_ ? cog.time_ + 1 : cog.stepStart_ + 1);
-    while (!RunFast(cog))
-      if (!Begin(chip, cog, cog.next_, true)) return;  // waits for a shared step
-    if (cog.trapped_ || (cog.stepOnce_ && cog.time_ > cog.stepStart_ && !cog.cancel_)) continue;
-    if (cog.time_ >= until) {
-      cog.key_ = Key(cog.time_, kSample);
-      return;
+    for (;;) {
+      if (RunFast(cog, chip.engine_->cntBase)) {
+        if (cog.trapped_ || (cog.stepOnce_ && cog.time_ > cog.stepStart_ && !cog.cancel_)) break;
+        if (cog.time_ >= until) {
+          cog.key_ = Key(cog.time_, kSample);
+          return;
+        }
+        // The undo log is full: the others catch up first.
+        if (!cog.videoOn_ && !cog.stepOnce_) break;
+      }
+      if (cog.undo_.Room() == 0) break;
+      if (!Begin(chip, cog, cog.next_)) return;  // waits for a shared step
     }
-    // Another cog could stop this one before the next instruction's write:
-    // that write waits for its own clock.
-    if (!Begin(chip, cog, cog.next_, false)) return;
+    if (cog.trapped_ || (cog.stepOnce_ && cog.time_ > cog.stepStart_ && !cog.cancel_)) continue;
+    cog.key_ = Key(cog.time_, kSample);
+    return;
   }
 }
 
