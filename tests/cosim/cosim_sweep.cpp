@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cosim_sweep: compares the engine with the Verilog model on many seeded
 // random programs, clock by clock, on every core; prints each program that
-// differs with its first difference, and what was compared.
+// differs with its first difference, and what was compared. A program's
+// known difference (known_differences.h) is told apart.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "tests/cosim/cosim.h"
+#include "tests/cosim/known_differences.h"
 #include "tests/cosim/random_program.h"
 
 namespace {
@@ -21,7 +23,9 @@ constexpr const char* kUsage =
     "Runs the random programs of seeds FIRST .. FIRST+SEEDS-1 (FIRST defaults to 1001,\n"
     "past the seeds the tests run) in the engine and in the chip's Verilog, compares\n"
     "them clock by clock, and prints every seed whose chips differ with the first clock\n"
-    "and the first difference. Exits 1 when any differ, 2 on bad arguments.\n"
+    "and the first difference. A seed whose known difference shows, at its clock, is\n"
+    "printed as such; one that no longer shows it counts as differing. Exits 1 when any\n"
+    "differ, 2 on bad arguments.\n"
     "  --jobs N   programs compared at once (default: one per core)\n";
 
 bool ParseCount(const char* text, uint64_t& value) {
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
   std::atomic<uint64_t> next{0};
   std::atomic<uint64_t> clocks{0};
   std::atomic<uint64_t> differing{0};
+  std::atomic<uint64_t> known{0};
   std::mutex output;
   auto start = std::chrono::steady_clock::now();
   auto work = [&] {
@@ -74,11 +79,22 @@ int main(int argc, char** argv) {
       owlet::cosim::CosimProgram program = owlet::cosim::RandomProgram(first + k);
       owlet::cosim::CosimResult result = owlet::cosim::Cosimulate(program, owlet::cosim::Granularity::kEveryClock);
       clocks += result.agree ? program.clocks : result.clock;
-      if (result.agree) continue;
-      ++differing;
+      const owlet::cosim::KnownDifference* expected = owlet::cosim::KnownDifferenceFor(program.name);
+      if (result.agree && !expected) continue;
+      auto seed = static_cast<unsigned long long>(first + k);
       std::lock_guard<std::mutex> lock(output);
-      std::printf("seed %llu: the chips differ from clock %llu on: %s\n", static_cast<unsigned long long>(first + k),
-                  static_cast<unsigned long long>(result.clock), result.difference.c_str());
+      if (expected && !result.agree && result.clock == expected->clock) {
+        ++known;
+        std::printf("seed %llu: the known difference from clock %llu on: %s (%s)\n", seed,
+                    static_cast<unsigned long long>(result.clock), result.difference.c_str(), expected->why);
+      } else if (result.agree) {
+        ++differing;
+        std::printf("seed %llu: the chips agree now: remove it from the known differences\n", seed);
+      } else {
+        ++differing;
+        std::printf("seed %llu: the chips differ from clock %llu on: %s\n", seed,
+                    static_cast<unsigned long long>(result.clock), result.difference.c_str());
+      }
       std::fflush(stdout);
     }
   };
@@ -86,9 +102,11 @@ int main(int argc, char** argv) {
   for (uint64_t j = 0; j < std::min(jobs, count); ++j) workers.emplace_back(work);
   for (auto& w : workers) w.join();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%llu programs (seeds %llu-%llu), %llu clocks compared clock by clock, %llu differ; %.1f s\n",
-              static_cast<unsigned long long>(count), static_cast<unsigned long long>(first),
-              static_cast<unsigned long long>(first + count - 1), static_cast<unsigned long long>(clocks.load()),
-              static_cast<unsigned long long>(differing.load()), seconds);
+  std::printf(
+      "%llu programs (seeds %llu-%llu), %llu clocks compared clock by clock, %llu differ, %llu with their known "
+      "difference; %.1f s\n",
+      static_cast<unsigned long long>(count), static_cast<unsigned long long>(first),
+      static_cast<unsigned long long>(first + count - 1), static_cast<unsigned long long>(clocks.load()),
+      static_cast<unsigned long long>(differing.load()), static_cast<unsigned long long>(known.load()), seconds);
   return differing ? 1 : 0;
 }

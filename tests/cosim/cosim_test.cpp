@@ -18,6 +18,7 @@
 #include "tests/cosim/booted_hub.h"
 #include "tests/cosim/cosim.h"
 #include "tests/cosim/engine_chip.h"
+#include "tests/cosim/known_differences.h"
 #include "tests/cosim/program_table.h"
 #include "tests/cosim/random_program.h"
 
@@ -34,30 +35,9 @@ std::string Report(const CosimProgram& program, const CosimResult& result) {
          result.difference;
 }
 
-// Where the engine is known to part from the Verilog (reported to its
-// developers): the test expects that difference, at that clock, so it fails
-// once the engine is mended, and the entry has to go.
-struct KnownDifference {
-  const char* program;
-  uint64_t clock;
-  const char* why;
-};
-
-const std::vector<KnownDifference> kKnownDifferences = {
-    {"the unused instructions $04-$07 write what the hub's bus holds (bus_q, bus_c)", 17078,
-     "an unused instruction writes hub.v's bus_q, the hub's output register, which holds a read of hub memory "
-     "at the address the cog in the window presents, every clock; the engine writes 0"},
-};
-
-const KnownDifference* KnownFor(const std::string& program) {
-  for (const KnownDifference& known : kKnownDifferences)
-    if (program == known.program) return &known;
-  return nullptr;
-}
-
 // Checks a comparison: agreement, or the known difference.
 void ExpectAgreement(const CosimProgram& program, const CosimResult& result) {
-  if (const KnownDifference* known = KnownFor(program.name)) {
+  if (const KnownDifference* known = KnownDifferenceFor(program.name)) {
     EXPECT_FALSE(result.agree) << program.name << " agrees now: remove it from the known differences";
     EXPECT_EQ(result.clock, known->clock) << Report(program, result);
     std::printf("known difference: %s (%s)\n", Report(program, result).c_str(), known->why);
@@ -77,7 +57,7 @@ TEST_P(TableCosim, AgreesWithTheVerilogClockByClock) {
 // checks them on the Verilog model).
 TEST_P(TableCosim, TheEngineLeavesTheVerilogsValues) {
   const TableProgram& t = Table()[GetParam()];
-  if (const KnownDifference* known = KnownFor(t.program.name))
+  if (const KnownDifference* known = KnownDifferenceFor(t.program.name))
     GTEST_SKIP() << "a known difference, which the comparison expects: " << known->why;
   RomImage rom;
   rom.PutBooter(t.program.cog0);

@@ -1169,6 +1169,19 @@ v             long      0
       {0x6000, "DAT org 0\n long $0123_4567, $89AB_CDEF, $5555_AAAA, $FFFF_0000, 1, 2, 3, 4\n long 5, 6, 7, 8, 9, 10, 11, 12\n"}},
      26000,
      {{0x7000, 0x0C7C2402}}},
+    {"an unused INSTR with wz alone in the chip: Z from the booter's first long, which a stopped cog's request reads", R"(
+DAT           org       0
+              mov       r, #0
+              long      %000111_1000_1111 << 18     ' INSTR $07, wz, nr
+        if_nz mov       r, #1
+              wrlong    r, outp
+end           jmp       #end
+outp          long      $7000
+r             long      0
+)",
+     {},
+     8600,
+     {{0x7000, 1}}},
     {"cogstop: six cogs stop the same cog in consecutive hub windows; its pins go at once", R"(
 DAT           org       0
               coginit   victim
