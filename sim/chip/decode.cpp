@@ -37,6 +37,22 @@ struct Fixed {
 
 enum class Done : uint8_t { kFast, kFlight, kTrap };
 
+// Every case is forced inline, so that each loop is one switch of 2048
+// bodies: the fastest form to run. The address sanitizer's instrumentation of
+// a function that large keeps the compiler busy for more than half an hour
+// (a minute without the forcing), so a sanitized build leaves the inlining
+// to the compiler.
+#if defined(__SANITIZE_ADDRESS__)
+#define OWLET_EXEC_INLINE inline
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OWLET_EXEC_INLINE inline
+#endif
+#endif
+#ifndef OWLET_EXEC_INLINE
+#define OWLET_EXEC_INLINE [[gnu::always_inline]] inline
+#endif
+
 // Executes `instr` (its condition holds): kFlight when it needs the flight,
 // kTrap when it jumps to the trap address. kIndex is the instruction's bits
 // 31..22: INSTR and its Z, C, R and I bits. With kUndo each write notes the
@@ -46,8 +62,8 @@ enum class Done : uint8_t { kFast, kFlight, kTrap };
 // pins or counters go to the flight. A WAITCNT that ends before `limit`
 // runs here too.
 template <uint32_t kIndex, bool kUndo>
-[[gnu::always_inline]] inline Done Exec(Regs& r, std::array<uint32_t, kCogLongs>& ram, uint32_t instr, Undo*& undo,
-                                        const Fixed& fixed, uint64_t limit) {
+OWLET_EXEC_INLINE Done Exec(Regs& r, std::array<uint32_t, kCogLongs>& ram, uint32_t instr, Undo*& undo,
+                            const Fixed& fixed, uint64_t limit) {
   constexpr uint32_t kOp = kIndex >> 4;
   constexpr bool kWz = kIndex & 8, kWc = kIndex & 4, kWr = kIndex & 2, kImm = kIndex & 1;
   if constexpr (NeedsFlight(kOp)) {
