@@ -57,6 +57,11 @@ constexpr uint32_t kBlockBytes = 0x800;
 
 constexpr uint32_t kSpecialDest[] = {0x1F0, 0x1F1, 0x1F2, 0x1F3, 0x1F4, 0x1F5, 0x1F6, 0x1F7, 0x1FA, 0x1FB, 0x1FC, 0x1FD};
 
+// Every draw stands in a statement of its own, or is the only draw of its
+// expression: the compiler chooses the order in which a call's arguments and
+// an operator's operands are evaluated, and a seed must name the same program
+// whichever compiler built the sweep (the known differences are kept by
+// seed). The order kept is the one the seeds found so far were drawn in.
 class Generator {
 public:
   Generator(Random& random, int cogs) : r_(random), cogs_(cogs) {}
@@ -83,8 +88,9 @@ public:
     for (uint32_t k = 0; k < 4; ++k) image[kCounters + k] = CounterMode();
     image[kOuter] = 4 + r_.Below(12);
     image[kMode] = r_.Below(0x80);
-    image[kStart] = static_cast<uint32_t>((kShared + 4 * r_.Below(0x100)) >> 2) << 18 |
-                    (kBlocks + kBlockBytes * r_.Below(static_cast<uint32_t>(cogs_ > 1 ? cogs_ - 1 : 1))) << 2 | 8;
+    uint32_t par = kShared + 4 * r_.Below(0x100);
+    uint32_t block = kBlocks + kBlockBytes * r_.Below(static_cast<uint32_t>(cogs_ > 1 ? cogs_ - 1 : 1));
+    image[kStart] = (par >> 2) << 18 | block << 2 | 8;
     if (first)
       for (size_t k = 0; k < starts.size(); ++k) image[kCogStarts + k] = starts[k];
     return image;
@@ -106,11 +112,14 @@ private:
   uint32_t CounterMode() {
     static constexpr uint32_t kModes[] = {0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 21, 26, 29, 31};
     uint32_t mode = kModes[r_.Below(sizeof kModes / sizeof kModes[0])];
-    return mode << 26 | r_.Below(32) << 9 | r_.Below(32);
+    uint32_t d = r_.Below(32);
+    uint32_t s = r_.Below(32);
+    return mode << 26 | d << 9 | s;
   }
   uint32_t Cond() { return r_.Chance(75) ? kAlways : r_.Below(16); }
   uint32_t Effects(bool write) {
-    uint32_t e = (r_.Chance(40) ? kZ : 0) | (r_.Chance(40) ? kC : 0);
+    uint32_t e = r_.Chance(40) ? kZ : 0;
+    e |= r_.Chance(40) ? kC : 0;
     return e | ((write != r_.Chance(10)) ? kR : 0);
   }
   uint32_t DataReg() { return kData + r_.Below(16); }
@@ -121,8 +130,18 @@ private:
   }
   // An operand pair: S a register or a literal.
   uint32_t WithSource(uint32_t op, uint32_t zcr, uint32_t d) {
-    if (r_.Chance(40)) return Encode(op, zcr | kI, Cond(), d, r_.Below(512));
-    return Encode(op, zcr, Cond(), d, SourceReg());
+    if (r_.Chance(40)) {
+      uint32_t s = r_.Below(512);
+      return Encode(op, zcr | kI, Cond(), d, s);
+    }
+    uint32_t s = SourceReg();
+    return Encode(op, zcr, Cond(), d, s);
+  }
+  // An ALU operation on a data register.
+  uint32_t AluOnData() {
+    uint32_t d = DataReg();
+    uint32_t zcr = Effects(true);
+    return WithSource(AluOp(), zcr, d);
   }
   uint32_t AluOp() {
     // ROR..REV, MINS..MOVI, AND..MUXNZ, ADD..SUBSX, CMPSUB: no jumps, waits
@@ -132,6 +151,12 @@ private:
       if (op != kJmpret) return op;
     }
   }
+  // A jump that tests or writes a data register, its target decided later.
+  uint32_t OnDataReg(uint32_t op, uint32_t zcri) {
+    uint32_t d = DataReg();
+    uint32_t cond = Cond();
+    return Encode(op, zcri | Effects(false), cond, d, 0);
+  }
   void Forward(uint32_t word) {
     forward_.push_back({Here(), Here() + 1 + r_.Below(8)});
     Emit(word);
@@ -140,48 +165,63 @@ private:
   void Piece() {
     uint32_t pick = r_.Below(100);
     if (pick < 38) {
-      Emit(WithSource(AluOp(), Effects(true), DataReg()));
+      Emit(AluOnData());
     } else if (pick < 44) {
       // Drive pins: OUTA and DIRA from data.
       static constexpr uint32_t kPinOps[] = {kMov, 0x1A, 0x1B, 0x19, 0x1C, 0x1F};  // mov or xor andn muxc muxnz
       uint32_t op = kPinOps[r_.Below(sizeof kPinOps / sizeof kPinOps[0])];
-      Emit(Encode(op, kR | (r_.Chance(30) ? kC : 0), Cond(), r_.Chance(50) ? 0x1F4 : 0x1F6, DataReg()));
+      uint32_t s = DataReg();
+      uint32_t d = r_.Chance(50) ? 0x1F4 : 0x1F6;
+      uint32_t cond = Cond();
+      Emit(Encode(op, kR | (r_.Chance(30) ? kC : 0), cond, d, s));
     } else if (pick < 50) {
       // An operation on a special register: pins, counters' FRQ and PHS, the
       // read-only registers' RAM.
       uint32_t d = kSpecialDest[r_.Below(sizeof kSpecialDest / sizeof kSpecialDest[0])];
-      Emit(WithSource(AluOp(), Effects(true), d));
+      uint32_t zcr = Effects(true);
+      Emit(WithSource(AluOp(), zcr, d));
     } else if (pick < 65) {
       bool read = r_.Chance(40);
       uint32_t op = kRdByte + r_.Below(3);
-      uint32_t zcr = (read ? kR : 0) | (r_.Chance(20) ? kC : 0) | (r_.Chance(20) ? kZ : 0);
-      if (r_.Chance(25)) Emit(Encode(op, zcr | kI, Cond(), DataReg(), r_.Below(512)));
-      else Emit(Encode(op, zcr, Cond(), DataReg(), kPointers + r_.Below(4)));
-      if (r_.Chance(30))
-        Emit(Encode(r_.Chance(50) ? kAdd : kSub, kR | kI, kAlways, kPointers + r_.Below(4), r_.Below(16)));
+      uint32_t zcr = read ? kR : 0;
+      zcr |= r_.Chance(20) ? kC : 0;
+      zcr |= r_.Chance(20) ? kZ : 0;
+      bool literal = r_.Chance(25);
+      uint32_t s = literal ? r_.Below(512) : kPointers + r_.Below(4);
+      uint32_t d = DataReg();
+      Emit(Encode(op, literal ? zcr | kI : zcr, Cond(), d, s));
+      if (r_.Chance(30)) {
+        uint32_t step = r_.Below(16);
+        uint32_t pointer = kPointers + r_.Below(4);
+        Emit(Encode(r_.Chance(50) ? kAdd : kSub, kR | kI, kAlways, pointer, step));
+      }
     } else if (pick < 70) {
       SystemOp();
     } else if (pick < 77) {
       // A bounded loop: mov loop, #n ... djnz loop, #top.
       Emit(Encode(kMov, kR | kI, kAlways, kLoop, 1 + r_.Below(4)));
       uint32_t top = Here();
-      for (uint32_t k = 1 + r_.Below(4); k > 0; --k) Emit(WithSource(AluOp(), Effects(true), DataReg()));
+      for (uint32_t k = 1 + r_.Below(4); k > 0; --k) Emit(AluOnData());
       Emit(Encode(kDjnz, kR | kI, kAlways, kLoop, top));
     } else if (pick < 84) {
       switch (r_.Below(4)) {
         case 0: Forward(Encode(kJmpret, kI, Cond(), 0, 0)); break;
-        case 1: Forward(Encode(kTjz, kI | Effects(false), Cond(), DataReg(), 0)); break;
-        case 2: Forward(Encode(kTjnz, kI | Effects(false), Cond(), DataReg(), 0)); break;
-        default: Forward(Encode(kJmpret, kR | kI | Effects(false), Cond(), DataReg(), 0)); break;
+        case 1: Forward(OnDataReg(kTjz, kI)); break;
+        case 2: Forward(OnDataReg(kTjnz, kI)); break;
+        default: Forward(OnDataReg(kJmpret, kR | kI)); break;
       }
     } else if (pick < 88) {
       Emit(Encode(kMov, kR, kAlways, kWait, 0x1F1));
       Emit(Encode(kAdd, kR | kI, kAlways, kWait, 10 + r_.Below(300)));
-      Emit(Encode(kWaitcnt, Effects(r_.Chance(50)) | kI, Cond(), kWait, r_.Below(32)));
+      uint32_t s = r_.Below(32);
+      uint32_t cond = Cond();
+      Emit(Encode(kWaitcnt, Effects(r_.Chance(50)) | kI, cond, kWait, s));
     } else if (pick < 92) {
       uint32_t b = r_.Below(2);
-      Emit(Encode(kMov, kR, Cond(), 0x1FA + b, DataReg()));
-      Emit(Encode(kMov, kR, Cond(), 0x1F8 + b, kCounters + r_.Below(4)));
+      uint32_t frq = DataReg();
+      Emit(Encode(kMov, kR, Cond(), 0x1FA + b, frq));
+      uint32_t mode = kCounters + r_.Below(4);
+      Emit(Encode(kMov, kR, Cond(), 0x1F8 + b, mode));
     } else if (pick < 98) {
       changes_.push_back(Here());
       Emit(0);  // decided when the code ahead of it is known (Change)
@@ -190,7 +230,8 @@ private:
       uint32_t mask = 1u << r_.Below(9);
       Emit(Encode(kMov, kR | kI, kAlways, kWait, r_.Chance(50) ? mask : 0));
       uint32_t op = r_.Chance(50) ? kWaitpeq : kWaitpne;
-      Emit(Encode(op, Effects(r_.Chance(30)) | kI, Cond(), kWait, mask));
+      uint32_t cond = Cond();
+      Emit(Encode(op, Effects(r_.Chance(30)) | kI, cond, kWait, mask));
     }
   }
 
@@ -212,15 +253,24 @@ private:
     uint32_t op = word >> 26;
     // Another change ahead is left alone: a jump it aims stays aimed.
     if (std::find(changes_.begin(), changes_.end(), target) != changes_.end())
-      return WithSource(AluOp(), Effects(true), DataReg());
+      return AluOnData();
     // A counter keeps one of the modes without the PLL.
     uint32_t d = (word >> 9) & 0x1FF;
-    if (d == 0x1F8 || d == 0x1F9) return Encode(kMovs, kR | kI, Cond(), target, kCounters + r_.Below(4));
+    if (d == 0x1F8 || d == 0x1F9) {
+      uint32_t mode = kCounters + r_.Below(4);
+      return Encode(kMovs, kR | kI, Cond(), target, mode);
+    }
     bool alu = op >= 0x08 && op < kDjnz && op != kJmpret;
     uint32_t kind = r_.Below(3);
-    if (kind == 2 && alu && OnData(word))
-      return Encode(kMovi, kR | kI, Cond(), target, AluOp() << 3 | r_.Below(8) | 1);
-    if (kind >= 1 && OnData(word)) return Encode(kMovd, kR | kI, Cond(), target, DataReg());
+    if (kind == 2 && alu && OnData(word)) {
+      uint32_t newOp = AluOp() << 3;
+      uint32_t effects = r_.Below(8);
+      return Encode(kMovi, kR | kI, Cond(), target, newOp | effects | 1);
+    }
+    if (kind >= 1 && OnData(word)) {
+      uint32_t reg = DataReg();
+      return Encode(kMovd, kR | kI, Cond(), target, reg);
+    }
     uint32_t source = IsJump(word) ? body + r_.Below(end - body + 1) : r_.Below(512);
     return Encode(kMovs, kR | kI, Cond(), target, source);
   }
@@ -228,13 +278,11 @@ private:
   void SystemOp() {
     uint32_t c = r_.Chance(50) ? kC : 0;
     uint32_t z = r_.Chance(30) ? kZ : 0;
-    switch (r_.Below(8)) {
-      case 0: Emit(Encode(kHubOp, kI | z | c, Cond(), kMode, 0)); break;                       // clkset
-      case 1: Emit(Encode(kHubOp, kI | kR | z | c, Cond(), DataReg(), 1)); break;              // cogid
-      case 2: Emit(Encode(kHubOp, kI | z | c, Cond(), kStart, 2)); break;                      // coginit
-      case 3: Emit(Encode(kHubOp, kI | z | c, Cond(), DataReg(), 3)); break;                   // cogstop
-      default: Emit(Encode(kHubOp, kI | kR | z | c, Cond(), DataReg(), 4 + r_.Below(4))); break;  // locks
-    }
+    uint32_t pick = r_.Below(8);
+    uint32_t s = pick < 4 ? pick : 4 + r_.Below(4);  // clkset, cogid, coginit, cogstop, the locks
+    uint32_t d = pick == 0 ? kMode : pick == 2 ? kStart : DataReg();
+    uint32_t r = pick == 1 || pick >= 4 ? kR : 0;
+    Emit(Encode(kHubOp, kI | r | z | c, Cond(), d, s));
   }
 
   Random& r_;
