@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "sim/pasm/assembler.h"
 #include "sim/pasm/expression.h"
 #include "sim/pasm/names.h"
 #include "sim/pasm/source_lines.h"
@@ -19,6 +20,7 @@ namespace owlet::spin {
 namespace {
 
 using pasm::Cursor;
+using pasm::kHubBytes;
 using pasm::Tok;
 using pasm::Token;
 using pasm::Upper;
@@ -26,7 +28,6 @@ using pasm::Upper;
 // Passes after which the branches still move never settle.
 constexpr int kMaxPasses = 64;
 constexpr uint32_t kLongBytes = 4;
-constexpr int64_t kHubBytes = 0x8000;
 constexpr uint32_t kMaxTableEntries = 255;  // the header counts methods and objects in a byte each
 
 struct ObjLine {
