@@ -5,6 +5,8 @@
 # display is given), then gives each libFuzzer harness of tests/fuzz a short
 # run on a seed corpus made from the project's fixtures and examples.
 #
+# usage: scripts/test-sanitizers.sh [-j N] [--display D]  (scripts/run_options.sh)
+#
 # Environment:
 #   OWLET_SANITIZER_BUILD_DIR  the build folder (default build-sanitizers/)
 #   OWLET_FUZZ_SECONDS         how long each harness runs (default 10)
@@ -16,12 +18,15 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${OWLET_SANITIZER_BUILD_DIR:-$root/build-sanitizers}
 seconds=${OWLET_FUZZ_SECONDS:-10}
+# shellcheck source=scripts/run_options.sh
+source "$root/scripts/run_options.sh"
+owlet_run_options "$@"
 
 bash "$root/scripts/install-deps.sh" sanitizers
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DOWLET_SANITIZE=ON -DOWLET_BUILD_FUZZ=ON -DOWLET_BUILD_BENCH=OFF
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$OWLET_JOBS"
 
 # The programs the tests start (owlet, owlet-sim) inherit these. Only the
 # system libraries' own leaks are suppressed.
@@ -39,7 +44,7 @@ owlet_desktop_for_run
 # kernel's answers are complete; they say nothing about memory there. The
 # plain test command (scripts/test.sh) runs them.
 realtime='^BuildImage\.TheImageServedOnComSixAnswersAsTheKernel$|^Kernels/RoadTest\..*/Kernel( |$)|^DemoTest\.'
-(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 1200 -E "$realtime")
+(cd "$build" && ctest --output-on-failure -j "$OWLET_JOBS" --timeout 1200 -E "$realtime")
 
 # --- The harnesses -----------------------------------------------------------
 
