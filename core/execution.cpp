@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/byte_order.h"
+#include "p8x32a/byte_order.h"
 #include "core/instruction_class.h"
 #include "core/kernel_link.h"
 #include "text/number_text.h"
@@ -170,7 +170,7 @@ void HandleBreakReport(Context& cx, uint32_t word) {
 }
 
 bool IsReportTag(const uint8_t* group) {
-  const uint32_t tag = LittleEndianLong(group) & 0xFFFF;
+  const uint32_t tag = p8x32a::LittleEndianLong(group) & 0xFFFF;
   return tag == kBreakReportTag || tag == kPinReportTag;
 }
 
@@ -203,7 +203,7 @@ void HandlePinReport(Context& cx) {
   // Bytes that do not come in time count as 0.
   uint8_t levels[4] = {};
   ReadBytes(cx, levels, 4);
-  cx.parts.viewers.DrawPins(LittleEndianLong(levels));
+  cx.parts.viewers.DrawPins(p8x32a::LittleEndianLong(levels));
 }
 
 }  // namespace
@@ -293,7 +293,7 @@ void PollKernel(Context& cx) {
   uint8_t head[4] = {};
   ReadBytes(cx, head, 4);
   if (!AlignToReport(cx, head)) return;
-  const uint32_t word = LittleEndianLong(head);
+  const uint32_t word = p8x32a::LittleEndianLong(head);
   if ((word & 0xFFFF) == kBreakReportTag) {
     HandleBreakReport(cx, word);
   } else {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/byte_order.h"
+#include "p8x32a/byte_order.h"
 
 #include "text/number_text.h"
 
@@ -122,7 +122,7 @@ void CogDump(Context& cx) {
     cx.ui.SetStatusText(1, "propeller does not respond");
     return;
   }
-  for (int i = 0; i < kCogLongs; ++i) cx.st.CogImage[i] = LittleEndianLong(dump + 4 * i);
+  for (int i = 0; i < kCogLongs; ++i) cx.st.CogImage[i] = p8x32a::LittleEndianLong(dump + 4 * i);
 }
 
 void HubDump(Context& cx, int32_t address) {
@@ -146,7 +146,7 @@ bool InfoRequest(Context& cx) {
   if (AwaitAnswer(cx, kInfoBytes, kInfoWaitMs) >= kInfoBytes) {
     uint8_t reply[kInfoBytes] = {};
     ReadBytes(cx, reply, kInfoBytes);
-    cx.st.InfoWord = LittleEndianLong(reply);
+    cx.st.InfoWord = p8x32a::LittleEndianLong(reply);
     cx.ui.SetStatusText(0, "@$" + HexLong(cx.st.InfoWord) + " in MainRAM");
   }
   return true;

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/byte_order.h"
+#include "p8x32a/byte_order.h"
 #include "core/serial_port.h"
 
 namespace owlet::sim {
@@ -103,7 +103,7 @@ protected:
   }
 
   static uint32_t LongAt(const std::vector<uint8_t>& bytes, size_t address) {
-    return 4 * address + 4 <= bytes.size() ? LittleEndianLong(&bytes[4 * address]) : 0;
+    return 4 * address + 4 <= bytes.size() ? p8x32a::LittleEndianLong(&bytes[4 * address]) : 0;
   }
 
   // Written beside and renamed into place, so that a running owlet-sim

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/image/image_header.h"
-#include "sim/image/program_image.h"
+#include "toolchain/image/image_header.h"
+#include "toolchain/image/program_image.h"
 #include "tests/spin/spin_files.h"
 
 namespace owlet::spin::test {
@@ -24,8 +24,8 @@ TEST(SpinObjects, ChildrenFollowTheirParentOnceEachWithTheirVariablesAfterIt) {
   ASSERT_TRUE(compiled.ok()) << FormatErrors(compiled.errors);
   const std::vector<uint8_t>& image = compiled.binary;
   std::string error;
-  ASSERT_TRUE(sim::CheckProgramImage(image, sim::ImageKind::kBinary, error)) << error;
-  const sim::ImageHeader h = sim::ReadImageHeader(image);
+  ASSERT_TRUE(image::CheckProgramImage(image, image::ImageKind::kBinary, error)) << error;
+  const image::ImageHeader h = image::ReadImageHeader(image);
   const size_t top = h.pbase;
   // The top object: 44 bytes, one method, four instances.
   EXPECT_EQ(WordAt(image, top), 44);
@@ -62,7 +62,7 @@ TEST(SpinObjects, TheFirstPubStartsWithItsFrame) {
       CompileFiles({{"top.spin", "PRI helper\nPUB main(a, b) | c[3]\n  helper\nPUB more\n"}}, "top.spin");
   ASSERT_TRUE(compiled.ok()) << FormatErrors(compiled.errors);
   const std::vector<uint8_t>& image = compiled.binary;
-  const sim::ImageHeader h = sim::ReadImageHeader(image);
+  const image::ImageHeader h = image::ReadImageHeader(image);
   EXPECT_EQ(image[h.pbase + 2], 4) << "three methods";
   EXPECT_EQ(WordAt(image, h.pbase + 6), 12) << "main's locals";
   EXPECT_EQ(h.pcurr, h.pbase + WordAt(image, h.pbase + 4)) << "main is method 1";
