@@ -9,7 +9,7 @@
 #include <string>
 
 #include "sim/chip/chip.h"
-#include "sim/pasm/pasm.h"
+#include "toolchain/pasm/pasm.h"
 
 namespace owlet::sim {
 namespace {
