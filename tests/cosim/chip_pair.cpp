@@ -15,31 +15,31 @@ std::string Hex(uint32_t value, int digits) {
 
 namespace {
 
-std::string Versus(const char* what, uint32_t verilog, uint32_t engine, int digits = 8) {
-  return std::string(what) + ": Verilog " + Hex(verilog, digits) + ", engine " + Hex(engine, digits);
+std::string Versus(const char* what, uint32_t verilog, uint32_t sim, int digits = 8) {
+  return std::string(what) + ": Verilog " + Hex(verilog, digits) + ", virtual chip " + Hex(sim, digits);
 }
 
 }  // namespace
 
 ChipPair::ChipPair(const RomImage& rom, const CosimProgram& program, std::optional<int64_t> lineXinHz)
-    : verilog(rom), engine(rom) {
+    : verilog(rom), sim(rom) {
   if (!lineXinHz && program.lineXinHz > 0) lineXinHz = program.lineXinHz;
   verilog.SetExternalPins(program.external);
   verilog.PowerUp(program.hub);
   if (lineXinHz) verilogLine_ = std::make_unique<SerialInput>(verilog, *lineXinHz);
-  engineLine_ = PowerUpEngine(engine, program, lineXinHz);
+  simLine_ = PowerUpSim(sim, program, lineXinHz);
   initial = verilog.Pins();
   last_ = initial;
   for (const SerialSend& send : program.lineBytes) Send(send.clock, send.bytes);
 }
 
-std::unique_ptr<sim::UartDevice> ChipPair::PowerUpEngine(EngineChip& engine, const CosimProgram& program,
-                                                         std::optional<int64_t> lineXinHz) {
-  engine.SetExternalPins(program.external);
-  engine.PowerUp(program.hub);
+std::unique_ptr<sim::UartDevice> ChipPair::PowerUpSim(SimChip& chip, const CosimProgram& program,
+                                                      std::optional<int64_t> lineXinHz) {
+  chip.SetExternalPins(program.external);
+  chip.PowerUp(program.hub);
   if (!lineXinHz) return nullptr;
-  engine.Engine().SetXinHz(*lineXinHz);
-  return std::make_unique<sim::UartDevice>(engine.Engine(), sim::kDefaultBaud);
+  chip.Chip().SetXinHz(*lineXinHz);
+  return std::make_unique<sim::UartDevice>(chip.Chip(), sim::kDefaultBaud);
 }
 
 ChipPair::~ChipPair() = default;
@@ -48,7 +48,7 @@ void ChipPair::Send(uint64_t clock, std::vector<uint8_t> bytes) {
   if (!verilogLine_) throw std::logic_error("bytes sent on a serial line that is not wired");
   if (clock < verilog.Clock()) throw std::logic_error("bytes sent into the Verilog's past");
   verilogLine_->Send(bytes, clock);
-  engineLine_->Send(bytes, clock);
+  simLine_->Send(bytes, clock);
   verilogLine_->Drive();
   Record();
   sent_.push_back({clock, std::move(bytes)});
@@ -68,12 +68,12 @@ void ChipPair::StepVerilog() {
 }
 
 void ChipPair::RunEngine(uint64_t clock) {
-  engine.RunUntil(clock);
-  if (engineLine_ && engine.Clock() != engine.Engine().Clock())
-    throw std::logic_error("the engine rebooted: the serial line does not follow a reboot");
+  sim.RunUntil(clock);
+  if (simLine_ && sim.Clock() != sim.Chip().Clock())
+    throw std::logic_error("the virtual chip rebooted: the serial line does not follow a reboot");
 }
 
-std::optional<std::string> StateDifference(const VerilogChip& v, const EngineChip& e) {
+std::optional<std::string> StateDifference(const VerilogChip& v, const SimChip& e) {
   if (v.Pins() != e.Pins()) return Versus("pin levels", v.Pins(), e.Pins());
   if (v.PinDir() != e.PinDir()) return Versus("pin directions", v.PinDir(), e.PinDir());
   if (v.PinOut() != e.PinOut()) return Versus("pin outputs", v.PinOut(), e.PinOut());
@@ -95,7 +95,7 @@ CogRams CogRamsOf(const VerilogChip& v) {
   return rams;
 }
 
-std::optional<std::string> CogRamDifference(const VerilogChip& v, const EngineChip& e, const CogRams& before) {
+std::optional<std::string> CogRamDifference(const VerilogChip& v, const SimChip& e, const CogRams& before) {
   CogRams now = CogRamsOf(v);
   for (int cog = 0; cog < kCogs; ++cog) {
     if (!(v.LoadedCogs() >> cog & 1) || now[static_cast<size_t>(cog)] != before[static_cast<size_t>(cog)]) continue;
@@ -114,8 +114,8 @@ namespace {
 
 // A record as the Verilog makes it, one change a clock: the last of each
 // clock's changes, and none for a clock that ends at the levels it began
-// with (the engine tells the devices of the writes of one edge one after
-// another).
+// with (the virtual chip tells the devices of the writes of one edge one
+// after another).
 std::vector<PinChange> OnePerClock(const std::vector<PinChange>& changes) {
   std::vector<PinChange> kept;
   for (size_t k = 0; k < changes.size(); ++k) {
@@ -147,14 +147,14 @@ void Differ(CosimResult& result, uint64_t clock, std::string what) {
 }
 
 bool CompareEveryClock(ChipPair& chips, uint64_t until, CosimResult& result) {
-  if (auto d = StateDifference(chips.verilog, chips.engine)) {
+  if (auto d = StateDifference(chips.verilog, chips.sim)) {
     Differ(result, chips.verilog.Clock(), *d);
     return false;
   }
   while (chips.verilog.Clock() < until) {
     chips.StepVerilog();
     chips.RunEngine(chips.verilog.Clock());
-    if (auto d = StateDifference(chips.verilog, chips.engine)) {
+    if (auto d = StateDifference(chips.verilog, chips.sim)) {
       Differ(result, chips.verilog.Clock(), *d);
       return false;
     }

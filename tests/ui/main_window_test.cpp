@@ -183,7 +183,7 @@ TEST(MainWindow, AutoModeOnlyFlipsItsCheck) {
   EXPECT_TRUE(p.menu.Checked(MenuId::AutoMode));
   AutoMode(p.cx);
   EXPECT_FALSE(p.menu.Checked(MenuId::AutoMode));
-  EXPECT_TRUE(p.parts.calls.empty());
+  EXPECT_TRUE(p.components.calls.empty());
   EXPECT_TRUE(p.ui.messageBoxes.empty());
 }
 
