@@ -33,4 +33,20 @@ constexpr bool HasLiteralSource(uint32_t c) { return (c & (uint32_t{1} << 22)) !
 
 constexpr int32_t SourceField(uint32_t c) { return static_cast<int32_t>(c & 0x1FF); }
 
+constexpr int32_t DestinationField(uint32_t c) { return static_cast<int32_t>((c >> 9) & 0x1FF); }
+
+// The instruction writes its result into the register its destination field
+// names (the R bit), and its condition is not "never": a long of data whose
+// top bits are zero never executes.
+constexpr bool WritesDestination(uint32_t c) {
+  return (c & (uint32_t{1} << 23)) != 0 && ((c >> 18) & 0xF) != 0;
+}
+
+// MOVS and JMPRET (CALL) change only the source field of the register they
+// write; every other writing instruction may change the whole long.
+constexpr bool WritesOnlySourceField(uint32_t c) {
+  const uint32_t opcode = c >> 26;
+  return opcode == 0x14 || opcode == 0x17;
+}
+
 }  // namespace owlet

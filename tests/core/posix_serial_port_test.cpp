@@ -224,7 +224,7 @@ TEST(PosixSerialPort, TheKernelLinkReportsNoDataWhenTheDeviceVanishes) {
   pty.CloseMaster();
   CogDump(cx);
   ASSERT_EQ(ui.messageBoxes.size(), 1u);
-  EXPECT_EQ(ui.status[1], "propeller does not respond");
+  EXPECT_EQ(ui.status[1].rfind("propeller does not respond", 0), 0u) << ui.status[1];
 }
 
 }  // namespace

@@ -226,7 +226,13 @@ TEST_F(ManualTest, MissingEmptyOrFolderManualIsReported) {
     EXPECT_TRUE(p.ui.opened.empty());
     ASSERT_EQ(p.ui.messageBoxes.size(), 1u);
     EXPECT_EQ(p.ui.messageBoxes[0].first, "Error");
-    EXPECT_EQ(p.ui.messageBoxes[0].second, "OWLET User's Manual.pdf - not found!");
+    // The second line names the folder looked in and what to do; status
+    // field 1 says it too.
+    const std::string tried = "looked in " + std::filesystem::current_path().string() +
+                              ": start owlet in the folder that holds the manual (the build makes it in its"
+                              " build folder), or link it into this one";
+    EXPECT_EQ(p.ui.messageBoxes[0].second, "OWLET User's Manual.pdf - not found!\n" + tried);
+    EXPECT_EQ(p.ui.status[1], tried);
   }
 }
 

@@ -604,7 +604,8 @@ TEST_F(QtHostTest, MissingManualIsReportedInAMessageBox) {
   Settle();
   closer.stop();
   EXPECT_EQ(title, "Error");
-  EXPECT_EQ(text, "OWLET User's Manual.pdf - not found!");
+  EXPECT_EQ(text.substr(0, text.find('\n')), "OWLET User's Manual.pdf - not found!");
+  EXPECT_NE(text.find("looked in " + std::filesystem::current_path().string()), std::string::npos) << text;
 }
 
 }  // namespace
