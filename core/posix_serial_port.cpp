@@ -51,7 +51,7 @@ std::string OpenRefusal(const std::string& path, int error) {
     case ENOENT: return path + " does not exist";
     case EACCES:
     case EPERM: return path + ": no right to open it (is the user in the group dialout?)";
-    case EBUSY: return path + " is busy";
+    case EBUSY: return path + " is in use by another program";
     default: return path + ": " + std::strerror(error);
   }
 }
