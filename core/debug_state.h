@@ -54,6 +54,9 @@ struct DebugState {
   std::array<bool, kCogLongs> InstructionMap{};
   int32_t AddrCount = 0;
   std::array<int32_t, 2> TempBreakSlots{};  // 0 marks an empty slot
+  // The temporary breakpoint of Run to Cursor, planted like a checked row's
+  // until the next break that leaves the program stopped; 0 none.
+  int32_t CursorBreak = 0;
   int32_t CurrentPc = 0;
   int RunState = kIdle;
   bool StepOverFlag = false;

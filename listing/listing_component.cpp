@@ -29,6 +29,7 @@ void ListingComponent::AddCommands(CommandTable& table) {
   table.Set(MenuId::ToggleBreakpoint, [&rows](Context& cx) { ToggleBreakpoint(cx, rows); });
   table.Set(MenuId::ToggleWatchpoint, [&rows](Context& cx) { ToggleWatchpoint(cx, rows); });
   table.Set(MenuId::ClearAllBreakpoints, [&rows](Context& cx) { ClearAllBreakpoints(cx, rows); });
+  table.Set(MenuId::RunToCursor, [&rows](Context& cx) { RunToCursor(cx, rows); });
   table.Set(ControlId::Listing, [&rows](Context& cx) { CheckMarks(cx, rows); });
 }
 

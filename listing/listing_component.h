@@ -24,7 +24,8 @@ public:
   bool RowChecked(int32_t row) override;
   uint32_t FirstColumnTextColour(int32_t row) override;
 
-  // Set Address, the three breakpoint commands and the list's own event.
+  // Set Address, the three breakpoint commands, Run to Cursor and the
+  // list's own event.
   void AddCommands(CommandTable& table);
 
 private:

@@ -52,6 +52,7 @@ TEST(MainWindow, FinishMenusRelabelsAppendsAndRegistersTheShortcuts) {
       {MenuId::SaveSettings, "&SaveSettings"},
       {MenuId::Quit, "&Quit"},
       {MenuId::Run, "&Run\tF5"},
+      {MenuId::RunToCursor, "Run to Cursor\tF4"},
       {MenuId::Stop, "Sto&p\tF6"},
       {MenuId::Step, "&Step\tF8"},
       {MenuId::StepOver, "Step &over\tF7"},
@@ -93,18 +94,18 @@ TEST(MenuTable, MenusItemsSeparatorsAndTheFontSizeSubMenuInOrder) {
   }
   EXPECT_EQ(shape,
             "&File: 0 1 2 - [&Font Size 3v 4v 5v ] 6 - 7\n"
-            "&Debug: 8 9 10 11 12 - 13 14 15 - 16 17 18 19v\n"
+            "&Debug: 8 27 9 10 11 12 - 13 14 15 - 16 17 18 19v\n"
             "&COM: 20 21v - 23v\n"
             "&Help: 24 25 26\n");
 }
 
-TEST(MenuTable, TheTenShortcuts) {
+TEST(MenuTable, TheElevenShortcuts) {
   std::string keys;
   for (const Shortcut& s : Shortcuts()) {
     keys += (s.shift ? "S+" : "") + std::to_string(s.virtualKey) + "=" +
             std::to_string(static_cast<int>(s.id)) + " ";
   }
-  EXPECT_EQ(keys, "112=24 113=0 116=8 117=9 19=9 118=11 119=10 120=13 S+120=14 122=1 ");
+  EXPECT_EQ(keys, "112=24 113=0 115=27 116=8 117=9 19=9 118=11 119=10 120=13 S+120=14 122=1 ");
 }
 
 struct FitCase {
