@@ -432,15 +432,21 @@ TEST(Run, FromAPlantedBreakpointStepsFirstThenRunsOn) {
 
 // Run to Cursor plants its breakpoint with the checked rows' and runs; the
 // break takes it out again before the dump, so the dump shows the code.
-TEST(RunToCursor, PlantsATemporaryBreakpointAndTakesItOutAtTheBreak) {
-  Rig r;
+// The program counter at $10 and an instruction row at the address, each
+// holding kMov.
+void CursorRig(Rig& r, int32_t address, int32_t row) {
   r.Cog(0x10, kMov);
-  r.Cog(0x14, kMov);
+  r.Cog(address, kMov);
   r.st().CleanImage = r.st().CogImage;
   r.st().CurrentPc = 0x10;
   r.st().AddrCount = 0x20;
-  r.st().InstructionMap[0x14] = true;
-  r.st().LineMap[0x14] = 7;
+  r.st().InstructionMap[address] = true;
+  r.st().LineMap[address] = row;
+}
+
+TEST(RunToCursor, PlantsATemporaryBreakpointAndTakesItOutAtTheBreak) {
+  Rig r;
+  CursorRig(r, 0x14, 7);
   RunToCursor(r.p.cx, 0x14);
   EXPECT_EQ(r.p.line.Packets(), (Strings{"b 014", "r 010"}));
   EXPECT_EQ(r.st().CursorBreak, 0x14);
@@ -459,12 +465,7 @@ TEST(RunToCursor, PlantsATemporaryBreakpointAndTakesItOutAtTheBreak) {
 // in with the run that follows, so the code stops when it comes back.
 TEST(RunToCursor, OnTheCurrentAddressStepsOffBeforePlanting) {
   Rig r;
-  r.Cog(0x10, kMov);
-  r.st().CleanImage = r.st().CogImage;
-  r.st().CurrentPc = 0x10;
-  r.st().AddrCount = 0x20;
-  r.st().InstructionMap[0x10] = true;
-  r.st().LineMap[0x10] = 5;
+  CursorRig(r, 0x10, 5);
   RunToCursor(r.p.cx, 0x10);
   EXPECT_EQ(r.p.line.Packets(), (Strings{"s 010"}));
   EXPECT_EQ(r.st().RunState, kStepThenRun);
@@ -477,12 +478,7 @@ TEST(RunToCursor, OnTheCurrentAddressStepsOffBeforePlanting) {
 // A breakpoint the user checked on the cursor's row stays after the break.
 TEST(RunToCursor, ACheckedRowThereKeepsItsBreakpoint) {
   Rig r;
-  r.Cog(0x14, kMov);
-  r.st().CleanImage = r.st().CogImage;
-  r.st().CurrentPc = 0x10;
-  r.st().AddrCount = 0x20;
-  r.st().InstructionMap[0x14] = true;
-  r.st().LineMap[0x14] = 7;
+  CursorRig(r, 0x14, 7);
   r.p.parts.checkedRows[7] = true;
   RunToCursor(r.p.cx, 0x14);
   EXPECT_EQ(r.p.line.Packets(), (Strings{"b 014", "r 010"}));
