@@ -1,6 +1,6 @@
 #pragma once
 // The serial line to the debug kernel, as the kernel link sees it.
-// Implementations: the POSIX serial device (core/posix_serial_port), the
+// Implementations: the POSIX serial device (core/posix/posix_serial_port), the
 // in-process virtual Propeller (sim/) and the scripted test double.
 
 #include <cstdint>

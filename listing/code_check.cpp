@@ -3,11 +3,11 @@
 #include <array>
 #include <map>
 
-#include "core/byte_order.h"
+#include "p8x32a/byte_order.h"
 #include "core/instruction_class.h"
-#include "core/whole_file.h"
+#include "text/whole_file.h"
 #include "listing/listing_ops.h"
-#include "sim/pasm/pasm.h"
+#include "toolchain/pasm/pasm.h"
 #include "text/number_text.h"
 #include "text/text_ops.h"
 
@@ -43,7 +43,7 @@ bool LineLong(const pasm::Program& program, const pasm::ListedLine& line, uint32
   if (line.bytes.empty()) return false;  // res, or a line that emits nothing
   const size_t at = line.hubOffset & ~size_t{3};
   if (at + 4 > program.image.size()) return false;
-  code = LittleEndianLong(program.image.data() + at);
+  code = p8x32a::LittleEndianLong(program.image.data() + at);
   return true;
 }
 

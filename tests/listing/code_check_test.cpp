@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/byte_order.h"
+#include "p8x32a/byte_order.h"
 #include "core/kernel_link.h"
 #include "core/load_program.h"
-#include "sim/pasm/pasm.h"
+#include "toolchain/pasm/pasm.h"
 #include "tests/listing/scan_helpers.h"
 
 namespace owlet {
@@ -61,7 +61,7 @@ struct Chip {
     const pasm::Program code = pasm::Assemble(source);
     for (int a = 0; a < kCogLongs; ++a) {
       const size_t at = code.firstOrgOffset + 4 * static_cast<size_t>(a);
-      if (at + 4 <= code.image.size()) st.CogImage[a] = LittleEndianLong(code.image.data() + at);
+      if (at + 4 <= code.image.size()) st.CogImage[a] = p8x32a::LittleEndianLong(code.image.data() + at);
     }
     st.CleanImage = st.CogImage;
   }
