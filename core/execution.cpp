@@ -106,7 +106,7 @@ void BeginStep(Context& cx, bool replaceWait) {
   } else {
     Send(cx, kernel::kStepAt, pc);
   }
-  cx.parts.listing.ClearPcRow(pc);
+  cx.components.listing.ClearPcRow(pc);
   st.RunState = kRunning;
   st.SingleStepFlag = true;
 }
@@ -120,7 +120,7 @@ bool IsCursorBreak(const DebugState& st, int32_t address) {
 
 // Whether the row at the address is checked: a breakpoint the user wants.
 bool Wanted(Context& cx, int32_t a) {
-  return TakesBreakpoint(cx.st, a) && cx.parts.listing.RowChecked(cx.st.LineMap[a]);
+  return TakesBreakpoint(cx.st, a) && cx.components.listing.RowChecked(cx.st.LineMap[a]);
 }
 
 // Run to Cursor's breakpoint goes once the program stands still, whether it
@@ -138,7 +138,7 @@ void RemoveCursorBreak(Context& cx) {
 // A watchpoint stops a step but only pauses a run. Its mark is the green
 // text, whatever the check box shows.
 bool PausesAtWatchpoint(Context& cx) {
-  return cx.parts.listing.FirstColumnTextColour(cx.st.LineMap[cx.st.CurrentPc]) > 0 && !cx.st.SingleStepFlag;
+  return cx.components.listing.FirstColumnTextColour(cx.st.LineMap[cx.st.CurrentPc]) > 0 && !cx.st.SingleStepFlag;
 }
 
 // runsOn: a watchpoint of a run, which goes on after the pause.
@@ -146,15 +146,15 @@ void ShowBreak(Context& cx, uint32_t flags, bool runsOn) {
   DebugState& st = cx.st;
   st.RunState = kIdle;
   const int32_t row = st.LineMap[st.CurrentPc];
-  cx.parts.listing.HighlightPcRow(st.CurrentPc);
+  cx.components.listing.HighlightPcRow(st.CurrentPc);
   cx.ui.SetStatusText(0, BreakPositionText(st.CurrentPc, flags));
   cx.ui.SetStatusText(1, "Break");
-  if (cx.ui.IsOpen(WindowId::CogViewer)) cx.parts.viewers.RefreshCogViewer();
+  if (cx.ui.IsOpen(WindowId::CogViewer)) cx.components.viewers.RefreshCogViewer();
   if (cx.ui.IsOpen(WindowId::HubViewer)) {
-    cx.parts.viewers.RefreshHubViewer();
+    cx.components.viewers.RefreshHubViewer();
   }
-  cx.parts.listing.EnsureRowVisible(row);
-  cx.parts.viewers.DrawPins(st.CogImage[kInaRegister]);
+  cx.components.listing.EnsureRowVisible(row);
+  cx.components.viewers.DrawPins(st.CogImage[kInaRegister]);
   if (runsOn) {
     cx.ui.SetStatusText(1, "Watch..");
     // A Stop chosen during the pause is carried out, not lost: without it a
@@ -188,7 +188,7 @@ void HandleBreakReport(Context& cx, uint32_t word) {
   // Before the dump, so that it shows the instruction back in place.
   if (!runsOn) RemoveCursorBreak(cx);
   CogDump(cx);
-  cx.parts.listing.RefreshCodeColumn();
+  cx.components.listing.RefreshCodeColumn();
   if (firstHalf) {
     // The step took the breakpoint under it out of the chip, and a branch
     // does not come back to it by itself: the marks are planted again
@@ -236,7 +236,7 @@ void HandlePinReport(Context& cx) {
   // Bytes that do not come in time count as 0.
   uint8_t levels[4] = {};
   ReadBytes(cx, levels, 4);
-  cx.parts.viewers.DrawPins(p8x32a::LittleEndianLong(levels));
+  cx.components.viewers.DrawPins(p8x32a::LittleEndianLong(levels));
 }
 
 }  // namespace
@@ -265,9 +265,9 @@ void StepOnce(Context& cx) { BeginStep(cx, true); }
 void Run(Context& cx) {
   DebugState& st = cx.st;
   SyncBreakpoints(cx);
-  cx.parts.viewers.RefreshCogViewer();
+  cx.components.viewers.RefreshCogViewer();
   const int32_t pc = CogAddress(st.CurrentPc);
-  cx.parts.listing.ClearPcRow(pc);
+  cx.components.listing.ClearPcRow(pc);
   // CogImage does not show a breakpoint planted just now, so only one that
   // was already in the chip is stepped off first, and the code steps off
   // Run to Cursor's row so as to stop when it comes back there.
@@ -308,14 +308,14 @@ void StepOver(Context& cx) {
 void Stop(Context& cx) {
   DebugState& st = cx.st;
   if (st.PortOpen()) SendRawByte(cx, kernel::kRawStop);
-  cx.parts.listing.ClearPcRow(CogAddress(st.CurrentPc));
+  cx.components.listing.ClearPcRow(CogAddress(st.CurrentPc));
   st.RunState = kIdle;
   st.SingleStepFlag = false;
   Send(cx, kernel::kStopCode, 0);
-  cx.parts.listing.HighlightPcRow(kUserCodeStart);
+  cx.components.listing.HighlightPcRow(kUserCodeStart);
   cx.clock.SleepMs(kRawByteSettleMs);
   CogDump(cx);
-  cx.parts.listing.RefreshCodeColumn();
+  cx.components.listing.RefreshCodeColumn();
   // The kernel restarts the code from the hub, so what the cog now holds is
   // the code without breakpoints.
   st.CleanImage = st.CogImage;

@@ -176,7 +176,7 @@ TEST(InfoRequest, ShowsTheHubAddressAndLeavesTheListingAlone) {
   EXPECT_EQ(p.ui.status[0], "@$18 in MainRAM");
   EXPECT_EQ(p.st().InfoWord, 0x18u);
   EXPECT_EQ(p.st().CurrentPc, 0);
-  EXPECT_TRUE(p.parts.calls.empty());
+  EXPECT_TRUE(p.components.calls.empty());
   EXPECT_EQ(p.clock.SleptMs(), 0) << "the reply was there at once";
 }
 
@@ -240,7 +240,7 @@ TEST(OpenPort, FailureNamesWhatTheOpenerTried) {
     std::string OpenProblem() override { return "no COM20 in /home/me, and /dev/ttyUSB19 does not exist"; }
   } ports;
   TestProgram p;
-  Context cx{p.st(), p.ui, p.clock, ports, p.menu, p.parts};
+  Context cx{p.st(), p.ui, p.clock, ports, p.menu, p.components};
   p.st().ComNr = 20;
   OpenPort(cx);
   EXPECT_EQ(p.ui.status[1].rfind("COM20: no COM20 in /home/me, and /dev/ttyUSB19 does not exist; ", 0), 0u)

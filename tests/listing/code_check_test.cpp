@@ -229,9 +229,9 @@ TEST(CodeCheck, DifferingTextSaysHowManyAndWhatToDo) {
 TEST(CodeCheck, ALoadOfARefusedSourceShowsItsFirstMessageAndListsThemAll) {
   testing::TestProgram p;
   Listing listing;
-  testing::RecordingParts parts;
-  Context cx{p.st(), p.ui, p.clock, p.ports, p.menu, parts};
-  parts.WireListing(cx, listing);
+  testing::RecordingComponents components;
+  Context cx{p.st(), p.ui, p.clock, p.ports, p.menu, components};
+  components.WireListing(cx, listing);
   std::vector<std::string> lines = {"DAT"};
   lines.insert(lines.end(), kKernelLongs.begin(), kKernelLongs.end());
   lines.emplace_back("start         add     count, #600");
