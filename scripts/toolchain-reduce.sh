@@ -57,8 +57,10 @@ if [ ! -x "$oracle" ]; then
   exit 2
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "${OWLET_JOBS:-6}" --target owlet-build >/dev/null
+# Reductions may run side by side: one builds at a time.
+mkdir -p "$build"
+flock "$build/.reduce.lock" sh -c 'cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+  cmake --build "$2" -j "$3" --target owlet-build >/dev/null' _ "$root" "$build" "${OWLET_JOBS:-6}"
 owlet=$(find "$build" -type f -name owlet-build -perm -u+x -print -quit)
 
 [ ! -e "$out" ] || { echo "$me: $out is there already: name another with -o" >&2; exit 2; }
@@ -92,29 +94,39 @@ for f in *.spin; do
   fi
 done
 
-# Leaves out chunks of FILE's lines, halving the chunk down to one line,
-# while the verdict stays; then once more line by line until nothing goes.
+# Leaves out runs of FILE's lines while the verdict stays: runs of half the
+# file, then of halves of that, down to one line, each run where the last
+# ended; then runs of four lines down to one from every line (a statement
+# and the lines of its block go together), until nothing more goes.
 reduce_file() {
-  local f=$1 chunk i changed
+  local f=$1 chunk i step changed=1
   local -a lines rest
   mapfile -t lines <"$f"
+  try() {
+    rest=("${lines[@]:0:$1}" "${lines[@]:$1+$2}")
+    if [ ${#rest[@]} -eq 0 ]; then : >"$f"; else printf '%s\n' "${rest[@]}" >"$f"; fi
+    if [ "$(verdict)" = "$wanted" ]; then
+      lines=("${rest[@]}")
+      return 0
+    fi
+    return 1
+  }
   chunk=$(((${#lines[@]} + 1) / 2))
   while [ "$chunk" -ge 1 ]; do
     i=0
-    changed=0
-    while [ "$i" -lt ${#lines[@]} ]; do
-      rest=("${lines[@]:0:i}" "${lines[@]:i+chunk}")
-      if [ ${#rest[@]} -eq 0 ]; then : >"$f"; else printf '%s\n' "${rest[@]}" >"$f"; fi
-      if [ "$(verdict)" = "$wanted" ]; then
-        lines=("${rest[@]}")
-        changed=1
-      else
-        i=$((i + chunk))
-      fi
-    done
-    if [ ${#lines[@]} -eq 0 ]; then : >"$f"; else printf '%s\n' "${lines[@]}" >"$f"; fi
-    [ "$chunk" -eq 1 ] && [ "$changed" -eq 1 ] || chunk=$((chunk / 2))
+    while [ "$i" -lt ${#lines[@]} ]; do try "$i" "$chunk" || i=$((i + chunk)); done
+    chunk=$((chunk / 2))
   done
+  while [ "$changed" -eq 1 ]; do
+    changed=0
+    for step in 4 3 2 1; do
+      i=0
+      while [ "$i" -lt ${#lines[@]} ]; do
+        if try "$i" "$step"; then changed=1; else i=$((i + 1)); fi
+      done
+    done
+  done
+  if [ ${#lines[@]} -eq 0 ]; then : >"$f"; else printf '%s\n' "${lines[@]}" >"$f"; fi
 }
 
 for f in *.spin; do reduce_file "$f"; done
