@@ -3,9 +3,7 @@
 // packet change the debugged cog.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "tests/kernel/kernel_board.h"
 
@@ -83,7 +81,7 @@ TEST(KernelLine, NoiseLeavesTheCodeAlone) {
 }
 
 // The receiver at the clocks the kernel allows, while the code runs (the
-// monitor looks at the line a quarter of a bit apart) and at home (it waits
+// monitor looks at the line between its other work) and at home (it waits
 // for the start bit): a p packet that starts at any moment of those looks is
 // taken whole, and the answers come within the debugger's pauses.
 TEST(KernelLine, TakesEveryByteAtTheClocksTheKernelAllows) {
@@ -96,16 +94,9 @@ TEST(KernelLine, TakesEveryByteAtTheClocksTheKernelAllows) {
       {"_clkmode = xtal1 + pll16x\n  _xinfreq = 5_000_000", 80'000'000},
       {"_clkmode = xtal2 + pll16x\n  _xinfreq = 6_250_000", 100'000'000},
   };
-  const std::string stub = [] {
-    std::ifstream in(std::string(OWLET_KERNEL) + "/owlet_stub.spin");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }();
   for (const Clock& c : clocks) {
     SCOPED_TRACE(c.hz);
-    const std::string code = "start mov dira, #1\nloop jmp #loop\n";
-    KernelBoard k(SourceText{std::string("CON\n  ") + c.con + "\n" + stub.substr(stub.find("\nDAT\n")) + code});
+    KernelBoard k(SourceText{StubbedSource(c.con, "start mov dira, #1\nloop jmp #loop\n")});
     ASSERT_EQ(k.ChipRef().ClockHz(), c.hz);
     const uint64_t bit = static_cast<uint64_t>(c.hz / 115'200);
     for (uint64_t phase = 0; phase < bit / 2; phase += bit / 24) {
@@ -123,6 +114,72 @@ TEST(KernelLine, TakesEveryByteAtTheClocksTheKernelAllows) {
     EXPECT_LT(dump.lastMs, 215);
     EXPECT_EQ(LongAt(dump.bytes, 4 * 12), 0xA0FFEC01u);  // mov dira, #1
   }
+}
+
+// A line held low (a break, as when a board is plugged in) or a short low
+// pulse (a glitch), then a packet a little later: the receiver is ready for
+// its start bit whenever it comes.
+TEST(KernelLine, TheNextPacketAfterABreakOrAGlitchIsAnswered) {
+  struct Disturbance {
+    const char* what;
+    double lowUs;
+  };
+  const Disturbance disturbances[] = {
+      {"a break of 20 ms", 20'000},
+      {"a break of one frame", 87},
+      {"a glitch of a microsecond", 1},
+      {"a glitch of half a bit", 4.3},
+      {"a glitch of two bits", 17.4},
+  };
+  const std::vector<uint8_t> info = {0x18, 0, 0, 0};
+  for (const Disturbance& d : disturbances) {
+    SCOPED_TRACE(d.what);
+    KernelBoard k("classes.spin", 0x7000);
+    const uint64_t low = k.MsClocks(d.lowUs / 1000);
+    int answered = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+      // The line comes up at a different moment of the monitor's loop each
+      // time, and the packet follows from 0.2 ms to about 5 ms later.
+      const auto odd = static_cast<uint64_t>(37 * trial);
+      k.BoardRef().RunFor(k.MsClocks(1) + odd);
+      k.HoldLow(low + odd);
+      k.BoardRef().RunFor(low + odd + k.MsClocks(0.2 + 0.12 * trial));
+      k.Command('i', 0);
+      if (k.Await(4, 50).bytes == info) ++answered;
+    }
+    EXPECT_EQ(answered, 40);
+  }
+}
+
+// A packet cut short, then another 5 ms later: the second is carried out
+// alone, and the first one's bytes never make a command with it. Bytes of
+// one packet a little apart are still one packet.
+TEST(KernelLine, ACutPacketIsDroppedAndTheNextTakenAlone) {
+  const std::vector<uint8_t> cuts[] = {
+      {0x05},
+      {0x05, Letter('r')},
+      {0x05, Letter('r'), 0x05},  // with i's start: r at $0105
+  };
+  for (const std::vector<uint8_t>& cut : cuts) {
+    SCOPED_TRACE(testing::PrintToString(cut));
+    KernelBoard k("classes.spin", 0x7000);
+    k.Send(cut);
+    k.BoardRef().RunFor(k.MsClocks(5));
+    k.Command('i', 0);
+    const Reply info = k.Collect(50);
+    EXPECT_EQ(info.bytes, (std::vector<uint8_t>{0x18, 0, 0, 0})) << "the info alone, no break report";
+    EXPECT_LE(k.Debugged().Pc(), 7u) << "nothing ran: the cog waits in the stub";
+    EXPECT_EQ(k.Dump().size(), 512u) << "and the kernel listens";
+  }
+  KernelBoard k("classes.spin", 0x7000);
+  for (uint8_t b : {uint8_t{0x05}, Letter('s'), uint8_t{12}, uint8_t{0}}) {
+    k.Send({b});
+    k.BoardRef().RunFor(k.MsClocks(0.1));
+  }
+  const Reply step = k.Await(4, 50);
+  ASSERT_EQ(step.bytes.size(), 4u) << "a step whose bytes came 0.1 ms apart";
+  EXPECT_EQ(Decode(step.bytes[2] | step.bytes[3] << 8).address, 8u);
+  EXPECT_EQ(k.Dump()[27], 6u) << "add a, #1 from 5";
 }
 
 }  // namespace
