@@ -23,7 +23,7 @@ uint64_t ClocksIn(int64_t us, int64_t hz) {
 
 }  // namespace
 
-Board::Board(Chip& chip, ProgramImage image, const BoardOptions& options)
+Board::Board(Chip& chip, image::ProgramImage image, const BoardOptions& options)
     : chip_(chip), image_(std::move(image)), options_(options), uart_(chip, options.baud) {
   Boot();
 }
@@ -56,7 +56,7 @@ void Board::RunUntil(uint64_t elapsed) {
   }
 }
 
-void Board::Load(ProgramImage image) {
+void Board::Load(image::ProgramImage image) {
   image_ = std::move(image);
   Boot();
 }

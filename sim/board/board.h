@@ -10,8 +10,8 @@
 
 #include "sim/board/uart_device.h"
 #include "sim/chip/chip.h"
-#include "sim/chip/serial_end.h"
-#include "sim/image/program_image.h"
+#include "sim/board/serial_end.h"
+#include "toolchain/image/program_image.h"
 
 namespace owlet::sim {
 
@@ -24,7 +24,7 @@ struct BoardOptions {
 class Board : public SerialEnd {
 public:
   // Boots the image on the chip.
-  Board(Chip& chip, ProgramImage image, const BoardOptions& options);
+  Board(Chip& chip, image::ProgramImage image, const BoardOptions& options);
 
   // The PC's side of the line: bytes into P31 from the chip's current
   // clock on, the chip run up to a wall-clock time, and what P30 has sent.
@@ -35,7 +35,7 @@ public:
 
   // Boots another image, as a download into the chip does; the clock goes
   // on counting.
-  void Load(ProgramImage image);
+  void Load(image::ProgramImage image);
   // Runs the chip for that many clocks, unpaced.
   void RunFor(uint64_t clocks);
   // Clocks since the first boot, reboots included.
@@ -50,7 +50,7 @@ private:
   void Anchor(int64_t nowUs);
 
   Chip& chip_;
-  ProgramImage image_;
+  image::ProgramImage image_;
   BoardOptions options_;
   UartDevice uart_;
   uint64_t clocksBefore_ = 0;  // the clocks of the runs before the last reboot

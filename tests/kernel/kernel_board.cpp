@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "sim/image/debug_image.h"
-#include "sim/image/program_image.h"
-#include "sim/pasm/pasm.h"
-#include "sim/spin/spin.h"
+#include "toolchain/image/program_image.h"
+#include "toolchain/kernel_image/debug_image.h"
+#include "toolchain/pasm/pasm.h"
+#include "toolchain/spin/spin.h"
 
 namespace owlet::sim::test {
 
@@ -64,7 +64,7 @@ KernelBoard::KernelBoard(const SourceText& source, uint32_t par, uint32_t baud) 
   const pasm::Program program = pasm::Assemble(source.text);
   EXPECT_TRUE(program.ok()) << pasm::FormatErrors(program, "source");
   std::string error;
-  std::optional<std::vector<uint8_t>> image = BuildDebugImage(program, par, error);
+  std::optional<std::vector<uint8_t>> image = image::BuildDebugImage(program, par, error);
   EXPECT_TRUE(image) << error;
   codeAddress_ = 0x18 + program.firstOrgOffset;
   Boot(image.value_or(std::vector<uint8_t>{}), baud);
@@ -86,11 +86,11 @@ KernelBoard::~KernelBoard() = default;
 
 void KernelBoard::Boot(const std::vector<uint8_t>& image, uint32_t baud) {
   std::string error;
-  std::optional<ProgramImage> checked = CheckProgramImage(image, ImageKind::kBinary, error);
+  std::optional<image::ProgramImage> checked = image::CheckProgramImage(image, image::ImageKind::kBinary, error);
   EXPECT_TRUE(checked) << error;
   BoardOptions options;
   options.baud = baud;
-  board_ = std::make_unique<Board>(chip_, checked.value_or(ProgramImage{}), options);
+  board_ = std::make_unique<Board>(chip_, checked.value_or(image::ProgramImage{}), options);
   // The interpreter starts, runs the launcher; the monitor starts the cog.
   board_->RunFor(MsClocks(2));
 }
