@@ -182,5 +182,45 @@ TEST(KernelLine, ACutPacketIsDroppedAndTheNextTakenAlone) {
   EXPECT_EQ(k.Dump()[27], 6u) << "add a, #1 from 5";
 }
 
+// A dump asked for and more commands after it in one write: the monitor
+// holds what comes while it dumps and carries it out afterwards. A burst
+// larger than its buffer is refused from where the buffer ran full, with
+// a report, and the monitor listens again once the line has been quiet.
+TEST(KernelLine, ABurstWhileBusyIsCarriedOutOrRefusedVisibly) {
+  struct Burst {
+    int writes;
+    bool refused;
+  };
+  for (const Burst& burst : {Burst{6, false}, Burst{200, true}}) {
+    SCOPED_TRACE(burst.writes);
+    KernelBoard k("classes.spin", 0x7000);
+    const std::vector<uint32_t> before = k.Dump();
+    ASSERT_EQ(before.size(), 512u);
+    std::vector<uint8_t> bytes = {0x05, Letter('d'), 0, 0};
+    for (int i = 0; i < burst.writes; ++i) {
+      const auto value = static_cast<uint32_t>(0x1234'0000 + i);
+      for (const auto& [letter, field] : {std::pair{'l', value & 0xFFFF}, {'h', value >> 16}, {'w', 40u + i}})
+        bytes.insert(bytes.end(), {0x05, Letter(letter), static_cast<uint8_t>(field), static_cast<uint8_t>(field >> 8)});
+    }
+    k.Send(bytes);
+    const Reply reply = k.Collect(400);
+    ASSERT_GE(reply.bytes.size(), 2048u) << "the dump";
+    const std::vector<uint8_t> after(reply.bytes.begin() + 2048, reply.bytes.end());
+    const std::vector<uint8_t> refusal = {0x06, 0x52, 0x00, 0x00};
+    EXPECT_EQ(after, burst.refused ? refusal : std::vector<uint8_t>{}) << "a refusal report, or nothing";
+    const std::vector<uint32_t> cog = k.Dump();
+    ASSERT_EQ(cog.size(), 512u) << "the kernel listens again";
+    int done = 0;
+    while (done < burst.writes && cog[40 + done] == 0x1234'0000u + done) ++done;
+    for (int i = done; i < burst.writes; ++i) EXPECT_EQ(cog[40 + i], before[40 + i]) << "a write after a refused one, " << i;
+    if (burst.refused) {
+      EXPECT_GE(done, 6);
+      EXPECT_LT(done, burst.writes);
+    } else {
+      EXPECT_EQ(done, burst.writes);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace owlet::sim::test
