@@ -106,7 +106,7 @@ void BeginStep(Context& cx, bool replaceWait) {
   } else {
     Send(cx, kernel::kStepAt, pc);
   }
-  cx.parts.listing.ClearPcRow(pc);
+  cx.components.listing.ClearPcRow(pc);
   st.RunState = kRunning;
   st.SingleStepFlag = true;
 }
@@ -118,19 +118,19 @@ void StepToRunOn(Context& cx) { BeginStep(cx, false); }
 void ShowBreak(Context& cx, uint32_t flags) {
   DebugState& st = cx.st;
   st.RunState = kIdle;
-  cx.parts.listing.HighlightPcRow(st.CurrentPc);
+  cx.components.listing.HighlightPcRow(st.CurrentPc);
   cx.ui.SetStatusText(0, BreakPositionText(st.CurrentPc, flags));
   cx.ui.SetStatusText(1, "Break");
-  if (cx.ui.IsOpen(WindowId::CogViewer)) cx.parts.viewers.RefreshCogViewer();
+  if (cx.ui.IsOpen(WindowId::CogViewer)) cx.components.viewers.RefreshCogViewer();
   if (cx.ui.IsOpen(WindowId::HubViewer)) {
-    cx.parts.viewers.RefreshHubViewer();
+    cx.components.viewers.RefreshHubViewer();
   }
   const int32_t row = st.LineMap[st.CurrentPc];
-  cx.parts.listing.EnsureRowVisible(row);
-  cx.parts.viewers.DrawPins(st.CogImage[kInaRegister]);
+  cx.components.listing.EnsureRowVisible(row);
+  cx.components.viewers.DrawPins(st.CogImage[kInaRegister]);
   // A watchpoint stops a step but only pauses a run. Its mark is the green
   // text, whatever the check box shows.
-  if (cx.parts.listing.FirstColumnTextColour(row) > 0 && !st.SingleStepFlag) {
+  if (cx.components.listing.FirstColumnTextColour(row) > 0 && !st.SingleStepFlag) {
     cx.ui.SetStatusText(1, "Watch..");
     // A Stop chosen during the pause is carried out, not lost: without it a
     // tight watched loop could hardly be stopped.
@@ -158,7 +158,7 @@ void HandleBreakReport(Context& cx, uint32_t word) {
     slot = 0;
   }
   CogDump(cx);
-  cx.parts.listing.RefreshCodeColumn();
+  cx.components.listing.RefreshCodeColumn();
   if (st.RunState == kStepThenRun) {
     // The step took the breakpoint under it out of the chip, and a branch
     // does not come back to it by itself: the marks are planted again
@@ -206,7 +206,7 @@ void HandlePinReport(Context& cx) {
   // Bytes that do not come in time count as 0.
   uint8_t levels[4] = {};
   ReadBytes(cx, levels, 4);
-  cx.parts.viewers.DrawPins(p8x32a::LittleEndianLong(levels));
+  cx.components.viewers.DrawPins(p8x32a::LittleEndianLong(levels));
 }
 
 }  // namespace
@@ -217,7 +217,7 @@ void SyncBreakpoints(Context& cx) {
   // The kernel's longs are never written.
   for (int32_t a = kUserCodeStart; a < count; ++a) {
     const bool planted = Planted(st, a);
-    if (TakesBreakpoint(st, a) && cx.parts.listing.RowChecked(st.LineMap[a])) {
+    if (TakesBreakpoint(st, a) && cx.components.listing.RowChecked(st.LineMap[a])) {
       // CogImage is left as it is: the next cog dump shows the planted long.
       if (!planted) Send(cx, kernel::kPlantBreakpoint, a);
     } else if (planted) {
@@ -232,9 +232,9 @@ void StepOnce(Context& cx) { BeginStep(cx, true); }
 void Run(Context& cx) {
   DebugState& st = cx.st;
   SyncBreakpoints(cx);
-  cx.parts.viewers.RefreshCogViewer();
+  cx.components.viewers.RefreshCogViewer();
   const int32_t pc = CogAddress(st.CurrentPc);
-  cx.parts.listing.ClearPcRow(pc);
+  cx.components.listing.ClearPcRow(pc);
   // CogImage does not show a breakpoint planted just now, so only one that
   // was already in the chip is stepped off first.
   if (Planted(st, pc)) {
@@ -274,14 +274,14 @@ void StepOver(Context& cx) {
 void Stop(Context& cx) {
   DebugState& st = cx.st;
   if (st.PortOpen()) SendRawByte(cx, kernel::kRawStop);
-  cx.parts.listing.ClearPcRow(CogAddress(st.CurrentPc));
+  cx.components.listing.ClearPcRow(CogAddress(st.CurrentPc));
   st.RunState = kIdle;
   st.SingleStepFlag = false;
   Send(cx, kernel::kStopCode, 0);
-  cx.parts.listing.HighlightPcRow(kUserCodeStart);
+  cx.components.listing.HighlightPcRow(kUserCodeStart);
   cx.clock.SleepMs(kRawByteSettleMs);
   CogDump(cx);
-  cx.parts.listing.RefreshCodeColumn();
+  cx.components.listing.RefreshCodeColumn();
   // The kernel restarts the code from the hub, so what the cog now holds is
   // the code without breakpoints.
   st.CleanImage = st.CogImage;

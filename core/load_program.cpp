@@ -31,12 +31,12 @@ void LoadProgram(Context& cx) {
   const bool dumpedBefore = cx.st.CogImage[0] != 0;
   CogDump(cx);
   TakeCleanImage(cx.st, dumpedBefore);
-  cx.parts.listing.ScanSource(cx.st.SourcePath, cx.parts.ide.WindowTitle(cx.st.IdeWindow));
-  if (cx.st.CogImage[0] == 0) cx.parts.listing.SetFirstColumnBackgrounds(kColourLightRed);
+  cx.components.listing.ScanSource(cx.st.SourcePath, cx.components.ide.WindowTitle(cx.st.IdeWindow));
+  if (cx.st.CogImage[0] == 0) cx.components.listing.SetFirstColumnBackgrounds(kColourLightRed);
   // The kernel starts the code at its first address, whether or not the
   // info long came.
   if (InfoRequest(cx)) {
-    cx.parts.listing.HighlightPcRow(kUserCodeStart);
+    cx.components.listing.HighlightPcRow(kUserCodeStart);
     cx.st.CurrentPc = kUserCodeStart;
   }
 }

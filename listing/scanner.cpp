@@ -250,7 +250,7 @@ void ScanSource(Context& cx, Listing& listing, const std::string& path, const st
   if (report.resWarningRow >= 0) {
     EnsureRowVisible(cx, listing, report.resWarningRow);
     // The viewer's labels come from the rows just made.
-    cx.parts.viewers.RefreshCogViewer();
+    cx.components.viewers.RefreshCogViewer();
   }
   listing.Changed.Announce();
 }

@@ -174,7 +174,7 @@ TEST(InfoRequest, ShowsTheHubAddressAndLeavesTheListingAlone) {
   EXPECT_EQ(p.ui.status[0], "@$18 in MainRAM");
   EXPECT_EQ(p.st().InfoWord, 0x18u);
   EXPECT_EQ(p.st().CurrentPc, 0);
-  EXPECT_TRUE(p.parts.calls.empty());
+  EXPECT_TRUE(p.components.calls.empty());
   EXPECT_EQ(p.clock.SleptMs(), 0) << "the reply was there at once";
 }
 

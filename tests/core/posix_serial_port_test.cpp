@@ -13,7 +13,7 @@
 
 #include "core/kernel_link.h"
 #include "core/posix/posix_clock.h"
-#include "tests/support/recording_parts.h"
+#include "tests/support/recording_components.h"
 #include "tests/support/recording_ui_host.h"
 
 namespace owlet {
@@ -212,13 +212,13 @@ TEST(PosixSerialPort, TheKernelLinkReportsNoDataWhenTheDeviceVanishes) {
   PosixClock clock;
   testing::RecordingUiHost ui(clock);
   MenuModel menu;
-  testing::RecordingParts parts;
+  testing::RecordingComponents components;
   struct OneDevice : SerialPortOpener {
     std::string path;
     std::unique_ptr<SerialPort> Open(int) override { return PosixSerialPort::Open(path); }
   } ports;
   ports.path = pty.slave;
-  Context cx{*state, ui, clock, ports, menu, parts};
+  Context cx{*state, ui, clock, ports, menu, components};
   OpenPort(cx);
   ASSERT_TRUE(state->PortOpen());
   pty.CloseMaster();

@@ -15,22 +15,22 @@ std::string Hex(uint32_t value, int digits) {
 
 namespace {
 
-std::string Versus(const char* what, uint32_t verilog, uint32_t engine, int digits = 8) {
-  return std::string(what) + ": Verilog " + Hex(verilog, digits) + ", engine " + Hex(engine, digits);
+std::string Versus(const char* what, uint32_t verilog, uint32_t sim, int digits = 8) {
+  return std::string(what) + ": Verilog " + Hex(verilog, digits) + ", virtual chip " + Hex(sim, digits);
 }
 
 }  // namespace
 
 ChipPair::ChipPair(const RomImage& rom, const CosimProgram& program, std::optional<int64_t> lineXinHz)
-    : verilog(rom), engine(rom) {
+    : verilog(rom), sim(rom) {
   verilog.SetExternalPins(program.external);
-  engine.SetExternalPins(program.external);
+  sim.SetExternalPins(program.external);
   verilog.PowerUp(program.hub);
-  engine.PowerUp(program.hub);
+  sim.PowerUp(program.hub);
   if (lineXinHz) {
     verilogLine_ = std::make_unique<SerialInput>(verilog, *lineXinHz);
-    engine.Engine().SetXinHz(*lineXinHz);
-    engineLine_ = std::make_unique<sim::UartDevice>(engine.Engine(), sim::kDefaultBaud);
+    sim.Chip().SetXinHz(*lineXinHz);
+    simLine_ = std::make_unique<sim::UartDevice>(sim.Chip(), sim::kDefaultBaud);
   }
   initial = verilog.Pins();
   last_ = initial;
@@ -42,7 +42,7 @@ void ChipPair::Send(uint64_t clock, std::vector<uint8_t> bytes) {
   if (!verilogLine_) throw std::logic_error("bytes sent on a serial line that is not wired");
   if (clock < verilog.Clock()) throw std::logic_error("bytes sent into the Verilog's past");
   verilogLine_->Send(bytes, clock);
-  engineLine_->Send(bytes, clock);
+  simLine_->Send(bytes, clock);
   verilogLine_->Drive();
   Record();
   sent_.push_back({clock, std::move(bytes)});
@@ -62,12 +62,12 @@ void ChipPair::StepVerilog() {
 }
 
 void ChipPair::RunEngine(uint64_t clock) {
-  engine.RunUntil(clock);
-  if (engineLine_ && engine.Clock() != engine.Engine().Clock())
-    throw std::logic_error("the engine rebooted: the serial line does not follow a reboot");
+  sim.RunUntil(clock);
+  if (simLine_ && sim.Clock() != sim.Chip().Clock())
+    throw std::logic_error("the virtual chip rebooted: the serial line does not follow a reboot");
 }
 
-std::optional<std::string> StateDifference(const VerilogChip& v, const EngineChip& e) {
+std::optional<std::string> StateDifference(const VerilogChip& v, const SimChip& e) {
   if (v.Pins() != e.Pins()) return Versus("pin levels", v.Pins(), e.Pins());
   if (v.PinDir() != e.PinDir()) return Versus("pin directions", v.PinDir(), e.PinDir());
   if (v.PinOut() != e.PinOut()) return Versus("pin outputs", v.PinOut(), e.PinOut());
@@ -89,7 +89,7 @@ CogRams CogRamsOf(const VerilogChip& v) {
   return rams;
 }
 
-std::optional<std::string> CogRamDifference(const VerilogChip& v, const EngineChip& e, const CogRams& before) {
+std::optional<std::string> CogRamDifference(const VerilogChip& v, const SimChip& e, const CogRams& before) {
   CogRams now = CogRamsOf(v);
   for (int cog = 0; cog < kCogs; ++cog) {
     if (!(v.LoadedCogs() >> cog & 1) || now[static_cast<size_t>(cog)] != before[static_cast<size_t>(cog)]) continue;
@@ -136,14 +136,14 @@ void Differ(CosimResult& result, uint64_t clock, std::string what) {
 }
 
 bool CompareEveryClock(ChipPair& chips, uint64_t until, CosimResult& result) {
-  if (auto d = StateDifference(chips.verilog, chips.engine)) {
+  if (auto d = StateDifference(chips.verilog, chips.sim)) {
     Differ(result, chips.verilog.Clock(), *d);
     return false;
   }
   while (chips.verilog.Clock() < until) {
     chips.StepVerilog();
     chips.RunEngine(chips.verilog.Clock());
-    if (auto d = StateDifference(chips.verilog, chips.engine)) {
+    if (auto d = StateDifference(chips.verilog, chips.sim)) {
       Differ(result, chips.verilog.Clock(), *d);
       return false;
     }

@@ -44,8 +44,8 @@ CosimResult Cosimulate(const CosimProgram& program, Granularity granularity, uin
       }
       chips.RunEngine(at);
       uint64_t clock = at;
-      if (PinChangeDifference(chips.changes, chips.engine.PinChanges(), clock) ||
-          StateDifference(chips.verilog, chips.engine))
+      if (PinChangeDifference(chips.changes, chips.sim.PinChanges(), clock) ||
+          StateDifference(chips.verilog, chips.sim))
         suspect = at;
     }
     if (suspect) {
@@ -57,17 +57,17 @@ CosimResult Cosimulate(const CosimProgram& program, Granularity granularity, uin
   }
   result.pinChanges = chips.changes.size();
   if (result.agree) {
-    if (auto d = CogRamDifference(chips.verilog, chips.engine, settled)) Differ(result, program.clocks, *d);
+    if (auto d = CogRamDifference(chips.verilog, chips.sim, settled)) Differ(result, program.clocks, *d);
   }
   if (program.serialClockHz > 0) {
     result.serial = DecodeSerial(chips.changes, chips.initial, kSerialPin, program.serialClockHz,
                                  chips.verilog.Clock());
-    std::vector<uint8_t> engineSerial = DecodeSerial(chips.engine.PinChanges(), chips.initial, kSerialPin,
+    std::vector<uint8_t> simSerial = DecodeSerial(chips.sim.PinChanges(), chips.initial, kSerialPin,
                                                      program.serialClockHz, chips.verilog.Clock());
-    if (result.agree && engineSerial != result.serial)
+    if (result.agree && simSerial != result.serial)
       Differ(result, program.clocks,
              "P30 sent " + std::to_string(result.serial.size()) + " bytes in the Verilog, " +
-                 std::to_string(engineSerial.size()) + " in the engine, not the same");
+                 std::to_string(simSerial.size()) + " in the virtual chip, not the same");
   }
   return result;
 }

@@ -93,9 +93,9 @@ std::unique_ptr<SerialPort> LoggingOpener::Open(int comNr) {
   return std::make_unique<LoggedPort>(std::move(port), log_);
 }
 
-void LoggingParts::ScanSource(const std::string& path, const std::string& ideTitle) {
+void LoggingComponents::ScanSource(const std::string& path, const std::string& ideTitle) {
   log_.Add("ScanSource " + path);
-  RecordingParts::ScanSource(path, ideTitle);
+  RecordingComponents::ScanSource(path, ideTitle);
 }
 
 BridgeTest::BridgeTest() {

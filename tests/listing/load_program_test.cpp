@@ -12,17 +12,17 @@
 namespace owlet {
 namespace {
 
-using testing::RecordingParts;
+using testing::RecordingComponents;
 using testing::TestProgram;
 
 struct Loader {
   TestProgram p;
   Listing listing;
-  RecordingParts parts;
-  Context cx{p.st(), p.ui, p.clock, p.ports, p.menu, parts};
+  RecordingComponents components;
+  Context cx{p.st(), p.ui, p.clock, p.ports, p.menu, components};
 
   Loader() {
-    parts.WireListing(cx, listing);
+    components.WireListing(cx, listing);
     p.st().SourcePath = std::string(OWLET_FIXTURES) + "/listing/example1.spin";
     // Execution state that loading must leave alone.
     p.st().RunState = kRunning;
@@ -54,7 +54,7 @@ TEST(LoadProgram, WithThePortClosedOnlyScans) {
   l.p.ui.SetStatusText(0, "@$1234 in MainRAM");
   LoadProgram(l.cx);
   EXPECT_TRUE(l.p.line.sent.empty());
-  EXPECT_EQ(l.parts.calls, (std::vector<std::string>{"ScanSource " + l.p.st().SourcePath,
+  EXPECT_EQ(l.components.calls, (std::vector<std::string>{"ScanSource " + l.p.st().SourcePath,
                                                      "SetFirstColumnBackgrounds AEAFFF"}));
   ASSERT_EQ(l.listing.Rows.size(), 15u);
   for (const ListingRow& row : l.listing.Rows) EXPECT_EQ(row.Background[0], kColourLightRed);
@@ -94,7 +94,7 @@ TEST(LoadProgram, WithASilentKernelReportsItAndStillScansAndAsks) {
   EXPECT_EQ(l.p.line.Packets(), (std::vector<std::string>{"raw 01", "d 000", "i 000"}));
   ASSERT_EQ(l.p.ui.messageBoxes.size(), 1u);
   EXPECT_EQ(l.p.ui.messageBoxes[0].first, "Error");
-  EXPECT_EQ(l.parts.calls, (std::vector<std::string>{"ScanSource " + l.p.st().SourcePath,
+  EXPECT_EQ(l.components.calls, (std::vector<std::string>{"ScanSource " + l.p.st().SourcePath,
                                                      "SetFirstColumnBackgrounds AEAFFF",
                                                      "HighlightPcRow 12"}));
   EXPECT_EQ(l.listing.Rows[4].Background[0], kColourPcRow);

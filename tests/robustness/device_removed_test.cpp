@@ -66,7 +66,7 @@ TEST(DeviceRemoved, TicksOnARealPortReturnAtOnceAfterTheLineCloses) {
   TestProgram p;
   PosixClock clock;
   RecordingUiHost ui{clock};
-  Context cx{p.st(), ui, clock, p.ports, p.menu, p.parts};
+  Context cx{p.st(), ui, clock, p.ports, p.menu, p.components};
   p.st().PortHandle = PosixSerialPort::Open(chip.device);
   ASSERT_TRUE(p.st().PortOpen());
   Dispatch(cx, Event::MenuCommand(MenuId::Run));

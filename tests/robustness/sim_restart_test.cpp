@@ -22,7 +22,7 @@
 #include "core/posix/posix_clock.h"
 #include "core/posix/posix_serial_port.h"
 #include "core/program_flow.h"
-#include "tests/support/recording_parts.h"
+#include "tests/support/recording_components.h"
 #include "tests/support/recording_ui_host.h"
 
 namespace owlet::testing {
@@ -139,8 +139,8 @@ protected:
   RecordingUiHost ui{clock};
   WatchedOpener ports;
   MenuModel menu;
-  RecordingParts parts;
-  Context cx{st, ui, clock, ports, menu, parts};
+  RecordingComponents components;
+  Context cx{st, ui, clock, ports, menu, components};
 
 private:
   fs::path previous_;

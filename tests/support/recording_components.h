@@ -24,14 +24,14 @@ namespace owlet::testing {
 // The window's name as the recorders write it ("CogViewer").
 std::string WindowName(WindowId window);
 
-class RecordingParts : public ListingMarks,
+class RecordingComponents : public ListingMarks,
                        public Viewers,
                        public SettingsFile,
                        public IdeBridge,
                        public MainWindow {
 public:
-  RecordingParts();
-  ~RecordingParts() override;
+  RecordingComponents();
+  ~RecordingComponents() override;
 
   // The roles as the core's context holds them.
   operator Components() { return {*this, *this, *this, *this, *this, commands}; }
