@@ -430,6 +430,65 @@ TEST(Run, FromAPlantedBreakpointStepsFirstThenRunsOn) {
   EXPECT_EQ(r.CallsSince(callMark), Strings{"RefreshCodeColumn"});
 }
 
+// Run to Cursor plants its breakpoint with the checked rows' and runs; the
+// break takes it out again before the dump, so the dump shows the code.
+// The program counter at $10 and an instruction row at the address, each
+// holding kMov.
+void CursorRig(Rig& r, int32_t address, int32_t row) {
+  r.Cog(0x10, kMov);
+  r.Cog(address, kMov);
+  r.st().CleanImage = r.st().CogImage;
+  r.st().CurrentPc = 0x10;
+  r.st().AddrCount = 0x20;
+  r.st().InstructionMap[address] = true;
+  r.st().LineMap[address] = row;
+}
+
+TEST(RunToCursor, PlantsATemporaryBreakpointAndTakesItOutAtTheBreak) {
+  Rig r;
+  CursorRig(r, 0x14, 7);
+  RunToCursor(r.p.cx, 0x14);
+  EXPECT_EQ(r.p.line.Packets(), (Strings{"b 014", "r 010"}));
+  EXPECT_EQ(r.st().CursorBreak, 0x14);
+  EXPECT_EQ(r.p.ui.status[1], "Run..");
+
+  const size_t mark = r.Mark();
+  r.chip[0x14] = BREAK_INSTRUCTION;
+  r.Poll(BreakReport(0x15, 0, 0));
+  EXPECT_EQ(r.PacketsSince(mark), (Strings{"l 601F", "h A0FC", "w 014", "d 000"}));
+  EXPECT_EQ(r.st().CurrentPc, 0x14);
+  EXPECT_EQ(r.st().CursorBreak, 0);
+  EXPECT_EQ(r.p.ui.status[1], "Break");
+}
+
+// On the current address the code steps off first and the breakpoint goes
+// in with the run that follows, so the code stops when it comes back.
+TEST(RunToCursor, OnTheCurrentAddressStepsOffBeforePlanting) {
+  Rig r;
+  CursorRig(r, 0x10, 5);
+  RunToCursor(r.p.cx, 0x10);
+  EXPECT_EQ(r.p.line.Packets(), (Strings{"s 010"}));
+  EXPECT_EQ(r.st().RunState, kStepThenRun);
+  const size_t mark = r.Mark();
+  r.Poll(BreakReport(8, 0, 0));
+  EXPECT_EQ(r.PacketsSince(mark), (Strings{"d 000", "b 010", "r 011"}));
+  EXPECT_EQ(r.st().CursorBreak, 0x10);
+}
+
+// A breakpoint the user checked on the cursor's row stays after the break.
+TEST(RunToCursor, ACheckedRowThereKeepsItsBreakpoint) {
+  Rig r;
+  CursorRig(r, 0x14, 7);
+  r.p.components.checkedRows[7] = true;
+  RunToCursor(r.p.cx, 0x14);
+  EXPECT_EQ(r.p.line.Packets(), (Strings{"b 014", "r 010"}));
+  const size_t mark = r.Mark();
+  r.chip[0x14] = BREAK_INSTRUCTION;
+  r.Poll(BreakReport(0x15, 0, 0));
+  EXPECT_EQ(r.PacketsSince(mark), (Strings{"d 000"}));
+  EXPECT_EQ(r.st().CursorBreak, 0);
+}
+
 // A watchpoint: checked and green at address $20, planted in the chip.
 void SetUpWatchpoint(Rig& r) {
   r.st().AddrCount = 0x21;

@@ -73,7 +73,8 @@ std::string FakeDesktop::ClipboardText() {
 }
 
 void LoggingUiHost::MessageBox(const std::string& title, const std::string& text) {
-  log_.Add("MessageBox " + title + " / " + text);
+  // The box's first line: the line after it says what was tried.
+  log_.Add("MessageBox " + title + " / " + text.substr(0, text.find('\n')));
   RecordingUiHost::MessageBox(title, text);
 }
 

@@ -95,7 +95,8 @@ TEST_F(ScriptedNoise, WhileRunningTheStateStaysInRangeAndRunStateMovesOnlyAsAllo
   const auto& shown = p.ui.statusHistory[1];
   EXPECT_NE(std::find(shown.begin(), shown.end(), "Break"), shown.end());
   EXPECT_NE(std::find(shown.begin(), shown.end(), "Watch.."), shown.end());
-  EXPECT_NE(std::find(shown.begin(), shown.end(), "propeller does not respond"), shown.end());
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                          [](const std::string& s) { return s.rfind("propeller does not respond", 0) == 0; }));
   EXPECT_TRUE(std::any_of(p.components.calls.begin(), p.components.calls.end(),
                           [](const std::string& c) { return c.rfind("DrawPins", 0) == 0; }));
 }
@@ -157,7 +158,7 @@ TEST(PtyNoise, RandomBytesOnARealLineNeitherCrashNorLeaveTheRange) {
   Dispatch(cx, Event::MenuCommand(MenuId::Stop));
   const auto& shown = ui.statusHistory[1];
   ASSERT_GE(shown.size(), 2u);
-  EXPECT_EQ(shown[shown.size() - 2], "propeller does not respond") << "noise is no cog dump";
+  EXPECT_EQ(shown[shown.size() - 2].rfind("propeller does not respond", 0), 0u) << "noise is no cog dump";
   for (int i = 0; i < 300 && !::testing::Test::HasFailure(); ++i) {
     tick(true);
     ASSERT_EQ(p.st().RunState, kIdle);

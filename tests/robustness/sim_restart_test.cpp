@@ -127,9 +127,10 @@ protected:
   }
 
   void Command(MenuId item) { Dispatch(cx, Event::MenuCommand(item)); }
+  // A status text that begins with text was shown.
   bool Said(const std::string& text) const {
     const auto& shown = ui.statusHistory[1];
-    return std::find(shown.begin(), shown.end(), text) != shown.end();
+    return std::any_of(shown.begin(), shown.end(), [&](const std::string& s) { return s.rfind(text, 0) == 0; });
   }
 
   std::string Source() const { return (folder_ / "counter.spin").string(); }

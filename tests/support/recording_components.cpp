@@ -91,6 +91,11 @@ void RecordingComponents::RefreshCodeColumn() {
   if (listing_) listing_->RefreshCodeColumn();
 }
 
+void RecordingComponents::CheckCodes() {
+  calls.push_back("CheckCodes");
+  if (listing_) listing_->CheckCodes();
+}
+
 bool RecordingComponents::RowChecked(int32_t row) {
   if (listing_) return listing_->RowChecked(row);
   auto it = checkedRows.find(row);

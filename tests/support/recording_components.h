@@ -54,6 +54,7 @@ public:
   void ClearPcRow(int32_t address) override;
   void EnsureRowVisible(int32_t row) override;
   void RefreshCodeColumn() override;
+  void CheckCodes() override;
   bool RowChecked(int32_t row) override;
   uint32_t FirstColumnTextColour(int32_t row) override;
 

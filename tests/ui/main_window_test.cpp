@@ -52,6 +52,7 @@ TEST(MainWindow, FinishMenusRelabelsAppendsAndRegistersTheShortcuts) {
       {MenuId::SaveSettings, "&SaveSettings"},
       {MenuId::Quit, "&Quit"},
       {MenuId::Run, "&Run\tF5"},
+      {MenuId::RunToCursor, "Run to Cursor\tF4"},
       {MenuId::Stop, "Sto&p\tF6"},
       {MenuId::Step, "&Step\tF8"},
       {MenuId::StepOver, "Step &over\tF7"},
@@ -102,20 +103,20 @@ TEST(MenuTable, MenusItemsSeparatorsAndTheFontSizeSubMenuInOrder) {
   EXPECT_EQ(shape,
             "&File: &Get Asm Code Upload Code Open SourceFile - [&Font Size 10(v) 12(v) 14(v) ] &SaveSettings - "
             "&Quit\n"
-            "&Debug: &Run Sto&p &Step Step &over Set &Address - Toggle &Breakpoint Toggle &Watchpoint &Clear all "
+            "&Debug: &Run Run to Cursor Sto&p &Step Step &over Set &Address - Toggle &Breakpoint Toggle &Watchpoint &Clear all "
             "Breakpoints - COG RAM &Viewer &Main RAM Viewer &Pin Viewer Viewers always on &Top(v)\n"
             "&COM: &Com Port Com &Open/Close(v) - &Auto Mode(v)\n"
             "&Help: &Index &About &Website\n");
 }
 
-TEST(MenuTable, TheTenShortcuts) {
+TEST(MenuTable, TheElevenShortcuts) {
   std::string keys;
   for (const Shortcut& s : Shortcuts()) {
     keys += (s.shift ? "S+" : "") + std::to_string(s.virtualKey) + "=" + BuiltLabel(s.id) + " ";
   }
-  // F1, F2, F5, F6 and Pause, F7, F8, F9, Shift+F9, F11.
+  // F1, F2, F4, F5, F6 and Pause, F7, F8, F9, Shift+F9, F11.
   EXPECT_EQ(keys,
-            "112=&Index 113=&Get Asm Code 116=&Run 117=Sto&p 19=Sto&p 118=Step &over 119=&Step "
+            "112=&Index 113=&Get Asm Code 115=Run to Cursor 116=&Run 117=Sto&p 19=Sto&p 118=Step &over 119=&Step "
             "120=Toggle &Breakpoint S+120=Toggle &Watchpoint 122=Upload Code ");
 }
 
@@ -238,7 +239,13 @@ TEST_F(ManualTest, MissingEmptyOrFolderManualIsReported) {
     EXPECT_TRUE(p.ui.opened.empty());
     ASSERT_EQ(p.ui.messageBoxes.size(), 1u);
     EXPECT_EQ(p.ui.messageBoxes[0].first, "Error");
-    EXPECT_EQ(p.ui.messageBoxes[0].second, "OWLET User's Manual.pdf - not found!");
+    // The second line names the folder looked in and what to do; status
+    // field 1 says it too.
+    const std::string tried = "looked in " + std::filesystem::current_path().string() +
+                              ": start owlet in the folder that holds the manual (the build makes it in its"
+                              " build folder), or link it into this one";
+    EXPECT_EQ(p.ui.messageBoxes[0].second, "OWLET User's Manual.pdf - not found!\n" + tried);
+    EXPECT_EQ(p.ui.status[1], tried);
   }
 }
 
