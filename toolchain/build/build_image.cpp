@@ -59,7 +59,7 @@ BuildResult BuildProgram(std::string_view tool, const BuildRequest& request, con
                        " is a Spin program, which gives its cogs their PAR itself",
                    2);
   spin::Compiled compiled = spin::CompileProgram(top, FinderIn(request.libraries));
-  if (!compiled.ok()) return Refused(spin::FormatErrors(compiled.errors));
+  if (!compiled.ok()) return Refused(front::FormatDiagnostics(compiled.errors));
   return {std::move(compiled.binary), {}, 0};
 }
 
