@@ -20,7 +20,8 @@ usage: $me [-o OUT] DIR [TOP]
              (default: DIR.reduced); DIR is not changed
   -h, --help this text
 The reduced top object is printed at the end. UTF-16 files are read as
-Windows-1252 text first, when that keeps what OWLET does with them.
+Windows-1252 text first, and lines ended by a carriage return alone get a
+line feed, when that keeps what OWLET does with them.
 environment:
   OWLET_OPENSPIN   the reference compiler (default: ../shared/reference-compiler/openspin)
   OWLET_BUILD_DIR  the build folder (default: build in the checkout)
@@ -59,6 +60,7 @@ fi
 
 # Reductions may run side by side: one builds at a time.
 mkdir -p "$build"
+# shellcheck disable=SC2016
 flock "$build/.reduce.lock" sh -c 'cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
   cmake --build "$2" -j "$3" --target owlet-build >/dev/null' _ "$root" "$build" "${OWLET_JOBS:-6}"
 owlet=$(find "$build" -type f -name owlet-build -perm -u+x -print -quit)
@@ -86,13 +88,20 @@ case $wanted in
 esac
 echo "reducing: OWLET $wanted"
 
+# Lines are cut at line feeds: UTF-16 files become Windows-1252 text, and
+# lines that end in a carriage return alone get a line feed, where that
+# keeps the verdict.
 for f in *.spin; do
+  cp "$f" .original
   if [ "$(head -c 2 "$f" | od -An -tx1 | tr -d ' ')" = fffe ]; then
-    cp "$f" .utf16
-    iconv -f UTF-16 -t WINDOWS-1252//TRANSLIT .utf16 >"$f" 2>/dev/null || cp .utf16 "$f"
-    [ "$(verdict)" = "$wanted" ] || cp .utf16 "$f"
+    iconv -f UTF-16 -t WINDOWS-1252//TRANSLIT .original >"$f" 2>/dev/null || cp .original "$f"
   fi
+  if [ "$(tr -cd '\n' <"$f" | wc -c)" -eq 0 ] && [ "$(tr -cd '\r' <"$f" | wc -c)" -gt 0 ]; then
+    tr '\r' '\n' <"$f" >.lines && mv .lines "$f"
+  fi
+  [ "$(verdict)" = "$wanted" ] || cp .original "$f"
 done
+rm -f .original
 
 # Leaves out runs of FILE's lines while the verdict stays: runs of half the
 # file, then of halves of that, down to one line, each run where the last
@@ -136,6 +145,6 @@ for f in *.spin; do
   mv "$f" .unused
   [ "$(verdict)" = "$wanted" ] || mv .unused "$f"
 done
-rm -f .unused .utf16 .owlet.log
+rm -f .unused .owlet.log
 echo "== $out/$top (OWLET $wanted)"
 cat "$top"
