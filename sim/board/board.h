@@ -30,6 +30,7 @@ public:
   // clock on, the chip run up to a wall-clock time, and what P30 has sent.
   void Receive(const uint8_t* data, int n) override;
   void AdvanceTo(int64_t nowUs) override;
+  void AdvanceWithin(int64_t nowUs, const TimeLeft& timeLeft) override;
   int Available() override;
   int Take(uint8_t* buffer, int n) override;
 
@@ -45,7 +46,8 @@ public:
   void OnReboot(std::function<void()> listener) { onReboot_ = std::move(listener); }
 
 private:
-  void RunUntil(uint64_t elapsed);
+  // False when timeLeft ended the run first.
+  bool RunUntil(uint64_t elapsed, const TimeLeft& timeLeft);
   void Boot();
   void Anchor(int64_t nowUs);
 

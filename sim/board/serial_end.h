@@ -4,8 +4,13 @@
 // whole chip with its serial pins.
 
 #include <cstdint>
+#include <functional>
 
 namespace owlet::sim {
+
+// Asked by an end between two slices of its chip's work: whether the caller
+// still has time for another.
+using TimeLeft = std::function<bool()>;
 
 class SerialEnd {
 public:
@@ -14,6 +19,14 @@ public:
   virtual void Receive(const uint8_t* data, int n) = 0;
   // Runs up to the wall-clock time nowUs.
   virtual void AdvanceTo(int64_t nowUs) = 0;
+  // The same for a server in real time: the chip runs a slice (a fixed
+  // number of its clocks) at a time for as long as timeLeft() says yes, asked
+  // before each slice. When that ends before nowUs, the end falls behind the
+  // wall clock: the chip goes on from where it stopped, as a host too slow for
+  // the chip's clock makes it, while the line keeps the wall clock's time.
+  // So a call takes a bounded time whatever the chip's speed, and the line,
+  // a stop and the signals are served between calls.
+  virtual void AdvanceWithin(int64_t nowUs, const TimeLeft& /*timeLeft*/) { AdvanceTo(nowUs); }
   // The bytes that have come out by now, and taking up to n of them.
   virtual int Available() = 0;
   virtual int Take(uint8_t* buffer, int n) = 0;
