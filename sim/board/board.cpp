@@ -31,7 +31,11 @@ Board::Board(Chip& chip, image::ProgramImage image, const BoardOptions& options)
   Boot();
 }
 
-void Board::Receive(const uint8_t* data, int n) { uart_.Send({data, static_cast<size_t>(n)}); }
+void Board::Receive(const uint8_t* data, int n) {
+  uart_.Send({data, static_cast<size_t>(std::clamp(n, 0, Room()))});
+}
+
+int Board::Room() const { return std::max(0, kPortHoldsBytes - static_cast<int>(uart_.Queued())); }
 
 int Board::Available() { return uart_.Available(); }
 

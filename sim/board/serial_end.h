@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace owlet::sim {
 
@@ -17,6 +18,11 @@ public:
   virtual ~SerialEnd() = default;
   // Bytes from the debugger, arriving at the end's current time.
   virtual void Receive(const uint8_t* data, int n) = 0;
+  // How many more bytes Receive takes now. An end that holds what the host
+  // writes until the line has carried it holds no more than a real port's
+  // buffers do; its callers give it no more than this, so a writer waits as
+  // it would at a real port and nothing it writes is lost.
+  virtual int Room() const { return std::numeric_limits<int>::max(); }
   // Runs up to the wall-clock time nowUs.
   virtual void AdvanceTo(int64_t nowUs) = 0;
   // The same for a server in real time: the chip runs a slice (a fixed

@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace owlet::sim {
 
 namespace {
@@ -15,7 +17,10 @@ constexpr int64_t kRoundUs = 10'000;
 }  // namespace
 
 void PtyServer::ServeOnce(int timeoutMs) {
-  pollfd fds[2] = {{link_.MasterFd(), POLLIN, 0}, {link_.CloseWatchFd(), POLLIN, 0}};
+  // While the far end holds all it can, what the debugger writes stays in
+  // the pseudo-terminal, whose writer then waits.
+  pollfd fds[2] = {{link_.MasterFd(), 0, 0}, {link_.CloseWatchFd(), POLLIN, 0}};
+  if (end_.Room() > 0) fds[0].events |= POLLIN;
   if (!outbox_.empty()) fds[0].events |= POLLOUT;
   poll(fds, link_.CloseWatchFd() >= 0 ? 2 : 1, timeoutMs);
   const int64_t roundEndUs = clock_.NowUs() + kRoundUs;
@@ -29,7 +34,9 @@ void PtyServer::ServeOnce(int timeoutMs) {
 
 void PtyServer::ReadFromDebugger() {
   uint8_t buffer[4096];
-  ssize_t n = read(link_.MasterFd(), buffer, sizeof buffer);
+  const size_t room = static_cast<size_t>(std::max(0, end_.Room()));
+  if (room == 0) return;
+  ssize_t n = read(link_.MasterFd(), buffer, std::min(sizeof buffer, room));
   if (n > 0) end_.Receive(buffer, static_cast<int>(n));
 }
 
