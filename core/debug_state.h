@@ -9,16 +9,20 @@
 #include <string>
 
 #include "core/serial_port.h"
+#include "p8x32a/kernel_protocol.h"
+#include "p8x32a/memory.h"
+#include "p8x32a/registers.h"
 
 namespace owlet {
 
-constexpr int kCogLongs = 512;                   // cog addresses 0 to 511
-constexpr uint32_t BREAK_INSTRUCTION = 0x5CFC1200;  // JMPRET $009, #$000
-constexpr int kUserCodeStart = 12;               // cog addresses 0 to 11 hold the kernel
-constexpr int kParRegister = 496;
-constexpr int kInaRegister = 498;
-constexpr int kDiraRegister = 502;
-constexpr int kHubPageBytes = 512;
+// The chip's and the kernel's facts as the debugger's tables index them.
+using p8x32a::kCogLongs;  // cog addresses 0 to 511
+constexpr uint32_t BREAK_INSTRUCTION = p8x32a::kernel::kBreakInstruction;
+constexpr int kUserCodeStart = p8x32a::kernel::kUserStart;  // cog addresses 0 to 11 hold the kernel
+constexpr int kParRegister = p8x32a::kPar;
+constexpr int kInaRegister = p8x32a::kIna;
+constexpr int kDiraRegister = p8x32a::kDira;
+constexpr int kHubPageBytes = p8x32a::kernel::kHubPageBytes;
 constexpr int kSerialBufferBytes = 4096;
 
 // Packed colours, 0xBBGGRR.
@@ -27,6 +31,9 @@ constexpr uint32_t kColourLightRed = 0xAEAFFF;
 constexpr uint32_t kColourWatchpoint = 0x00C300;
 constexpr uint32_t kColourChanged = 0xC3FAC3;
 constexpr uint32_t kColourBlack = 0x000000;
+// Dark orange, 200, 80, 0: the source text of a row whose code the chip does
+// not hold (the self-check of the listing at a load).
+constexpr uint32_t kColourDiffers = 0x0050C8;
 
 // What the program has awaited since the last run or step.
 enum RunStateValue : int {
@@ -34,6 +41,10 @@ enum RunStateValue : int {
   kRunning = 1,      // a break report is awaited
   kStepThenRun = 2,  // a break report is awaited, then the code runs on
 };
+
+// The sixteen special registers' names, each padded to four characters:
+// the COG RAM viewer cuts its names from this text.
+std::string RegisterNameText();
 
 struct Font {
   std::string face = "Parallax";
@@ -51,6 +62,9 @@ struct DebugState {
   std::array<bool, kCogLongs> InstructionMap{};
   int32_t AddrCount = 0;
   std::array<int32_t, 2> TempBreakSlots{};  // 0 marks an empty slot
+  // The temporary breakpoint of Run to Cursor, planted like a checked row's
+  // until the next break that leaves the program stopped; 0 none.
+  int32_t CursorBreak = 0;
   int32_t CurrentPc = 0;
   int RunState = kIdle;
   bool StepOverFlag = false;
@@ -59,6 +73,10 @@ struct DebugState {
   std::array<uint8_t, kHubPageBytes> HubPage{};
   uint32_t InfoWord = 0;
   std::array<uint8_t, kSerialBufferBytes> SerialBuffer{};
+  // The last load found the port open but no chip answering, and no cog
+  // dump has come since: CogImage still holds what an earlier program's
+  // chip gave, and the listing shows no codes of it.
+  bool CogImageStale = false;
 
   // Files and paths. ProgramDir stays empty: the program's own files are
   // found in the current working directory.
@@ -70,6 +88,9 @@ struct DebugState {
   // Connection.
   std::unique_ptr<SerialPort> PortHandle;  // none: the port is closed
   int32_t ComNr = 6;
+  // The number of the port that is open: a Com Port command changes ComNr,
+  // not the port already open.
+  int32_t PortComNr = 0;
 
   // Windows and display.
   int32_t AutoDis = 1;
@@ -82,8 +103,7 @@ struct DebugState {
   int32_t WarnRow = 0;
   bool AboutMode = false;
   uint64_t IdeWindow = 0;  // 0: none
-  std::string SpecialRegisterNames =
-      "PAR CNT INA INB OUTAOUTBDIRADIRBCTRACTRBFRQAFRQBPHSAPHSBVCFGVSCL";
+  std::string SpecialRegisterNames = RegisterNameText();
   bool QuitFlag = false;
 
   bool PortOpen() const { return PortHandle != nullptr; }

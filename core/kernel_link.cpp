@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include "p8x32a/byte_order.h"
+#include "p8x32a/kernel_protocol.h"
 
 #include "text/number_text.h"
 
 namespace owlet {
 
+namespace kernel = p8x32a::kernel;
+
 namespace {
 
-constexpr int kCogDumpBytes = kCogLongs * 4;
+using kernel::kCogDumpBytes;
 constexpr int kCogDumpAccepted = kCogDumpBytes - 4;  // a short last long is accepted
 constexpr int kCogDumpWaitMs = 250;
 constexpr int kHubDumpWaitMs = 150;
@@ -52,14 +55,26 @@ int AwaitAnswer(Context& cx, int expected, int pauseMs) {
 
 void SetPortCheck(Context& cx, bool on) { cx.menu.SetChecked(MenuId::ComOpenClose, on); }
 
+// What was tried for the port and what to do, for the user.
+std::string PortNotFoundText(Context& cx) {
+  const std::string com = "COM" + DecText(cx.st.ComNr);
+  std::string problem = cx.ports.OpenProblem();
+  if (problem.empty()) problem = cx.ports.DeviceName(cx.st.ComNr) + " could not be opened";
+  return com + ": " + problem + "; start owlet-sim here, plug in the board, or choose the port (COM > Com Port)";
+}
+
 void OpenPort(Context& cx) {
   SetPortCheck(cx, true);
   if (cx.st.PortOpen()) return;
   cx.st.PortHandle = cx.ports.Open(cx.st.ComNr);
   if (!cx.st.PortOpen()) {
-    cx.ui.MessageBox("Error", "COM port not found");
+    const std::string tried = PortNotFoundText(cx);
+    cx.ui.SetStatusText(1, tried);
+    cx.ui.MessageBox("Error", "COM port not found\n" + tried);
     SetPortCheck(cx, false);
+    return;
   }
+  cx.st.PortComNr = cx.st.ComNr;
 }
 
 void ClosePort(Context& cx) { cx.st.PortHandle.reset(); }
@@ -82,8 +97,8 @@ void DiscardInput(Context& cx) {
 void SendCommand(Context& cx, char letter, uint32_t value) {
   if (!cx.st.PortOpen()) return;
   uint8_t* packet = cx.st.SerialBuffer.data();
-  packet[0] = 0x05;
-  packet[1] = static_cast<uint8_t>(static_cast<uint8_t>(letter) | 0x80);
+  packet[0] = kernel::kPacketStart;
+  packet[1] = static_cast<uint8_t>(static_cast<uint8_t>(letter) | kernel::kLetterBit);
   packet[2] = static_cast<uint8_t>(value & 0xFF);
   packet[3] = static_cast<uint8_t>((value >> 8) & 0xFF);
   cx.st.PortHandle->Write(packet, 4);
@@ -95,19 +110,28 @@ void SendRawByte(Context& cx, uint8_t byte) {
 }
 
 void SendLong(Context& cx, uint32_t v) {
-  SendCommand(cx, 'l', v & 0xFFFF);
-  SendCommand(cx, 'h', (v >> 16) & 0xFFFF);
+  SendCommand(cx, kernel::kLowHalf, v & 0xFFFF);
+  SendCommand(cx, kernel::kHighHalf, (v >> 16) & 0xFFFF);
 }
 
 void WriteCogLong(Context& cx, uint32_t v, int32_t address) {
   SendLong(cx, v);
-  SendCommand(cx, 'w', static_cast<uint32_t>(address));
+  SendCommand(cx, kernel::kWriteLong, static_cast<uint32_t>(address));
 }
 
-void CogDump(Context& cx) {
-  if (!cx.st.PortOpen()) return;
+std::string NoAnswerText(Context& cx) {
+  // A port not opened by OpenPort (a test's) counts as ComNr's.
+  const int32_t comNr = cx.st.PortComNr > 0 ? cx.st.PortComNr : cx.st.ComNr;
+  const std::string com = "COM" + DecText(comNr);
+  const std::string device = cx.ports.DeviceName(comNr);
+  return "propeller does not respond on " + (device == com ? com : com + " (" + device + ")") +
+         ": load the program with the debug kernel (F11) or choose its port (COM > Com Port)";
+}
+
+bool CogDump(Context& cx) {
+  if (!cx.st.PortOpen()) return false;
   DiscardInput(cx);
-  SendCommand(cx, 'd', 0);
+  SendCommand(cx, kernel::kDumpCog, 0);
   const int n = AwaitAnswer(cx, kCogDumpBytes, kCogDumpWaitMs);
   // A dump that lacks the last bytes of its last long keeps those bytes of
   // the long the previous dump gave.
@@ -119,16 +143,18 @@ void CogDump(Context& cx) {
   const int got = n < kCogDumpAccepted ? n : ReadKeeping(cx, n, dump, kCogDumpBytes);
   if (got < kCogDumpAccepted) {
     cx.ui.MessageBox("Error", "no data - assembly code with Debug Kernel\nloaded in Propeller chip?");
-    cx.ui.SetStatusText(1, "propeller does not respond");
-    return;
+    cx.ui.SetStatusText(1, NoAnswerText(cx));
+    return false;
   }
   for (int i = 0; i < kCogLongs; ++i) cx.st.CogImage[i] = p8x32a::LittleEndianLong(dump + 4 * i);
+  cx.st.CogImageStale = false;
+  return true;
 }
 
 void HubDump(Context& cx, int32_t address) {
   if (!cx.st.PortOpen()) return;
   DiscardInput(cx);
-  SendCommand(cx, 'm', static_cast<uint32_t>(address));
+  SendCommand(cx, kernel::kDumpHub, static_cast<uint32_t>(address));
   const int n = AwaitAnswer(cx, kHubPageBytes, kHubDumpWaitMs);
   uint8_t page[kHubPageBytes];
   const int got = n < kHubPageBytes ? n : ReadKeeping(cx, n, page, kHubPageBytes);
@@ -142,7 +168,7 @@ void HubDump(Context& cx, int32_t address) {
 bool InfoRequest(Context& cx) {
   if (!cx.st.PortOpen()) return false;
   DiscardInput(cx);
-  SendCommand(cx, 'i', 0);
+  SendCommand(cx, kernel::kInfo, 0);
   if (AwaitAnswer(cx, kInfoBytes, kInfoWaitMs) >= kInfoBytes) {
     uint8_t reply[kInfoBytes] = {};
     ReadBytes(cx, reply, kInfoBytes);
@@ -157,7 +183,13 @@ void ComPort(Context& cx) {
       cx.ui.InputDialog("ComPort", "Which COM connects to the Propeller?", DecText(cx.st.ComNr));
   const auto value = static_cast<int32_t>(static_cast<uint32_t>(ParseNumber(answer)));
   if (value > 0) cx.st.ComNr = value;
-  cx.ui.SetStatusText(1, "COM Port = " + DecText(cx.st.ComNr));
+  std::string said = "COM Port = " + DecText(cx.st.ComNr);
+  // The port in use stays open: without a word the listing would go on
+  // showing the chip on the old port.
+  if (cx.st.PortOpen() && cx.st.PortComNr != cx.st.ComNr) {
+    said += " (COM" + DecText(cx.st.PortComNr) + " stays open until COM > Com Open/Close)";
+  }
+  cx.ui.SetStatusText(1, said);
 }
 
 void ComOpenClose(Context& cx) {

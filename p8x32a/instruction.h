@@ -58,7 +58,7 @@ constexpr bool WritesResult(uint32_t instr) { return (instr & kWriteResultBit) !
 constexpr bool WritesC(uint32_t instr) { return (instr & kWriteCBit) != 0; }
 constexpr bool WritesZ(uint32_t instr) { return (instr & kWriteZBit) != 0; }
 
-constexpr uint32_t Encode(uint32_t opcode, uint32_t effects, uint32_t condition, uint32_t dest, uint32_t source) {
+constexpr uint32_t InstructionLong(uint32_t opcode, uint32_t effects, uint32_t condition, uint32_t dest, uint32_t source) {
   return opcode << kOpcodeShift | (effects & 0xF) << kEffectShift | (condition & 0xF) << kConditionShift |
          (dest & kFieldMask) << kDestShift | (source & kFieldMask);
 }

@@ -72,7 +72,7 @@ constexpr ConditionName kConditions[] = {
 }  // namespace
 
 uint32_t EncodeInstruction(const Mnemonic& m, uint32_t zcri, uint32_t cond, uint32_t d, uint32_t s) {
-  return m.name == "NOP" ? 0 : Encode(m.instr, zcri, cond, d, s);
+  return m.name == "NOP" ? 0 : InstructionLong(m.instr, zcri, cond, d, s);
 }
 
 const Mnemonic* FindMnemonic(std::string_view upperName) {

@@ -20,7 +20,7 @@ inline constexpr uint32_t kUserStart = 12;
 inline constexpr uint32_t kEntry = 0;
 inline constexpr uint32_t kReturnRegister = 9;
 inline constexpr uint32_t kBreakInstruction =
-    Encode(kJmpret, kEffectR | kEffectI, kIfAlways, kReturnRegister, kEntry);
+    InstructionLong(kJmpret, kEffectR | kEffectI, kIfAlways, kReturnRegister, kEntry);
 static_assert(kBreakInstruction == 0x5CFC1200);
 
 // A command packet: kPacketStart, the letter with kLetterBit set, the value's

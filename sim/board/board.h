@@ -27,7 +27,7 @@ struct BoardOptions {
 
 class Board : public SerialEnd {
 public:
-  // Boots the image on the chip.
+  // Boots the image on the chip, as the booter leaves it after a download.
   Board(Chip& chip, image::ProgramImage image, const BoardOptions& options);
 
   // The PC's side of the line: bytes into P31 from the chip's current

@@ -8,10 +8,7 @@ namespace owlet::sim {
 
 namespace {
 
-constexpr uint8_t kPacketStart = 0x05;
-constexpr uint8_t kReportTag = 0x06;
-constexpr uint8_t kBreakTag = 0x7F;
-constexpr uint32_t kReturnRegister = 9;
+namespace kernel = p8x32a::kernel;
 // A kernel executes a stepped instruction in its own slot, so it always
 // comes back to the kernel long after that slot.
 constexpr uint32_t kStepReturn = 8;
@@ -66,7 +63,7 @@ void KernelStandIn::Load(const std::vector<uint8_t>& image, uint32_t firstOrgOff
   anchorUs_ = timeUs_;
   // Cog 0 waits for ever: WAITPEQ with mask 0 for its own nonzero long.
   std::array<uint32_t, kCogLongs> idle{};
-  idle[0] = 0xF07C0000u;
+  idle[0] = p8x32a::InstructionLong(p8x32a::kWaitpeq, p8x32a::kEffectI, p8x32a::kIfAlways, 0, 0);
   chip_.PlaceCog(0, idle, 0, 0);
   Restart();
 }
@@ -97,20 +94,20 @@ void KernelStandIn::Receive(const uint8_t* data, int n) {
 // byte without bit 7 cannot belong to a packet, so it is taken afresh (it
 // may start the next packet or be a raw byte).
 void KernelStandIn::HandleByte(uint8_t byte) {
-  if (packetLength_ == 1 && !(byte & 0x80)) packetLength_ = 0;
+  if (packetLength_ == 1 && !(byte & kernel::kLetterBit)) packetLength_ = 0;
   if (packetLength_ == 0) {
-    if (byte == kPacketStart) packet_[packetLength_++] = byte;
+    if (byte == kernel::kPacketStart) packet_[packetLength_++] = byte;
     else HandleRawByte(byte);
     return;
   }
   packet_[packetLength_++] = byte;
-  if (packetLength_ < 4) return;
+  if (packetLength_ < kernel::kPacketBytes) return;
   packetLength_ = 0;
-  HandlePacket(static_cast<char>(packet_[1] & 0x7F), packet_[2] | (uint32_t{packet_[3]} << 8));
+  HandlePacket(static_cast<char>(packet_[1] & ~kernel::kLetterBit), packet_[2] | (uint32_t{packet_[3]} << 8));
 }
 
 void KernelStandIn::HandleRawByte(uint8_t byte) {
-  if (byte > 0x01 || !running_) return;
+  if ((byte != kernel::kRawLoad && byte != kernel::kRawStop) || !running_) return;
   // Both raw bytes stop running code and leave the cog as it is; 0x00 is
   // followed by a p packet, which restarts it.
   chip_.Pause(kStandInCog);
@@ -119,33 +116,33 @@ void KernelStandIn::HandleRawByte(uint8_t byte) {
 }
 
 void KernelStandIn::HandlePacket(char letter, uint32_t value) {
-  if (letter == 'p') {
+  if (letter == kernel::kStopCode) {
     Restart();
     return;
   }
   // A kernel busy with the user's code does not listen.
   if (running_) return;
-  uint32_t address = value & 0x1FF;
+  uint32_t address = value & p8x32a::kCogAddressMask;
   switch (letter) {
-    case 'b': chip_.WriteRegister(kStandInCog, address, kBreakInstruction); break;
-    case 'd': {
+    case kernel::kPlantBreakpoint: chip_.WriteRegister(kStandInCog, address, kBreakInstruction); break;
+    case kernel::kDumpCog: {
       auto dump = CogDump(chip_, kStandInCog);
       Send(dump.data(), kCogDumpBytes);
       break;
     }
-    case 'e': StartSingle(dataLong_, address); break;
-    case 'h': dataLong_ = (dataLong_ & 0xFFFF) | (value << 16); break;
-    case 'i': SendLong(CodeAddress()); break;
-    case 'l': dataLong_ = (dataLong_ & 0xFFFF0000u) | value; break;
-    case 'm': {
+    case kernel::kExecuteLong: StartSingle(dataLong_, address); break;
+    case kernel::kHighHalf: dataLong_ = (dataLong_ & 0xFFFF) | (value << 16); break;
+    case kernel::kInfo: SendLong(CodeAddress()); break;
+    case kernel::kLowHalf: dataLong_ = (dataLong_ & 0xFFFF0000u) | value; break;
+    case kernel::kDumpHub: {
       std::array<uint8_t, kHubPageBytes> page{};
       for (uint32_t i = 0; i < kHubPageBytes; ++i) page[i] = chip_.HubRef().ReadByte((value + i) & 0xFFFF);
       Send(page.data(), kHubPageBytes);
       break;
     }
-    case 'r': StartRun(address); break;
-    case 's': StartSingle(CogRef().Ram()[address], address); break;
-    case 'w': chip_.WriteRegister(kStandInCog, address, dataLong_); break;
+    case kernel::kRunFrom: StartRun(address); break;
+    case kernel::kStepAt: StartSingle(CogRef().Ram()[address], address); break;
+    case kernel::kWriteLong: chip_.WriteRegister(kStandInCog, address, dataLong_); break;
     default: break;
   }
 }
@@ -174,9 +171,11 @@ void KernelStandIn::EndRun(uint32_t returnAddress) {
   single_ = false;
   chip_.Pause(kStandInCog);
   const Cog& cog = CogRef();
-  uint32_t word = (cog.Z() ? 1u : 0u) | (cog.C() ? 2u : 0u) | ((returnAddress & 0x1FF) << 2);
-  uint8_t report[4] = {kReportTag, kBreakTag, static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)};
-  Send(report, 4);
+  const uint32_t word = kernel::BreakWord(cog.Z(), cog.C(), returnAddress);
+  const uint8_t report[kernel::kBreakReportBytes] = {
+      static_cast<uint8_t>(kernel::kBreakReportTag), static_cast<uint8_t>(kernel::kBreakReportTag >> 8),
+      static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)};
+  Send(report, kernel::kBreakReportBytes);
 }
 
 void KernelStandIn::SendLong(uint32_t value) {
@@ -186,7 +185,8 @@ void KernelStandIn::SendLong(uint32_t value) {
 }
 
 void KernelStandIn::SendPinReport() {
-  uint8_t tag[4] = {kReportTag, 0x00, 0x00, 0x00};
+  const uint8_t tag[4] = {static_cast<uint8_t>(kernel::kPinReportTag), static_cast<uint8_t>(kernel::kPinReportTag >> 8),
+                         0x00, 0x00};
   Send(tag, 4);
   SendLong(chip_.Pins());
 }
@@ -213,7 +213,7 @@ bool KernelStandIn::RunTo(int64_t endUs, const TimeLeft& timeLeft) {
     const RunStop stop = chip_.RunUntil(std::min(goal, chip_.Clock() + kSliceClocks));
     if (running_ && (stop == RunStop::kStepDone || stop == RunStop::kTrap)) {
       if (!options_.fast) timeUs_ = std::clamp(TimeOfCycle(chip_.Clock()), timeUs_, endUs);
-      EndRun(stop == RunStop::kStepDone ? kStepReturn : CogRef().Ram()[kReturnRegister]);
+      EndRun(stop == RunStop::kStepDone ? kStepReturn : CogRef().Ram()[kernel::kReturnRegister]);
       return true;
     }
     // A reboot means nothing to a single cog: the time is simply used up.

@@ -10,22 +10,24 @@
 #include <vector>
 
 #include "sim/chip/chip.h"
+#include "p8x32a/kernel_protocol.h"
+#include "p8x32a/memory.h"
 #include "sim/board/serial_end.h"
 #include "sim/standin/serial_line.h"
 
 namespace owlet::sim {
 
-inline constexpr uint32_t kBreakInstruction = 0x5CFC1200;
+using p8x32a::kernel::kBreakInstruction;
+using p8x32a::kernel::kCogDumpBytes;
+using p8x32a::kernel::kHubPageBytes;
+using p8x32a::kernel::kKernelLongs;
+using p8x32a::kernel::kUserStart;
 // Where a Spin compiler's binary for a top object with one method puts the
 // object's DAT block: after the 16-byte header and the object's 8-byte
 // method table.
 inline constexpr uint32_t kImageHubAddress = 0x18;
-inline constexpr uint32_t kKernelLongs = 12;
-inline constexpr uint32_t kUserStart = 12;
 inline constexpr int64_t kDefaultClockHz = 80'000'000;
 inline constexpr int64_t kPinReportUs = 100'000;
-inline constexpr int kCogDumpBytes = 4 * kCogLongs;
-inline constexpr int kHubPageBytes = 512;
 
 // What the kernel's twelve longs hold in the simulator. Every long has the
 // condition "never", so a program that jumps into them executes nothing.

@@ -259,9 +259,9 @@ TEST_P(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
   d.ExpectOnlyPcRowHighlighted();
 
   // Nothing is read while nothing is awaited.
-  const size_t calls = d.parts.calls.size();
+  const size_t calls = d.components.calls.size();
   d.Ticks(10);
-  EXPECT_EQ(d.parts.calls.size(), calls);
+  EXPECT_EQ(d.components.calls.size(), calls);
 
   // From the restart the code runs through its loop to the end.
   d.SetChecked(kUserCodeStart, false);
@@ -331,15 +331,15 @@ TEST_P(Running, ARunPastAWatchpointOnAWaitExecutesTheWait) {
 TEST_P(Running, PinReportsFollowTheLedWhileTheCodeRuns) {
   DebuggerOnSim d("blink.spin", GetParam());
   d.UncheckAll();
-  const size_t mark = d.parts.calls.size();
+  const size_t mark = d.components.calls.size();
   d.Command(MenuId::Run);
   d.Ticks(40);  // 1.6 s: the LED toggles every quarter second
   ASSERT_EQ(d.st().RunState, kRunning);
 
   std::set<bool> ledLevels;
   int reports = 0;
-  for (size_t i = mark; i < d.parts.calls.size(); ++i) {
-    const std::string& call = d.parts.calls[i];
+  for (size_t i = mark; i < d.components.calls.size(); ++i) {
+    const std::string& call = d.components.calls[i];
     if (call.rfind("DrawPins ", 0) != 0) continue;
     ++reports;
     ledLevels.insert((ParseHex(call.substr(9)) & kLedPin) != 0);

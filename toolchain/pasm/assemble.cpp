@@ -27,10 +27,10 @@ void AssembleDat(Assembler& a, int pass, bool final) {
   a.seenOrg = false;
   a.hubFull = false;
   a.scope.clear();
-  a.pendingLabels.clear();
+  a.label = {};
+  a.size = 1;
   for (const SourceLine& line : a.lines)
     if (line.section == Section::Dat) AssembleDatLine(a, line);
-  BindLabel(a, 4);  // labels at the very end name the address after everything
   a.report = false;
 }
 

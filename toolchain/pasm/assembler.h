@@ -23,11 +23,12 @@ struct Mnemonic;
 namespace owlet::pasm {
 
 
-// A label waits for the statement it names: the one on its line, or the next
-// one when it stands alone, so that it gets that statement's aligned address.
+// A line's label waits for its statement, which aligns the address first
+// (a long after bytes, an org after bytes); a label alone on its line names
+// the place where it stands.
 struct PendingLabel {
-  const Token* name;
-  int line;
+  const Token* name = nullptr;
+  int line = 0;
 };
 
 // Foreign: a constant that needs another object's constant; this file's own
@@ -43,6 +44,7 @@ struct Symbol {
   uint32_t hub = 0;  // labels: offset in the DAT image
   std::string foreign;  // Foreign: the other object's constant it needs ("uart#BAUD")
   int size = 4;         // labels: the size of the data they name
+  bool notLong = false;  // labels: placed after bytes or words, off a long: no cog address
 };
 
 // The hub RAM the image has to fit in, and the cog RAM below the special
@@ -81,7 +83,10 @@ struct Assembler {
   std::string scope;      // the ordinary label that :local labels belong to
   int line = 0;
   ListedLine* listed = nullptr;
-  std::vector<PendingLabel> pendingLabels;
+  PendingLabel label;
+  // The size of the last statement's data, which a label alone on its line
+  // takes: bytes before any; instructions, org, res and fit are longs.
+  int size = 1;
 
   void Error(int atLine, std::string message);
   void Error(std::string message) { Error(line, std::move(message)); }
@@ -110,8 +115,8 @@ bool EvaluateLayout(Assembler& a, Cursor& cursor, EvalResult& result);
 // emit.cpp
 void Align(Assembler& a, int size);
 void Emit(Assembler& a, uint32_t value, int size);
-// Gives the waiting labels the current cog address and the size of the
-// data they name.
+// Gives the line's waiting label the current cog address and the size of
+// the data it names, which later labels alone on their lines take.
 void BindLabel(Assembler& a, int size);
 // Reports what is left on the line after a statement.
 void ExpectEnd(Assembler& a, const Cursor& cursor);

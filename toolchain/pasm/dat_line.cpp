@@ -31,12 +31,11 @@ void Statement(Assembler& a, Cursor& cur, const Token* label, int cond) {
   const Token& word = cur.Take();
   if (word.kind != Tok::Name) {
     if (label && label->kind == Tok::Name) {  // "movv a, b": the label was the mnemonic
-      a.pendingLabels.pop_back();
+      a.label = {};
       Unknown(a, *label);
     } else {
       a.Error(word.kind == Tok::Invalid ? std::string(word.error)
                                         : "unexpected '" + std::string(word.text) + "'");
-      BindLabel(a, 4);
     }
     return;
   }
@@ -52,7 +51,7 @@ void Statement(Assembler& a, Cursor& cur, const Token* label, int cond) {
   }
   // An indented first word is more likely a mistyped mnemonic than a label.
   if (label && label->kind == Tok::Name && label->column > 0) {
-    a.pendingLabels.pop_back();
+    a.label = {};
     Unknown(a, *label);
     return;
   }
@@ -71,7 +70,7 @@ void AssembleDatLine(Assembler& a, const SourceLine& line) {
   if (const Token* t = cur.Peek()) {
     if (t->kind == Tok::Local || (t->kind == Tok::Name && !IsStatementWord(Upper(t->text)))) {
       label = &cur.Take();
-      a.pendingLabels.push_back({label, line.number});
+      a.label = {label, line.number};
     }
   }
   int cond = -1;
@@ -80,6 +79,8 @@ void AssembleDatLine(Assembler& a, const SourceLine& line) {
     if (cond >= 0) cur.Take();
   }
   Statement(a, cur, label, cond);
+  if (a.label.name) DefineLabel(a, *a.label.name, line.number, a.size);  // alone, where it stands
+  a.label = {};
   if (a.final) a.program.lines.push_back(std::move(listed));
   a.listed = nullptr;
 }

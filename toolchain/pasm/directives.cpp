@@ -35,18 +35,23 @@ bool OptionalValue(Assembler& a, Cursor& cur, bool layout, int64_t fallback, int
   return true;
 }
 
+// org, res and fit first pad the image to a long; the padding counts in the
+// cog address before an org, never in the new one, and a label on the line
+// names the padded place before the org moves the cog address.
 void Org(Assembler& a, Cursor& cur) {
   int64_t address = 0;
   OptionalValue(a, cur, true, 0, 0, kCodeLongs, "org", address);
+  Align(a, 4);
+  BindLabel(a, 4);
   if (!a.seenOrg) {
     a.seenOrg = true;
-    a.program.firstOrgOffset = static_cast<uint32_t>((a.hub + 3) / 4 * 4);
+    a.program.firstOrgOffset = static_cast<uint32_t>(a.hub);
   }
   a.cogBytes = address * 4;
-  BindLabel(a, 4);
 }
 
 void Res(Assembler& a, Cursor& cur) {
+  Align(a, 4);
   BindLabel(a, 4);
   int64_t count = 1;
   OptionalValue(a, cur, true, 1, 0, kCodeLongs, "res count", count);
@@ -58,6 +63,7 @@ void Res(Assembler& a, Cursor& cur) {
 
 // fit moves nothing, so a label further down may give its limit.
 void Fit(Assembler& a, Cursor& cur) {
+  Align(a, 4);
   BindLabel(a, 4);
   int64_t limit = kCodeLongs;
   if (!OptionalValue(a, cur, false, kCodeLongs, 0, p8x32a::kCogLongs, "fit limit", limit)) return;

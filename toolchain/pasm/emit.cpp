@@ -33,8 +33,9 @@ void Emit(Assembler& a, uint32_t value, int size) {
 }
 
 void BindLabel(Assembler& a, int size) {
-  for (const PendingLabel& p : a.pendingLabels) DefineLabel(a, *p.name, p.line, size);
-  a.pendingLabels.clear();
+  if (a.label.name) DefineLabel(a, *a.label.name, a.label.line, size);
+  a.label = {};
+  a.size = size;
 }
 
 void ExpectEnd(Assembler& a, const Cursor& cursor) {

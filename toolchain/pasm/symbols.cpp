@@ -35,6 +35,10 @@ Lookup FindDatSymbol(Assembler& a, const std::string& key, std::string_view show
       error = s.foreign;
       return Lookup::Foreign;
     }
+    if (s.notLong && a.final) {
+      error = "the cog address of '" + std::string(shown) + "' is not long-aligned (it follows bytes or words)";
+      return Lookup::Failed;
+    }
     bool placed = s.kind == SymbolKind::Constant || s.pass == a.pass;
     return placed || !layout ? Lookup::Found : Lookup::Pending;
   }
@@ -105,7 +109,8 @@ void DefineLabel(Assembler& a, const Token& name, int atLine, int size) {
     a.Error(atLine, "duplicate symbol '" + std::string(name.text) + "'");
     return;
   }
-  s = {address, SymbolKind::Label, atLine, name.column, a.pass, static_cast<uint32_t>(a.hub), {}, size};
+  s = {address, SymbolKind::Label, atLine, name.column, a.pass, static_cast<uint32_t>(a.hub), {}, size,
+       a.cogBytes % 4 != 0};
 }
 
 bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine, const std::string& foreign) {

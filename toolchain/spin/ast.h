@@ -62,6 +62,7 @@ struct Expr {
   int line = 0;
   uint32_t value = 0;  // Constant
   bool isFloat = false;
+  bool plainBytes = false;  // Constant: written as its bytes (38..3B), never in a shorter form
   uint8_t code = 0;      // Unary, Binary, MathAssign, UnaryAssign: the math operation
   uint8_t modifier = 0;  // Modify: the assignment operation, push bit clear
   std::unique_ptr<Variable> var;

@@ -15,7 +15,6 @@ constexpr int kLongHigh = 16383;
 constexpr uint32_t kShortOffset = 0x80;
 constexpr uint32_t kLongOffset = 0x8000;
 constexpr uint32_t kCaseStackBytes = 8;   // a case keeps its end and its value on the stack
-constexpr uint32_t kCountStackBytes = 4;  // repeat N keeps its count
 
 uint8_t SizeCode(int size) { return size == 1 ? 0 : size == 2 ? 1 : 2; }
 
@@ -115,14 +114,12 @@ private:
   void Constant(uint32_t value) { EncodeConstant(out_, value); }
 
   // A place in the method as an address from the object's start: the end
-  // of a case or a lookup, always a constant of two bytes, as the compiler
-  // writes it before it knows the address.
+  // of a case or a lookup, a constant of one byte below $100, else two
+  // (never a mask).
   void Address(int label, int line) {
     const uint32_t address = start_ + static_cast<uint32_t>(Target(label));
     if (address >= kLongOffset) throw CodeError(line, "the object is too large");
-    Put(static_cast<uint8_t>(kConstantBytes + 1));
-    Put(static_cast<uint8_t>(address >> 8));
-    Put(static_cast<uint8_t>(address));
+    EncodeConstantBytes(out_, address);
   }
 
   // A string's offset from pbase: always two bytes, as the compiler
@@ -196,7 +193,8 @@ private:
   void Value(const Expr& e) {
     switch (e.kind) {
       case ExprKind::Constant:
-        Constant(e.value);
+        if (e.plainBytes) EncodeConstantBytes(out_, e.value);
+        else Constant(e.value);
         return;
       case ExprKind::String:
         Put(kMemoryOp | 0 << 5 | 1 << 2 | static_cast<uint8_t>(Access::Address));
@@ -425,18 +423,18 @@ private:
     Place(quit);
   }
 
-  // next and quit leave the cases they are in, and quit a repeat N, with
-  // what those keep on the stack taken off first.
+  // next and quit leave the cases they are in, with what those keep on the
+  // stack taken off first. quit leaves a repeat N by a jump if not zero,
+  // which takes the count (never zero inside the loop) off as it jumps.
   void LoopExit(const Stmt& s) {
     const Loop& loop = loops_.back();
     const bool quit = s.kind == StmtKind::Quit;
-    const uint32_t bytes = static_cast<uint32_t>(cases_ - loop.cases) * kCaseStackBytes +
-                           (quit && loop.count ? kCountStackBytes : 0);
+    const auto bytes = static_cast<uint32_t>(cases_ - loop.cases) * kCaseStackBytes;
     if (bytes > 0) {
       Constant(bytes);
       Put(kPop);
     }
-    Jump(kJump, quit ? loop.quit : loop.next, s.line);
+    Jump(quit && loop.count ? kJumpIfNotZero : kJump, quit ? loop.quit : loop.next, s.line);
   }
 
   const Method& method_;

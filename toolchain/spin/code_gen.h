@@ -36,5 +36,7 @@ std::vector<uint8_t> GenerateMethod(const Method& method, uint32_t start, const 
 // A constant as the compiler writes it: the shortest form, a mask before
 // one to four bytes.
 void EncodeConstant(std::vector<uint8_t>& out, uint32_t value);
+// A constant as its one to four bytes, high first, after 38..3B.
+void EncodeConstantBytes(std::vector<uint8_t>& out, uint32_t value);
 
 }  // namespace owlet::spin

@@ -59,8 +59,12 @@ private:
 
   // Expressions (parse_expression.cpp).
 public:
-  ExprPtr Expression();  // a whole expression: folded when it is constant
+  ExprPtr Expression();  // a whole expression, as written
 private:
+  // An expression that must be constant, as one constant; what: the
+  // construct that needs it, for the message.
+  ExprPtr ConstantExpression(const char* what);
+  bool ConstantOperand(const pasm::Token& t, pasm::Value& v) const;
   ExprPtr Binary(int minPrecedence);
   ExprPtr Prefix();
   ExprPtr Unary();
@@ -105,6 +109,9 @@ private:
   // The next term begins a statement: a command (waitcnt, bytefill, ...),
   // which gives no value, may stand there.
   bool commandAllowed_ = false;
+  // Inside constant(), string() and the like, where a DAT label stands for
+  // its address in the object, as '@' before it would.
+  int constant_ = 0;
 };
 
 }  // namespace owlet::spin

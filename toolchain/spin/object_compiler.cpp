@@ -425,8 +425,8 @@ private:
 
   // The passes over the methods, then the object's bytes.
   void Lay() {
-    std::vector<uint8_t> dat = object_.program.image;
-    dat.resize((dat.size() + p8x32a::kLongBytes - 1) / p8x32a::kLongBytes * p8x32a::kLongBytes, 0);
+    // The methods' code follows the DAT's last byte, long-aligned or not.
+    const std::vector<uint8_t>& dat = object_.program.image;
     const auto codeStart = static_cast<uint32_t>(TableBytes() + dat.size());
     const size_t n = headers_.size();
     std::vector<MethodLayout> layouts(n), next(n);

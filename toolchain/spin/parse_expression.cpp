@@ -1,9 +1,10 @@
 // Expressions: operators by the language's precedence (the assembler's
 // table, which is the same), terms with their variables, calls and the
-// language's own functions. A whole expression whose every part is
-// constant becomes one constant, as the compiler folds it; a constant part
-// of a larger expression stays as it is written unless it stands in
-// parentheses.
+// language's own functions. The compiler writes an expression as it
+// stands, constants and all ("3 + 4" is two constants and an add): only
+// constant(), float(), round(), trunc() and string() compute theirs, and a
+// minus right before a literal or a constant of this object is the negative
+// constant.
 
 #include <bit>
 
@@ -50,10 +51,13 @@ std::unique_ptr<Variable> MakeVariable(Base base, int size, uint32_t offset) {
 }
 
 // Memory the language names: CLKFREQ is the long at 0, CLKMODE the byte
-// at 4, CHIPVER the ROM's last byte.
-std::unique_ptr<Variable> FixedMemory(int size, uint32_t address, int line) {
+// at 4, CHIPVER the ROM's last byte. The compiler writes CLKMODE's address
+// as one byte (38 04, not the mask 37 01) and CHIPVER's as -1 (34), which
+// the interpreter takes as $FFFF.
+std::unique_ptr<Variable> FixedMemory(int size, uint32_t address, bool plainBytes, int line) {
   auto v = MakeVariable(Base::Memory, size, 0);
   v->address = MakeConstant(address, false, line);
+  v->address->plainBytes = plainBytes;
   v->readOnly = true;
   return v;
 }
@@ -115,9 +119,14 @@ void MethodParser::Expect(std::string_view op) {
   Fail("expected '" + std::string(op) + "'" + (t ? ", not '" + std::string(t->text) + "'" : " at the end of the line"));
 }
 
-ExprPtr MethodParser::Expression() {
-  ExprPtr e = Binary(0);
-  if (Folded(*e) || !AllConstant(*e)) return e;
+ExprPtr MethodParser::Expression() { return Binary(0); }
+
+ExprPtr MethodParser::ConstantExpression(const char* what) {
+  ++constant_;
+  ExprPtr e = Expression();
+  --constant_;
+  if (Folded(*e)) return e;
+  if (!AllConstant(*e)) Fail(std::string(what) + " needs a constant expression");
   pasm::Value v;
   std::string error;
   if (!Compute(*e, v, error)) Fail(error);
@@ -169,9 +178,43 @@ ExprPtr MethodParser::Prefix() {
   return Unary();
 }
 
+// A literal, a character or a constant of this object (or of the
+// language): what a minus before it makes a negative constant of. Another
+// object's constant and constant(...) are not among them.
+bool MethodParser::ConstantOperand(const Token& t, pasm::Value& v) const {
+  switch (t.kind) {
+    case Tok::Number:
+      v = {t.value, t.isFloat};
+      return true;
+    case Tok::String:
+      v = {t.text.size() == 1 ? static_cast<uint8_t>(t.text[0]) : 0u, false};
+      return t.text.size() == 1;
+    case Tok::Name:
+      break;
+    default:
+      return false;
+  }
+  const std::string upper = Upper(t.text);
+  if (locals_.count(upper) || object_.vars.count(upper) || object_.methods.count(upper) ||
+      object_.children.count(upper))
+    return false;
+  if (auto it = object_.program->names.find(upper); it != object_.program->names.end()) {
+    v = it->second.value;
+    return !it->second.label;
+  }
+  return !RegisterOf(upper) && pasm::FindPredefined(upper, v);
+}
+
 ExprPtr MethodParser::Unary() {
   const Nesting nesting(*this, kMaxDepth, "expression");
   const Token* t = cur_.Peek();
+  pasm::Value operand;
+  if (t && t->Is("-") && cur_.Peek(1) && ConstantOperand(*cur_.Peek(1), operand)) {
+    cur_.pos += 2;
+    std::string error;
+    pasm::ApplyUnary("-", operand, operand, error);
+    return MakeConstant(operand.bits, operand.isFloat, line_);
+  }
   if (t && t->kind == Tok::Op && pasm::IsUnaryOperator(t->text)) {
     cur_.Take();
     auto e = std::make_unique<Expr>();
@@ -226,6 +269,7 @@ ExprPtr MethodParser::Primary() {
   }
   if (t.text == "@") {
     std::unique_ptr<Variable> var = PlainVariable("'@'");
+    if (constant_ > 0 && var->base == Base::Dat && !var->index) return MakeConstant(var->offset, false, line_);
     if (var->base == Base::Register || var->base == Base::Spr || var->readOnly)
       Fail("'@' needs a variable in memory, not a register");
     auto e = std::make_unique<Expr>();
@@ -291,9 +335,9 @@ std::unique_ptr<Variable> MethodParser::VariableOf(const Token& name) {
     v->readOnly = true;
     return v;
   }
-  if (upper == "CLKFREQ") return FixedMemory(4, 0, line_);
-  if (upper == "CLKMODE") return FixedMemory(1, 4, line_);
-  if (upper == "CHIPVER") return FixedMemory(1, 0xFFFF, line_);
+  if (upper == "CLKFREQ") return FixedMemory(4, 0, false, line_);
+  if (upper == "CLKMODE") return FixedMemory(1, 4, true, line_);
+  if (upper == "CHIPVER") return FixedMemory(1, 0xFFFFFFFFu, false, line_);
   if (int size = SizeWord(upper); size > 0) {
     if (!cur_.PeekOp("[")) Fail("'" + std::string(name.text) + "' needs [address]");
     auto v = MakeVariable(Base::Memory, size, 0);
@@ -367,7 +411,10 @@ ExprPtr MethodParser::AfterVariable(std::unique_ptr<Variable> var) {
 
 ExprPtr MethodParser::NamePrimary(const Token& name) {
   const std::string upper = Upper(name.text);
-  if (std::unique_ptr<Variable> var = VariableOf(name)) return AfterVariable(VariableSuffix(std::move(var)));
+  if (std::unique_ptr<Variable> var = VariableOf(name)) {
+    if (constant_ > 0 && var->base == Base::Dat) return MakeConstant(var->offset, false, line_);
+    return AfterVariable(VariableSuffix(std::move(var)));
+  }
   if (auto it = object_.methods.find(upper); it != object_.methods.end()) return MethodCall(it->second, name.text);
   if (auto it = object_.children.find(upper); it != object_.children.end()) return ChildReference(name, it->second);
   if (auto it = object_.program->names.find(upper); it != object_.program->names.end())
@@ -375,9 +422,8 @@ ExprPtr MethodParser::NamePrimary(const Token& name) {
   if (upper == "STRING") return StringLiteral();
   if (upper == "CONSTANT" || upper == "FLOAT" || upper == "ROUND" || upper == "TRUNC") {
     Expect("(");
-    ExprPtr e = Expression();
+    ExprPtr e = ConstantExpression((Lower(upper) + "()").c_str());
     Expect(")");
-    if (!Folded(*e)) Fail(Lower(upper) + "() needs a constant expression");
     if (upper == "CONSTANT") return e;
     pasm::Value v{e->value, e->isFloat};
     std::string error;
@@ -464,8 +510,7 @@ ExprPtr MethodParser::StringLiteral() {
       cur_.Take();
       bytes += t->text;
     } else {
-      ExprPtr e = Expression();
-      if (!Folded(*e)) Fail("string() takes texts and constants");
+      ExprPtr e = ConstantExpression("string()");
       if (e->value < 1 || e->value > 255) Fail("a character of string() must be 1..255, not " + std::to_string(pasm::Signed(e->value)));
       bytes += static_cast<char>(e->value);
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The stand-in IDE as a child process of a desktop test: its editor window
+// The fake IDE as a child process of a desktop test: its editor window
 // with the given title, on a file of the test's working folder.
 
 #include <sys/types.h>
@@ -10,14 +10,14 @@
 
 namespace owlet::testing {
 
-class StandinSession {
+class FakeIdeSession {
 public:
-  // Starts the stand-in titled title on file; its F10 saves the file and runs
+  // Starts the fake IDE titled title on file; its F10 saves the file and runs
   // script with sh. Window() tells whether its window appeared.
-  StandinSession(const std::string& title, const std::filesystem::path& file, const std::string& script);
-  ~StandinSession();
-  StandinSession(const StandinSession&) = delete;
-  StandinSession& operator=(const StandinSession&) = delete;
+  FakeIdeSession(const std::string& title, const std::filesystem::path& file, const std::string& script);
+  ~FakeIdeSession();
+  FakeIdeSession(const FakeIdeSession&) = delete;
+  FakeIdeSession& operator=(const FakeIdeSession&) = delete;
 
   // The editor window's X id, 0 when it did not appear.
   uint64_t Window() const { return window_; }

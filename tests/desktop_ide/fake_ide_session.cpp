@@ -1,4 +1,4 @@
-#include "tests/desktop_ide/standin_session.h"
+#include "tests/desktop_ide/fake_ide_session.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -24,18 +24,18 @@ std::string XdoToolOutput(const std::string& arguments) {
 
 }  // namespace
 
-StandinSession::StandinSession(const std::string& title, const std::filesystem::path& file,
+FakeIdeSession::FakeIdeSession(const std::string& title, const std::filesystem::path& file,
                                const std::string& script) {
   pid_ = fork();
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test killed midway leaves no IDE behind
-    execl(STANDIN_IDE, STANDIN_IDE, "--title", title.c_str(), "--file", file.c_str(), "--", "sh", "-c",
+    execl(FAKE_IDE, FAKE_IDE, "--title", title.c_str(), "--file", file.c_str(), "--", "sh", "-c",
           script.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   if (pid_ < 0) return;
   // The window of this very process, by its whole title (its dots taken
-  // literally): another stand-in may be on the desktop.
+  // literally): another fake IDE may be on the desktop.
   const std::string name = "^" + std::regex_replace(title, std::regex("[.]"), "\\.") + "$";
   const std::string found =
       XdoToolOutput("search --sync --all --onlyvisible --pid " + std::to_string(pid_) + " --name '" + name + "'");
@@ -46,7 +46,7 @@ StandinSession::StandinSession(const std::string& title, const std::filesystem::
   XdoToolOutput("windowsize " + std::to_string(window_) + " 1200 800");
 }
 
-StandinSession::~StandinSession() {
+FakeIdeSession::~FakeIdeSession() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);

@@ -18,14 +18,14 @@
 
 namespace owlet::cosim {
 
-class EngineChip {
+class SimChip {
 public:
-  // The booter's area of `rom` ($F800-$FFFF) replaces the engine's; the rest
-  // of the ROM is the engine's own.
-  explicit EngineChip(const RomImage& rom);
-  ~EngineChip();
-  EngineChip(const EngineChip&) = delete;
-  EngineChip& operator=(const EngineChip&) = delete;
+  // The booter's area of `rom` ($F800-$FFFF) replaces the virtual chip's; the rest
+  // of the ROM is the virtual chip's own.
+  explicit SimChip(const RomImage& rom);
+  ~SimChip();
+  SimChip(const SimChip&) = delete;
+  SimChip& operator=(const SimChip&) = delete;
 
   void PowerUp(std::span<const uint8_t> hubRam);
   // Runs to `clock`, counted from power-up across reboots.
@@ -45,9 +45,9 @@ public:
   // Every change of the pins' levels since power-up, in order.
   const std::vector<PinChange>& PinChanges() const;
 
-  // The engine itself, for a device on its pins or its crystal; a new one
+  // The virtual chip itself, for a device on its pins or its crystal; a new one
   // comes with every PowerUp.
-  sim::Chip& Engine() { return *chip_; }
+  sim::Chip& Chip() { return *chip_; }
 
 private:
   class Recorder;

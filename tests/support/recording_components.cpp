@@ -1,4 +1,4 @@
-#include "tests/support/recording_parts.h"
+#include "tests/support/recording_components.h"
 
 #include "listing/listing_component.h"
 #include "text/number_text.h"
@@ -16,7 +16,7 @@ std::string WindowName(WindowId window) {
   return "?";
 }
 
-RecordingParts::RecordingParts() {
+RecordingComponents::RecordingComponents() {
   AddCoreCommands(commands);
   // Every other command is recorded by the name of the handler it reaches.
   const std::pair<MenuId, const char*> items[] = {
@@ -54,64 +54,69 @@ RecordingParts::RecordingParts() {
   }
 }
 
-RecordingParts::~RecordingParts() = default;
+RecordingComponents::~RecordingComponents() = default;
 
-void RecordingParts::WireListing(Context& cx, Listing& rows) {
+void RecordingComponents::WireListing(Context& cx, Listing& rows) {
   listing_ = std::make_unique<ListingComponent>(cx, rows);
   listing_->AddCommands(commands);
 }
 
-void RecordingParts::ScanSource(const std::string& path, const std::string& ideTitle) {
+void RecordingComponents::ScanSource(const std::string& path, const std::string& ideTitle) {
   calls.push_back("ScanSource " + path);
   if (listing_) listing_->ScanSource(path, ideTitle);
 }
 
-void RecordingParts::SetFirstColumnBackgrounds(uint32_t colour) {
+void RecordingComponents::SetFirstColumnBackgrounds(uint32_t colour) {
   calls.push_back("SetFirstColumnBackgrounds " + Hex(colour, 6));
   if (listing_) listing_->SetFirstColumnBackgrounds(colour);
 }
 
-void RecordingParts::HighlightPcRow(int32_t address) {
+void RecordingComponents::HighlightPcRow(int32_t address) {
   calls.push_back("HighlightPcRow " + std::to_string(address));
   if (listing_) listing_->HighlightPcRow(address);
 }
 
-void RecordingParts::ClearPcRow(int32_t address) {
+void RecordingComponents::ClearPcRow(int32_t address) {
   calls.push_back("ClearPcRow " + std::to_string(address));
   if (listing_) listing_->ClearPcRow(address);
 }
 
-void RecordingParts::EnsureRowVisible(int32_t row) {
+void RecordingComponents::EnsureRowVisible(int32_t row) {
   calls.push_back("EnsureRowVisible " + std::to_string(row));
   if (listing_) listing_->EnsureRowVisible(row);
 }
 
-void RecordingParts::RefreshCodeColumn() {
+void RecordingComponents::RefreshCodeColumn() {
   calls.push_back("RefreshCodeColumn");
   if (listing_) listing_->RefreshCodeColumn();
 }
 
-bool RecordingParts::RowChecked(int32_t row) {
+void RecordingComponents::CheckCodes() {
+  calls.push_back("CheckCodes");
+  if (listing_) listing_->CheckCodes();
+}
+
+bool RecordingComponents::RowChecked(int32_t row) {
   if (listing_) return listing_->RowChecked(row);
   auto it = checkedRows.find(row);
   return it != checkedRows.end() && it->second;
 }
 
-uint32_t RecordingParts::FirstColumnTextColour(int32_t row) {
+uint32_t RecordingComponents::FirstColumnTextColour(int32_t row) {
   if (listing_) return listing_->FirstColumnTextColour(row);
   auto it = textColours.find(row);
   return it == textColours.end() ? 0 : it->second;
 }
 
-void RecordingParts::Open(WindowId window) { calls.push_back("Open " + WindowName(window)); }
+void RecordingComponents::Open(WindowId window) { calls.push_back("Open " + WindowName(window)); }
 
-void RecordingParts::LayOut(WindowId window) { calls.push_back("LayOut " + WindowName(window)); }
+void RecordingComponents::LayOut(WindowId window) { calls.push_back("LayOut " + WindowName(window)); }
 
-std::string RecordingParts::WindowTitle(uint64_t window) {
+std::string RecordingComponents::WindowTitle(uint64_t window) {
   auto it = windowTitles.find(window);
   return it == windowTitles.end() ? std::string() : Left(it->second, kMaxTitleChars);
 }
 
-void RecordingParts::DrawPins(uint32_t states) { calls.push_back("DrawPins " + Hex(states, 8)); }
+void RecordingComponents::DrawPins(uint32_t states) { calls.push_back("DrawPins " + Hex(states, 8)); }
 
 }  // namespace owlet::testing

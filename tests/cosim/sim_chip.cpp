@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/cosim/engine_chip.h"
+#include "tests/cosim/sim_chip.h"
 
 #include <stdexcept>
 
@@ -7,7 +7,7 @@ namespace owlet::cosim {
 
 // Hears of every pin change; the chip tells its own clock, which a reboot
 // restarts at 0.
-class EngineChip::Recorder : public sim::PinDevice {
+class SimChip::Recorder : public sim::PinDevice {
 public:
   explicit Recorder(const uint64_t& rebootedAt, uint32_t levels) : rebootedAt_(rebootedAt), last_(levels) {}
 
@@ -25,14 +25,14 @@ private:
   std::vector<PinChange> changes_;
 };
 
-EngineChip::EngineChip(const RomImage& rom)
+SimChip::SimChip(const RomImage& rom)
     : booterArea_(rom.longs.begin() + (kBooterAddress - kRomBase) / 4, rom.longs.end()) {}
 
-EngineChip::~EngineChip() {
+SimChip::~SimChip() {
   if (chip_ && recorder_) chip_->Detach(recorder_.get());
 }
 
-void EngineChip::PowerUp(std::span<const uint8_t> hubRam) {
+void SimChip::PowerUp(std::span<const uint8_t> hubRam) {
   if (chip_ && recorder_) chip_->Detach(recorder_.get());
   chip_ = std::make_unique<sim::Chip>();
   chip_->PatchRom(kBooterAddress, booterArea_);
@@ -44,14 +44,14 @@ void EngineChip::PowerUp(std::span<const uint8_t> hubRam) {
   chip_->Reset();
 }
 
-void EngineChip::SetExternalPins(uint32_t levels) {
+void SimChip::SetExternalPins(uint32_t levels) {
   external_ = levels;
   if (chip_) chip_->SetExternal(~0u, levels);
 }
 
-uint64_t EngineChip::Clock() const { return rebootedAt_ + chip_->Clock(); }
+uint64_t SimChip::Clock() const { return rebootedAt_ + chip_->Clock(); }
 
-void EngineChip::RunUntil(uint64_t clock) {
+void SimChip::RunUntil(uint64_t clock) {
   while (Clock() < clock) {
     sim::RunStop stop = chip_->RunUntil(clock - rebootedAt_);
     if (stop == sim::RunStop::kReboot) {
@@ -65,6 +65,6 @@ void EngineChip::RunUntil(uint64_t clock) {
   }
 }
 
-const std::vector<PinChange>& EngineChip::PinChanges() const { return recorder_->Changes(); }
+const std::vector<PinChange>& SimChip::PinChanges() const { return recorder_->Changes(); }
 
 }  // namespace owlet::cosim

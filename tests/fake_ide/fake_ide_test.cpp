@@ -1,4 +1,4 @@
-// The bridge against the stand-in IDE on the real desktop of the test run:
+// The bridge against the fake IDE on the real desktop of the test run:
 // the real window search, foreground switch, XTest keys and X clipboard.
 
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ protected:
     }
   }
 
-  // Starts the stand-in on the file with the title; returns its window.
+  // Starts the fake IDE on the file with the title; returns its window.
   uint64_t StartIde(const std::string& source) {
     {
       std::ofstream(dir_ / "demo.spin", std::ios::binary) << source;
@@ -114,9 +114,9 @@ protected:
     const std::string title = "Propeller Tool - " + mark_ + " demo.spin";
     const std::string file = (dir_ / "demo.spin").string();
     const std::string marker = (dir_ / "loaded").string();
-    const char* args[] = {STANDIN_IDE, "--title", title.c_str(), "--file", file.c_str(),
+    const char* args[] = {FAKE_IDE, "--title", title.c_str(), "--file", file.c_str(),
                           "--",        "touch",   marker.c_str(), nullptr};
-    if (posix_spawn(&pid_, STANDIN_IDE, nullptr, nullptr, const_cast<char**>(args), environ) != 0) {
+    if (posix_spawn(&pid_, FAKE_IDE, nullptr, nullptr, const_cast<char**>(args), environ) != 0) {
       pid_ = 0;
       return 0;
     }
@@ -155,7 +155,7 @@ protected:
   pid_t pid_ = 0;
   PumpingClock clock_;
   testing::TestProgram p;
-  Context cx{p.st(), p.ui, clock_, p.ports, p.menu, p.parts};
+  Context cx{p.st(), p.ui, clock_, p.ports, p.menu, p.components};
 };
 
 TEST_F(StandinIdeTest, FetchSourceCopiesTheEditorTextIntoAsmSource) {
@@ -192,7 +192,7 @@ TEST_F(StandinIdeTest, F10SavesTheEditedTextAndRunsTheLoadCommand) {
 
   const auto started = std::chrono::steady_clock::now();
   WaitForIdeLoad(cx, *desk_);
-  // The stand-in's progress window ended the wait, not the time-out.
+  // The fake IDE's progress window ended the wait, not the time-out.
   EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
   EXPECT_TRUE(Eventually([&] { return fs::exists(dir_ / "loaded"); }));
   EXPECT_EQ(FileBytes(dir_ / "demo.spin"), "nop");

@@ -24,14 +24,14 @@ namespace owlet::testing {
 // The window's name as the recorders write it ("CogViewer").
 std::string WindowName(WindowId window);
 
-class RecordingParts : public ListingMarks,
+class RecordingComponents : public ListingMarks,
                        public Viewers,
                        public SettingsFile,
                        public IdeBridge,
                        public MainWindow {
 public:
-  RecordingParts();
-  ~RecordingParts() override;
+  RecordingComponents();
+  ~RecordingComponents() override;
 
   // The roles as the core's context holds them.
   operator Components() { return {*this, *this, *this, *this, *this, commands}; }
@@ -54,6 +54,7 @@ public:
   void ClearPcRow(int32_t address) override;
   void EnsureRowVisible(int32_t row) override;
   void RefreshCodeColumn() override;
+  void CheckCodes() override;
   bool RowChecked(int32_t row) override;
   uint32_t FirstColumnTextColour(int32_t row) override;
 

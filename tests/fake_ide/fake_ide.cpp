@@ -1,4 +1,4 @@
-// standin-ide: a stand-in for the Propeller IDE on a test desktop. Its window
+// fake-ide: a fake Propeller IDE on a test desktop. Its window
 // carries the title it is given and holds the text of a file in an editor:
 // Ctrl+A and Ctrl+C select and copy it as in the real IDE, and F10 ("compile
 // and load") saves it to the file and runs the given command, for instance one
@@ -36,7 +36,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      "A stand-in for the Propeller IDE: an editor window with the given title.\n"
+      "A fake Propeller IDE for tests: an editor window with the given title.\n"
       "F10 saves the text to FILE and runs COMMAND (everything after \"--\").");
   const QCommandLineOption help({"h", "help"}, "Shows this help.");
   const QCommandLineOption version({"v", "version"}, "Shows the version.");
@@ -48,15 +48,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   parser.addPositionalArgument("command", "The command F10 runs after saving.", "[-- COMMAND...]");
 
   if (!parser.parse(args)) {
-    std::fprintf(stderr, "standin-ide: %s (see --help)\n", qPrintable(parser.errorText()));
+    std::fprintf(stderr, "fake-ide: %s (see --help)\n", qPrintable(parser.errorText()));
     return 2;
   }
   if (parser.isSet(help)) {
-    std::printf("%s", qPrintable(parser.helpText().replace("<executable_name>", "standin-ide")));
+    std::printf("%s", qPrintable(parser.helpText().replace("<executable_name>", "fake-ide")));
     return 0;
   }
   if (parser.isSet(version)) {
-    std::printf("standin-ide %s\n", OWLET_VERSION);
+    std::printf("fake-ide %s\n", OWLET_VERSION);
     return 0;
   }
   options.title = parser.value(title);
@@ -65,11 +65,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   bool number = false;
   options.loadMs = parser.value(load_ms).toInt(&number);
   if (options.title.isEmpty() || options.file.isEmpty()) {
-    std::fprintf(stderr, "standin-ide: --title and --file are required (see --help)\n");
+    std::fprintf(stderr, "fake-ide: --title and --file are required (see --help)\n");
     return 2;
   }
   if (!number || options.loadMs < 0) {
-    std::fprintf(stderr, "standin-ide: --load-ms needs a number of milliseconds\n");
+    std::fprintf(stderr, "fake-ide: --load-ms needs a number of milliseconds\n");
     return 2;
   }
   return std::nullopt;
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
   QString text;
   bool crlf = false;
   if (!ReadSource(options.file, text, crlf)) {
-    std::fprintf(stderr, "standin-ide: cannot read %s\n", qPrintable(options.file));
+    std::fprintf(stderr, "fake-ide: cannot read %s\n", qPrintable(options.file));
     return 1;
   }
 
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   QShortcut load(QKeySequence(Qt::Key_F10), &editor);
   QObject::connect(&load, &QShortcut::activated, [&] {
     if (!WriteSource(options.file, editor.toPlainText(), crlf)) {
-      std::fprintf(stderr, "standin-ide: cannot write %s\n", qPrintable(options.file));
+      std::fprintf(stderr, "fake-ide: cannot write %s\n", qPrintable(options.file));
     }
     if (!options.command.isEmpty()) {
       QProcess::startDetached(options.command.front(), options.command.mid(1));

@@ -3,11 +3,11 @@
 // operations on one listing, behind the recorder.
 
 #include "core/listing_model.h"
-#include "tests/support/recording_parts.h"
+#include "tests/support/recording_components.h"
 
 namespace owlet::testing {
 
-struct ListingParts : RecordingParts {
+struct ListingComponents : RecordingComponents {
   Listing listing;
 };
 
