@@ -47,7 +47,14 @@ std::optional<Clock::duration> ServedChip::StopAndAskInfo(SerialPort& port) {
   std::vector<uint8_t> stale(64 * 1024);
   port.Read(stale.data(), std::min<int>(port.BytesAvailable(), static_cast<int>(stale.size())));
   const auto asked = Clock::now();
-  if (Ask(port, 'i', 0, 4) != kInfo) return std::nullopt;
+  Send(port, 'i', 0);
+  // Waits far longer than the bound, to tell a late answer from none.
+  std::vector<uint8_t> answer;
+  while (answer.size() < kInfo.size() && Clock::now() - asked < std::chrono::seconds(5)) {
+    uint8_t byte = 0;
+    if (port.Read(&byte, 1) == 1) answer.push_back(byte);
+  }
+  if (answer != kInfo) return std::nullopt;
   return Clock::now() - asked;
 }
 
