@@ -1,9 +1,9 @@
-#include "toolchain/pasm/charmap.h"
+#include "toolchain/front/charmap.h"
 
 #include <array>
 #include <cstddef>
 
-namespace owlet::pasm {
+namespace owlet::front {
 namespace {
 
 // The compiler folds a character into 2,048 table slots: the low eleven bits,
@@ -53,4 +53,4 @@ constexpr std::array<uint8_t, kSlots> kTable = [] {
 
 uint8_t FontByte(char16_t unit) { return kTable[SlotOf(unit)]; }
 
-}  // namespace owlet::pasm
+}  // namespace owlet::front

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "toolchain/pasm/pasm.h"
-#include "toolchain/pasm/token.h"
+#include "toolchain/front/diagnostic.h"
+#include "toolchain/front/token.h"
 
-namespace owlet::pasm {
+namespace owlet::front {
 
 enum class Section { Con, Var, Obj, Pub, Pri, Dat };
 
@@ -28,4 +28,4 @@ struct SourceLine {
 // line it began on. A comment left open is reported in errors.
 std::vector<SourceLine> ReadSourceLines(std::string_view text, std::vector<Diagnostic>& errors);
 
-}  // namespace owlet::pasm
+}  // namespace owlet::front

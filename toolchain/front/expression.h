@@ -1,30 +1,22 @@
 #pragma once
-// Constant expressions: parsed from tokens and computed in one walk.
+// Constant expressions of CON and DAT: parsed from tokens and computed as
+// they are read.
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
+#include <string_view>
 
-#include "toolchain/pasm/pasm.h"
-#include "toolchain/pasm/token.h"
-#include "toolchain/pasm/value.h"
+#include "toolchain/front/cursor.h"
+#include "toolchain/front/token.h"
+#include "toolchain/front/value.h"
 
-namespace owlet::pasm {
+namespace owlet::front {
 
-// Reads a line's tokens from left to right.
-struct Cursor {
-  std::span<const Token> tokens;
-  size_t pos = 0;
-
-  bool AtEnd() const { return pos >= tokens.size(); }
-  const Token* Peek(size_t ahead = 0) const {
-    return pos + ahead < tokens.size() ? &tokens[pos + ahead] : nullptr;
-  }
-  bool PeekOp(std::string_view op) const { return !AtEnd() && tokens[pos].Is(op); }
-  const Token& Take() { return tokens[pos++]; }
-};
+// The constants of the objects a source names in OBJ ("uart#BAUD"): true
+// with the value, or false with a message for the user in error.
+using ObjectConstantLookup =
+    std::function<bool(std::string_view object, std::string_view constant, Value& value, std::string& error)>;
 
 // How a name resolved.
 enum class Lookup {
@@ -62,4 +54,4 @@ struct EvalResult {
 // continue it (a comma, a bracket, an effect name, ...).
 EvalResult Evaluate(Cursor& cursor, const EvalContext& context);
 
-}  // namespace owlet::pasm
+}  // namespace owlet::front

@@ -1,10 +1,10 @@
-#include "toolchain/pasm/source_text.h"
+#include "toolchain/front/source_text.h"
 
 #include <cstdint>
 
-#include "toolchain/pasm/charmap.h"
+#include "toolchain/front/charmap.h"
 
-namespace owlet::pasm {
+namespace owlet::front {
 namespace {
 
 constexpr char16_t kByteOrderMark = 0xFEFF;
@@ -74,4 +74,4 @@ std::string_view SourceText(std::string_view file, std::string& storage) {
   return storage;
 }
 
-}  // namespace owlet::pasm
+}  // namespace owlet::front

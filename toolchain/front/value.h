@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace owlet::pasm {
+namespace owlet::front {
 
 struct Value {
   uint32_t bits = 0;
@@ -12,4 +12,4 @@ struct Value {
 
 inline int32_t Signed(uint32_t bits) { return static_cast<int32_t>(bits); }
 
-}  // namespace owlet::pasm
+}  // namespace owlet::front

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace owlet::pasm {
+namespace owlet::front {
 
 enum class Tok {
   Name,     // identifier: symbol, mnemonic, keyword
@@ -36,13 +36,12 @@ struct LexState {
   int depth = 0;        // nesting of { } comments
   bool doc = false;     // inside {{ }}
   int openedLine = 0;   // where the open comment began
-  // Spin method code: its operators (":=", "++", "..", "+=" and the other
-  // assignment forms, the backslash) are single tokens, and ":name" is a
-  // colon and a name.
+  // Spin method code, where ":name" is a colon and a name, not a local
+  // label.
   bool spin = false;
 };
 
 // Splits one line into tokens, dropping comments.
 std::vector<Token> TokenizeLine(std::string_view line, int lineNumber, LexState& state);
 
-}  // namespace owlet::pasm
+}  // namespace owlet::front

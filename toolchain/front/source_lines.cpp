@@ -1,8 +1,8 @@
-#include "toolchain/pasm/source_lines.h"
+#include "toolchain/front/source_lines.h"
 
-#include "toolchain/pasm/names.h"
+#include "toolchain/front/words.h"
 
-namespace owlet::pasm {
+namespace owlet::front {
 namespace {
 
 bool SectionOf(const Token& t, Section& section) {
@@ -62,8 +62,8 @@ std::vector<SourceLine> ReadSourceLines(std::string_view source, std::vector<Dia
     if (pos < source.size() && source[pos] == '\r') ++pos;
     if (pos < source.size() && source[pos] == '\n' && (pos == end || source[end] == '\r')) ++pos;
   }
-  if (lex.depth > 0 || lex.doc) errors.push_back({lex.openedLine, "unterminated block comment"});
+  if (lex.depth > 0 || lex.doc) errors.push_back({{}, lex.openedLine, "unterminated block comment"});
   return lines;
 }
 
-}  // namespace owlet::pasm
+}  // namespace owlet::front

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-namespace owlet::pasm {
+namespace owlet::front {
 
 // The single-byte text of a file's bytes: UTF-16 (little- or big-endian) or
 // UTF-8 after their byte-order marks, converted into storage; any other file
 // is single-byte text already and comes back as it is.
 std::string_view SourceText(std::string_view file, std::string& storage);
 
-}  // namespace owlet::pasm
+}  // namespace owlet::front

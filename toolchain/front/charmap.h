@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-namespace owlet::pasm {
+namespace owlet::front {
 
 // The byte of one UTF-16 code unit (each half of a surrogate pair on its own,
 // as the compiler takes them); $FF for a character the font lacks.
 uint8_t FontByte(char16_t unit);
 
-}  // namespace owlet::pasm
+}  // namespace owlet::front

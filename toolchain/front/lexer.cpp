@@ -1,12 +1,14 @@
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <string>
 
-#include "toolchain/pasm/token.h"
+#include "toolchain/front/operators.h"
+#include "toolchain/front/token.h"
 
-namespace owlet::pasm {
+namespace owlet::front {
 namespace {
 
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
@@ -20,18 +22,12 @@ int DigitValue(char c) {
   return 99;
 }
 
-// Longest operators first so that "**" is not read as two "*".
-constexpr std::array<std::string_view, 19> kTwoCharOps = {
-    "->", "<-", ">>", "<<", "~>", "><", "**", "//", "#>", "<#",
-    "<>", "==", "=<", "=>", "^^", "||", "|<", ">|", "@@"};
-constexpr std::string_view kOneCharOps = "+-*/&|^!<>=#,()[]@~?.:";
-
-// What Spin code adds: the assignment forms of the binary operators, the
-// modifiers and the range.
-constexpr std::array<std::string_view, 14> kSpinThreeCharOps = {
-    "=<=", "=>=", "<>=", "===", "->=", "<-=", ">>=", "<<=", "~>=", "><=", "**=", "//=", "#>=", "<#="};
-constexpr std::array<std::string_view, 14> kSpinTwoCharOps = {
-    ":=", "+=", "-=", "*=", "/=", "&=", "|=", "^=", "<=", ">=", "++", "--", "~~", ".."};
+// What is not an operator: the modifiers, the range, the assignment and
+// the object-address prefix of two characters; one-character operators and
+// punctuation. An operator followed by '=' is an assignment ("+=", "/ =",
+// "AND="): the parser puts the two together, spaces between them or not.
+constexpr std::array<std::string_view, 6> kTwoCharPunctuation = {"@@", ":=", "++", "--", "~~", ".."};
+constexpr std::string_view kOneCharOps = "+-*/&|^!<>=#,()[]@~?.:\\";
 
 // Skips block-comment text from pos; returns the position after the closing
 // brace, or line.size() when the comment goes on past this line.
@@ -151,35 +147,15 @@ bool StartsNumber(std::string_view line, size_t pos) {
   return false;
 }
 
-bool ReadSpinOperator(std::string_view line, size_t& pos, Token& tok) {
-  for (std::string_view op : kSpinThreeCharOps) {
-    if (line.substr(pos, 3) == op) {
-      tok.kind = Tok::Op;
-      pos += 3;
-      return true;
-    }
-  }
-  for (std::string_view op : kSpinTwoCharOps) {
-    if (line.substr(pos, 2) == op) {
-      tok.kind = Tok::Op;
-      pos += 2;
-      return true;
-    }
-  }
-  if (line[pos] != '\\') return false;
-  tok.kind = Tok::Op;
-  pos += 1;
-  return true;
-}
-
-void ReadOperator(std::string_view line, size_t& pos, Token& tok, bool spin) {
-  if (spin && ReadSpinOperator(line, pos, tok)) return;
-  for (std::string_view op : kTwoCharOps) {
-    if (line.substr(pos, 2) == op) {
-      tok.kind = Tok::Op;
-      pos += 2;
-      return;
-    }
+// The longest operator at pos: two characters before one, so that "**" is
+// not read as two "*".
+void ReadOperator(std::string_view line, size_t& pos, Token& tok) {
+  const std::string_view two = line.substr(pos, 2);
+  if (two.size() == 2 && (IsOperatorSpelling(two) || std::find(kTwoCharPunctuation.begin(), kTwoCharPunctuation.end(),
+                                                               two) != kTwoCharPunctuation.end())) {
+    tok.kind = Tok::Op;
+    pos += 2;
+    return;
   }
   if (kOneCharOps.find(line[pos]) != std::string_view::npos) {
     tok.kind = Tok::Op;
@@ -247,7 +223,7 @@ std::vector<Token> TokenizeLine(std::string_view line, int lineNumber, LexState&
       tokens.push_back(tok);
       continue;
     } else {
-      ReadOperator(line, pos, tok, state.spin);
+      ReadOperator(line, pos, tok);
     }
     tok.text = line.substr(start, pos - start);
     tokens.push_back(tok);
@@ -255,4 +231,4 @@ std::vector<Token> TokenizeLine(std::string_view line, int lineNumber, LexState&
   return tokens;
 }
 
-}  // namespace owlet::pasm
+}  // namespace owlet::front
