@@ -23,17 +23,23 @@ std::string Versus(const char* what, uint32_t verilog, uint32_t sim, int digits 
 
 ChipPair::ChipPair(const RomImage& rom, const CosimProgram& program, std::optional<int64_t> lineXinHz)
     : verilog(rom), sim(rom) {
+  if (!lineXinHz && program.lineXinHz > 0) lineXinHz = program.lineXinHz;
   verilog.SetExternalPins(program.external);
-  sim.SetExternalPins(program.external);
   verilog.PowerUp(program.hub);
-  sim.PowerUp(program.hub);
-  if (lineXinHz) {
-    verilogLine_ = std::make_unique<SerialInput>(verilog, *lineXinHz);
-    sim.Chip().SetXinHz(*lineXinHz);
-    simLine_ = std::make_unique<sim::UartDevice>(sim.Chip(), sim::kDefaultBaud);
-  }
+  if (lineXinHz) verilogLine_ = std::make_unique<SerialInput>(verilog, *lineXinHz);
+  simLine_ = PowerUpSim(sim, program, lineXinHz);
   initial = verilog.Pins();
   last_ = initial;
+  for (const SerialSend& send : program.lineBytes) Send(send.clock, send.bytes);
+}
+
+std::unique_ptr<sim::UartDevice> ChipPair::PowerUpSim(SimChip& chip, const CosimProgram& program,
+                                                      std::optional<int64_t> lineXinHz) {
+  chip.SetExternalPins(program.external);
+  chip.PowerUp(program.hub);
+  if (!lineXinHz) return nullptr;
+  chip.Chip().SetXinHz(*lineXinHz);
+  return std::make_unique<sim::UartDevice>(chip.Chip(), sim::kDefaultBaud);
 }
 
 ChipPair::~ChipPair() = default;
@@ -106,25 +112,30 @@ std::optional<std::string> CogRamDifference(const VerilogChip& v, const SimChip&
 
 namespace {
 
-// The change after k that is the last of its clock.
-size_t NextLastOfClock(const std::vector<PinChange>& changes, size_t k) {
-  while (k + 1 < changes.size() && changes[k + 1].clock == changes[k].clock) ++k;
-  return k;
+// A record as the Verilog makes it, one change a clock: the last of each
+// clock's changes, and none for a clock that ends at the levels it began
+// with (the virtual chip tells the devices of the writes of one edge one
+// after another).
+std::vector<PinChange> OnePerClock(const std::vector<PinChange>& changes) {
+  std::vector<PinChange> kept;
+  for (size_t k = 0; k < changes.size(); ++k) {
+    if (k + 1 < changes.size() && changes[k + 1].clock == changes[k].clock) continue;
+    if (!kept.empty() && kept.back().levels == changes[k].levels) continue;
+    kept.push_back(changes[k]);
+  }
+  return kept;
 }
 
 }  // namespace
 
 std::optional<std::string> PinChangeDifference(const std::vector<PinChange>& v, const std::vector<PinChange>& e,
                                                uint64_t& clock) {
-  size_t i = NextLastOfClock(v, 0);
-  size_t j = NextLastOfClock(e, 0);
-  while (i < v.size() && j < e.size() && v[i] == e[j]) {
-    i = NextLastOfClock(v, i + 1);
-    j = NextLastOfClock(e, j + 1);
-  }
-  if (i >= v.size() && j >= e.size()) return std::nullopt;
-  uint64_t vc = i < v.size() ? v[i].clock : ~0ull;
-  uint64_t ec = j < e.size() ? e[j].clock : ~0ull;
+  const std::vector<PinChange> vs = OnePerClock(v), es = OnePerClock(e);
+  size_t i = 0;
+  while (i < vs.size() && i < es.size() && vs[i] == es[i]) ++i;
+  if (i == vs.size() && i == es.size()) return std::nullopt;
+  uint64_t vc = i < vs.size() ? vs[i].clock : ~0ull;
+  uint64_t ec = i < es.size() ? es[i].clock : ~0ull;
   clock = std::min(vc, ec);
   return "the pins change differently from clock " + std::to_string(clock);
 }

@@ -21,17 +21,12 @@
 
 namespace owlet::cosim {
 
-// Bytes the PC sends into P31 from a clock on.
-struct SerialSend {
-  uint64_t clock = 0;
-  std::vector<uint8_t> bytes;
-};
-
 class ChipPair {
 public:
-  // With lineXinHz, P31 is the PC's serial line into both chips (idle high;
-  // the virtual chip's is sim/board's UART device), its bits timed by the clock
-  // that the chips' clock mode gives with a crystal of that rate.
+  // With lineXinHz (or the program's), P31 is the PC's serial line into both
+  // chips (idle high; the virtual chip's is sim/board's UART device), its
+  // bits timed by the clock that the chips' clock mode gives with a crystal
+  // of that rate; the program's bytes for it are sent.
   ChipPair(const RomImage& rom, const CosimProgram& program, std::optional<int64_t> lineXinHz = std::nullopt);
   ~ChipPair();
   ChipPair(const ChipPair&) = delete;
@@ -47,6 +42,11 @@ public:
   void StepVerilog();
   // The virtual chip up to `clock`.
   void RunEngine(uint64_t clock);
+
+  // A virtual chip set up as a pair's: the program's hub RAM, external
+  // levels and line, the line's device returned.
+  static std::unique_ptr<sim::UartDevice> PowerUpSim(SimChip& chip, const CosimProgram& program,
+                                                     std::optional<int64_t> lineXinHz);
 
   VerilogChip verilog;
   SimChip sim;
@@ -70,8 +70,9 @@ std::string Hex(uint32_t value, int digits = 8);
 std::optional<std::string> StateDifference(const VerilogChip& v, const SimChip& e);
 
 // The first place where two records of pin changes part, and its clock.
-// Changes at one clock count as their last (the virtual chip may tell a device's
-// input and a cog's output apart at the same clock).
+// Changes at one clock count as their last, and a clock that ends at the
+// levels it began with as none (the virtual chip may tell a device's input
+// and a cog's output, or two cogs' writes, apart at the same clock).
 std::optional<std::string> PinChangeDifference(const std::vector<PinChange>& v, const std::vector<PinChange>& e,
                                                uint64_t& clock);
 

@@ -136,7 +136,7 @@ TEST_P(Stepping, StepOverRunsTheSubroutineAndLandsAfterTheCall) {
   EXPECT_EQ(d.st().CogImage[value], 20u);
   // A step over a plain instruction is a plain step.
   EXPECT_EQ(d.Break(MenuId::StepOver), firstCall + 3);
-  EXPECT_EQ(d.st().CogImage[d.Address("result")], 20u);
+  EXPECT_EQ(d.st().CogImage[d.Address("answer")], 20u);
 }
 
 TEST_P(Stepping, StepOverStopsAtABreakpointInsideTheSubroutine) {
