@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Kernels, SelfCheck, ::testing::Values(Far::kStandIn, Fa
 // reloading the chip, so the breakpoints planted before stay in the cog.
 TEST(LoadingAgain, KeepsWhatAPlantedBreakpointReplaced) {
   DebuggerOnSim d("table.spin");
-  const int32_t patch = d.Address("next") + 2;  // the MOVS, checked in the source
+  const int32_t patch = d.Address("again") + 2;  // the MOVS, checked in the source
   const int32_t fetch = d.Address("fetch");
   ASSERT_EQ(d.Break(MenuId::Run), patch);
   ASSERT_EQ(d.Chip(patch), BREAK_INSTRUCTION);

@@ -52,7 +52,7 @@ TEST_P(RunToCursor, StopsAtTheChosenRowAndLeavesNoBreakpointBehind) {
 // goes all the same.
 TEST_P(RunToCursor, ABreakpointMetFirstStopsTheRunAndTheCursorsBreakpointGoes) {
   DebuggerOnSim d("table.spin", GetParam());
-  const int32_t patch = d.Address("next") + 2;
+  const int32_t patch = d.Address("again") + 2;
   const int32_t done = d.Address("done");
   d.UncheckAll();
   d.SetChecked(patch, true);

@@ -21,7 +21,7 @@ constexpr uint32_t kLedPin = 1u << 16;
 struct TableProgram {
   explicit TableProgram(Far far) : d("table.spin", far) {}
   DebuggerOnSim d;
-  int32_t patch = d.Address("next") + 2;
+  int32_t patch = d.Address("again") + 2;
   int32_t fetch = d.Address("fetch");
   int32_t done = d.Address("done");
   int32_t table = d.Address("table");
@@ -179,7 +179,7 @@ TEST_P(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
   EXPECT_EQ(d.Break(MenuId::Run), done);
   EXPECT_EQ(d.ui.statusHistory[1], (Strings{"Run..", "Break", "Watch..", "Run..", "Break", "Watch..",
                                             "Run..", "Break"}));
-  EXPECT_EQ(d.st().CogImage[d.Address("result")], 20u);
+  EXPECT_EQ(d.st().CogImage[d.Address("answer")], 20u);
   EXPECT_EQ(d.Chip(sub), BREAK_INSTRUCTION);
   EXPECT_EQ(d.Chip(done), BREAK_INSTRUCTION);
 
