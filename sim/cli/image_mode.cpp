@@ -82,9 +82,11 @@ int RunImage(const Options& options) {
   VcdWriter vcd;
   if (!options.vcdFile.empty() && !vcd.Open(options.vcdFile)) return 1;
   vcd.AttachFollowingRate(chip);
+  RepeatedNotice rebooted("the program rebooted the chip (CLKSET); the image boots again at once",
+                          "the program rebooted the chip");
   board.OnReboot([&] {
     vcd.Rebase();
-    std::cerr << "owlet-sim: the program rebooted the chip (CLKSET); the image boots again at once\n";
+    rebooted.Happened();
   });
   if (options.runCycles) {
     const int status = RunHeadless(options, board);
