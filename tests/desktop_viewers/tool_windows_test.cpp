@@ -75,8 +75,8 @@ struct ToolCase {
 // The format box's closed height is the style's; its place is checked by x, y and width.
 const ToolCase kTools[] = {
     {MenuId::ShowCogViewer, WindowId::CogViewer, "COG RAM viewer", {613, 133}, {381, 316}, CogControls,
-     {{5, 5, 371, 265}, {215, 285, 70, 25}, {7, 275, 205, 15}, {4, 291, 200, 19}},
-     {{5, 5, 390, 453}, {215, 472, 70, 25}, {7, 461, 205, 15}, {4, 477, 200, 19}}},
+     {{5, 5, 371, 265}, {286, 285, 70, 25}, {7, 275, 275, 15}, {4, 291, 274, 19}},
+     {{5, 5, 390, 453}, {286, 472, 70, 25}, {7, 461, 275, 15}, {4, 477, 274, 19}}},
     {MenuId::ShowHubViewer, WindowId::HubViewer, "MainRAM viewer", {284, 247}, {289, 205}, HubControls,
      {{5, 5, 280, 170}, {5, 180, 70, 0}, {80, 182, 50, 15}, {135, 180, 50, 20}, {187, 180, 18, 20},
       {206, 180, 18, 20}, {225, 180, 60, 20}},
