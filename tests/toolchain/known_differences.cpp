@@ -18,6 +18,7 @@ constexpr char kRootOfNegative[] = "a constant ^^ of a negative value is 0";
 constexpr char kReverseCount[] =
     "a constant >< with a count outside 0..32 shifts that often (x's sign bits come in past 32; none below 1)";
 constexpr char kBranchOf63[] = "a forward branch of exactly 63 bytes takes the two-byte offset";
+constexpr char kEndAddressAtFF[] = "a case or lookup end address of $FF in one byte is written as the word $100";
 constexpr char kObjectsAlike[] =
     "objects that compile alike are stored once, the last copy of the object tree kept (an object after all that name it)";
 constexpr char kMinusOfNegativeFloat[] = "the minus of a float constant sets its sign bit, so a negative one stays negative";
@@ -27,11 +28,13 @@ constexpr char kLostStrings[] =
 const KnownDifference kKnownDifferences[] = {
     {"rules/block_statement_on_case_item_line", kBlockOnCaseItem},
     {"rules/case_item_left_of_first", kCaseItemLeft},
+    {"rules/case_end_address_at_ff", kEndAddressAtFF},
     {"rules/coginit_of_spin_method", kCoginitOfMethod},
     {"rules/con_twice_from_object_constant", kConTwice},
     {"rules/file_directive", kFileDirective},
     {"rules/forward_jump_of_63", kBranchOf63},
     {"rules/forward_jz_of_63", kBranchOf63},
+    {"rules/lookup_end_address_at_ff", kEndAddressAtFF},
     {"rules/minus_of_negative_float", kMinusOfNegativeFloat},
     {"rules/multiply_high_unsigned", kMultiplyHigh},
     {"rules/object_array_without_index", kObjectArrayWithoutIndex},
