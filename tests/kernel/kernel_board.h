@@ -34,6 +34,9 @@ struct SpinProgram {
   std::string text;
 };
 
+// The DAT block of kernel/owlet_stub.spin: "DAT", "org 0" and the stub.
+std::string StubDat();
+
 // A DAT source of the examples' form: CON lines (a clock), the stub as
 // kernel/owlet_stub.spin has it, then the code at cog address 12.
 std::string StubbedSource(const std::string& con, const std::string& code = "loop jmp #loop\n");
