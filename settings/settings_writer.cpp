@@ -52,6 +52,7 @@ const char* KeyPrefix(WindowId window) {
   switch (window) {
     case WindowId::HubViewer: return "Hub";
     case WindowId::CogViewer: return "Cog";
+    case WindowId::Terminal: return "Term";
     default: return "Pin";
   }
 }
