@@ -29,7 +29,7 @@ struct Assembled {
 // place, and its codes are not trusted.
 Assembled Assemble(const std::string& bytes) {
   Assembled a;
-  a.program = pasm::Assemble(bytes, [&a](std::string_view, std::string_view, pasm::Value& value, std::string&) {
+  a.program = pasm::Assemble(bytes, [&a](std::string_view, std::string_view, front::Value& value, std::string&) {
     a.needsOtherObjects = true;
     value = {};
     return true;
@@ -124,7 +124,7 @@ CodeCheck CheckListingCodes(const DebugState& st, Listing& listing, const std::s
   if (a.needsOtherObjects) return check;
   if (!a.program.ok()) {
     const std::string file = FilePart(path);
-    for (const pasm::Diagnostic& d : a.program.errors) {
+    for (const front::Diagnostic& d : a.program.errors) {
       check.errors.push_back(file + ":" + DecText(d.line) + ": " + d.message);
     }
     return check;

@@ -92,7 +92,7 @@ TEST_F(BuildImage, CompilesASpinProgramWithTheObjectsItNames) {
     return true;
   };
   const spin::Compiled compiled = spin::CompileProgram({source, "feed_squares.spin", ReadText(source)}, kernel);
-  ASSERT_TRUE(compiled.ok()) << spin::FormatErrors(compiled.errors);
+  ASSERT_TRUE(compiled.ok()) << front::FormatDiagnostics(compiled.errors);
   EXPECT_EQ(binary, compiled.binary);
   std::string error;
   EXPECT_TRUE(image::CheckProgramImage(binary, image::ImageKind::kBinary, error)) << error;

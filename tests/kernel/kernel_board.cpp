@@ -82,7 +82,7 @@ KernelBoard::KernelBoard(const SpinProgram& program) : debugged_(2) {
   };
   const spin::Compiled compiled =
       spin::CompileProgram({"top", "top.spin", program.text}, find);
-  EXPECT_TRUE(compiled.ok()) << spin::FormatErrors(compiled.errors);
+  EXPECT_TRUE(compiled.ok()) << front::FormatDiagnostics(compiled.errors);
   Boot(compiled.binary, kDefaultBaud);
 }
 

@@ -84,7 +84,7 @@ BuildResult BuildProgram(std::string_view tool, const BuildRequest& request, con
     return inner(name, fromKey, file, error);
   };
   spin::Compiled compiled = spin::CompileProgram(top, find);
-  if (!compiled.ok()) return Refused(spin::FormatErrors(compiled.errors));
+  if (!compiled.ok()) return Refused(front::FormatDiagnostics(compiled.errors));
   std::string note = withKernel ? SlowKernelNote(tool, top, compiled.binary) : std::string{};
   return {std::move(compiled.binary), {}, 0, std::move(note)};
 }
