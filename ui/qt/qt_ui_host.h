@@ -24,6 +24,7 @@
 #include "core/ui_host.h"
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMainWindow;
 class QTableView;
@@ -104,6 +105,7 @@ private:
   QWidget* CreateToolWindow(WindowId window);
   void ShowViewerModel(ModelId model);
   QWidget* DialogParent() const;
+  void StandOnTop(QDialog& dialog) const;
 
   Clock& clock_;
   EventQueue events_;
