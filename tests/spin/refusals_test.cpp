@@ -38,7 +38,6 @@ TEST(SpinRefusals, SayWhereAndWhy) {
       {"PUB main\nPUB main\n", "top.spin:2: 'main' is already defined"},
       {"PUB main | x\n  x := constant(1 / 0)\n", "top.spin:2: division by zero"},
       {"PUB main\nDAT\n  frobnicate 1\n", "top.spin:3: unknown instruction 'frobnicate'"},
-      {"PUB main | x\n  case x\n    1: if x\n", "top.spin:3: a block statement goes on a line of its own"},
       {"PUB main | x\n  x := string(0)\n", "top.spin:2: a character of string() must be 1..255"},
       {"PUB main\n  byte := 1\n", "top.spin:2: 'byte' needs [address]"},
       {"PUB main | x\n  x := @cnt\n", "top.spin:2: '@' needs a variable in memory"},

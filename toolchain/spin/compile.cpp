@@ -1,9 +1,8 @@
 // The program: every object compiled once (a file named by several OBJ
 // lines, or by several objects, is one object), then laid out as the
-// compiler does: each object followed by the distinct children it names,
-// each of those by its own, and an object already placed not placed
-// again; the variables of each instance after its parent's; the image
-// header, which starts the top object's first PUB method.
+// compiler does (object_layout.h); the variables of each instance after
+// its parent's; the image header, which starts the top object's first PUB
+// method.
 
 #include <algorithm>
 #include <map>
@@ -16,6 +15,7 @@
 #include "toolchain/front/source_lines.h"
 #include "toolchain/front/source_text.h"
 #include "toolchain/spin/object_compiler.h"
+#include "toolchain/spin/object_layout.h"
 #include "toolchain/spin/spin.h"
 
 namespace owlet::spin {
@@ -67,46 +67,6 @@ private:
     CompileObject(file, children, *object, errors_);
     chain_.pop_back();
     return (compiled_[file.key] = std::move(object)).get();
-  }
-
-  uint32_t TotalVar(const CompiledObject& o) {
-    uint32_t bytes = o.varBytes;
-    for (const CompiledObject* c : o.instances) bytes += TotalVar(*c);
-    return bytes;
-  }
-
-  // Every distinct object once, in the order a walk from the top meets
-  // them: each object before its children, the children in the order of
-  // its table. An object that several others name lies where the walk
-  // first meets it; the others' tables reach it from where they lie (back
-  // as well as forward: the interpreter adds offsets modulo 64 KB).
-  std::vector<uint8_t> Linked(const CompiledObject& top) {
-    std::vector<const CompiledObject*> order;
-    std::map<const CompiledObject*, uint32_t> at;
-    std::vector<const CompiledObject*> walk{&top};
-    uint32_t size = 0;
-    while (!walk.empty()) {
-      const CompiledObject* o = walk.back();
-      walk.pop_back();
-      if (at.count(o)) continue;
-      at[o] = size;
-      size += static_cast<uint32_t>(o->own.size());
-      order.push_back(o);
-      for (auto c = o->instances.rbegin(); c != o->instances.rend(); ++c) walk.push_back(*c);
-    }
-    std::vector<uint8_t> bytes;
-    for (const CompiledObject* o : order) {
-      const size_t base = bytes.size();
-      bytes.insert(bytes.end(), o->own.begin(), o->own.end());
-      uint32_t var = o->varBytes;
-      for (size_t k = 0; k < o->instances.size(); ++k) {
-        const size_t entry = base + o->objectTable + p8x32a::kLongBytes * k;
-        PutWord(bytes, entry, (at[o->instances[k]] - at[o]) & 0xFFFF);
-        PutWord(bytes, entry + 2, var);
-        var += TotalVar(*o->instances[k]);
-      }
-    }
-    return bytes;
   }
 
   // The clock from _clkmode with _xinfreq or _clkfreq; RCFAST when the
@@ -162,9 +122,9 @@ private:
     }
     image::ImageHeader h;
     if (!Clock(top, h.clockHz, h.clockMode)) return;
-    const std::vector<uint8_t> program = Linked(top);
+    const std::vector<uint8_t> program = LinkObjects(top);
     const uint64_t vbase = image::kProgramBase + program.size();
-    const uint64_t dbase = vbase + TotalVar(top) + image::kStackFrameBytes;
+    const uint64_t dbase = vbase + TotalVarBytes(top) + image::kStackFrameBytes;
     const uint64_t dcurr = dbase + top.firstFrameBytes;
     if (dcurr + uint64_t{p8x32a::kLongBytes} * Reserved(top) > image::kImageRamBytes) {
       Error(top.shown, 0, "the program, its variables and its stack (_stack, _free) do not fit in 32 KB of hub RAM");

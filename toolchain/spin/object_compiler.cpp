@@ -135,6 +135,8 @@ private:
   }
 
   // An array's [count], when one follows; false when it is bad (reported).
+  // An array of none ("long buf[0]") takes no room: the next variable
+  // starts where it would.
   bool ArrayCount(Cursor& cur, int line, int64_t most, const char* range, int64_t& count) {
     if (!cur.PeekOp("[")) return true;
     cur.Take();
@@ -144,7 +146,7 @@ private:
       return false;
     }
     cur.Take();
-    if (count >= 1 && count <= most) return true;
+    if (count >= 0 && count <= most) return true;
     Error(line, range);
     return false;
   }
@@ -264,7 +266,7 @@ private:
           break;
         }
         int64_t count = 1;
-        if (!ArrayCount(cur, line.number, kHubBytes, "an array needs 1..32768 elements", count)) break;
+        if (!ArrayCount(cur, line.number, kHubBytes, "an array needs 0..32768 elements", count)) break;
         if (TakeName(name, line.number, "a variable")) {
           declared.push_back({Upper(name.text), size, static_cast<uint32_t>(count)});
           symbols_.vars[Upper(name.text)] = {};
@@ -346,7 +348,8 @@ private:
         return;
       }
       cur.Take();
-      if (!TakeLocal(h, *r, 0)) return;
+      // ": result" names the result by its own name.
+      if (Upper(r->text) != "RESULT" && !TakeLocal(h, *r, 0)) return;
     }
     const uint32_t firstLocal = offset;
     if (cur.PeekOp("|")) {
@@ -359,7 +362,7 @@ private:
         }
         cur.Take();
         int64_t count = 1;
-        if (!ArrayCount(cur, line.number, kHubBytes / p8x32a::kLongBytes, "a local array needs 1..8192 longs", count)) return;
+        if (!ArrayCount(cur, line.number, kHubBytes / p8x32a::kLongBytes, "a local array needs 0..8192 longs", count)) return;
         if (!TakeLocal(h, *l, offset)) return;
         offset += static_cast<uint32_t>(count) * p8x32a::kLongBytes;
         if (!cur.PeekOp(",")) break;
@@ -394,7 +397,7 @@ private:
         current = headers_.size() > before ? &headers_.back() : nullptr;
         continue;
       }
-      if (current && !line.tokens.empty()) current->body.push_back({&line, IndentOf(line)});
+      if (current && !line.tokens.empty()) current->body.push_back({&line, ColumnOf(line, 0)});
     }
     // PUB methods are numbered first, in their order, then PRI.
     std::stable_partition(headers_.begin(), headers_.end(), [](const MethodHeader& h) { return h.method.pub; });

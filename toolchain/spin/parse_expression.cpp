@@ -398,7 +398,7 @@ ExprPtr MethodParser::ChildReference(const Token& name, const ChildSymbol& child
   }
   ExprPtr index;
   if (cur_.PeekOp("[")) index = Bracketed();
-  if (!index && child.count != 1) Fail("object array '" + std::string(name.text) + "' needs [index]");
+  // An object array without an index is its first object.
   Expect(".");
   const Token& method = NameAfter("a method's name after '.'");
   auto it = child.face->methods.find(Upper(method.text));
