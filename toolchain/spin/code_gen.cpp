@@ -6,9 +6,11 @@
 namespace owlet::spin {
 namespace {
 
-// A branch's offset: one byte for -64..63, else two (15 bits, high first).
+// A branch's offset: one byte, else two (15 bits, high first). The
+// reference compiler gives a branch back one byte down to -64, a branch
+// forward only up to 62 (63 bytes ahead take two).
 constexpr int kShortLow = -64;
-constexpr int kShortHigh = 63;
+constexpr int kShortHighForward = 62;
 constexpr int kLongLow = -16384;
 constexpr int kLongHigh = 16383;
 // An offset from a base: one byte below $80, else two.
@@ -73,12 +75,17 @@ private:
     return static_cast<int>(now_.labels.size()) - 1;
   }
   void Place(int label) { now_.labels[static_cast<size_t>(label)] = Here(); }
-  // Where a label is: placed in this pass, else where the pass before put
-  // it, else (the first pass) right here.
-  int Target(int label) const {
+  // Where a label is, from a branch or an address here: placed in this
+  // pass, else as far ahead as it was from this same reference in the pass
+  // before (the code between only grows from pass to pass, so the estimate
+  // is never past it), else (the first pass) right here.
+  int Target(int label) {
+    const size_t reference = now_.references.size();
+    now_.references.push_back(Here());
     const auto l = static_cast<size_t>(label);
     if (now_.labels[l] >= 0) return now_.labels[l];
-    if (l < before_.labels.size() && before_.labels[l] >= 0) return before_.labels[l];
+    if (l < before_.labels.size() && before_.labels[l] >= 0 && reference < before_.references.size())
+      return Here() + before_.labels[l] - before_.references[reference];
     return Here();
   }
 
@@ -88,7 +95,7 @@ private:
     const size_t site = now_.longOffsets.size();
     const bool wasLong = site < before_.longOffsets.size() && before_.longOffsets[site];
     const int shortOffset = target - (Here() + 1);
-    const bool isLong = wasLong || shortOffset < kShortLow || shortOffset > kShortHigh;
+    const bool isLong = wasLong || shortOffset < kShortLow || shortOffset > kShortHighForward;
     now_.longOffsets.push_back(isLong);
     if (!isLong) {
       Put(static_cast<uint8_t>(shortOffset & 0x7F));
