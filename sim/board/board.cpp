@@ -14,6 +14,9 @@ constexpr uint64_t kFastBurst = 4'000'000;
 // cannot keep up lets the chip fall behind the wall clock rather than
 // stall the line.
 constexpr int64_t kMaxSliceUs = 20'000;
+// How far the chip runs before the caller of AdvanceWithin is asked whether
+// it has time for more: about a millisecond of an 80 MHz chip.
+constexpr uint64_t kSliceClocks = 100'000;
 
 uint64_t ClocksIn(int64_t us, int64_t hz) {
   auto t = static_cast<uint64_t>(std::max<int64_t>(0, us));
@@ -28,32 +31,45 @@ Board::Board(Chip& chip, image::ProgramImage image, const BoardOptions& options)
   Boot();
 }
 
-void Board::Receive(const uint8_t* data, int n) { uart_.Send({data, static_cast<size_t>(n)}); }
+void Board::Receive(const uint8_t* data, int n) {
+  uart_.Send({data, static_cast<size_t>(std::clamp(n, 0, Room()))});
+}
+
+int Board::Room() const { return std::max(0, kPortHoldsBytes - static_cast<int>(uart_.Queued())); }
 
 int Board::Available() { return uart_.Available(); }
 
 int Board::Take(uint8_t* buffer, int n) { return uart_.Take(buffer, n); }
 
 void Board::AdvanceTo(int64_t nowUs) {
+  AdvanceWithin(nowUs, [] { return true; });
+}
+
+void Board::AdvanceWithin(int64_t nowUs, const TimeLeft& timeLeft) {
   if (!anchored_) Anchor(nowUs);
   if (options_.fast) {
-    RunUntil(Elapsed() + kFastBurst);
+    RunUntil(Elapsed() + kFastBurst, timeLeft);
     return;
   }
   const uint64_t target = anchorClock_ + ClocksIn(nowUs - anchorUs_, anchorHz_);
   const uint64_t limit = Elapsed() + ClocksIn(kMaxSliceUs, anchorHz_);
-  RunUntil(std::min(target, limit));
-  if (target > limit || chip_.ClockHz() != anchorHz_) Anchor(nowUs);
+  const bool reached = RunUntil(std::min(target, limit), timeLeft);
+  if (!reached || target > limit || chip_.ClockHz() != anchorHz_) Anchor(nowUs);
 }
 
-void Board::RunFor(uint64_t clocks) { RunUntil(Elapsed() + clocks); }
+void Board::RunFor(uint64_t clocks) {
+  RunUntil(Elapsed() + clocks, [] { return true; });
+}
 
-void Board::RunUntil(uint64_t elapsed) {
+bool Board::RunUntil(uint64_t elapsed, const TimeLeft& timeLeft) {
   while (Elapsed() < elapsed) {
-    if (chip_.RunUntil(elapsed - clocksBefore_) != RunStop::kReboot) continue;
+    if (!timeLeft()) return false;
+    const uint64_t until = std::min(elapsed, Elapsed() + kSliceClocks);
+    if (chip_.RunUntil(until - clocksBefore_) != RunStop::kReboot) continue;
     Boot();
     if (onReboot_) onReboot_();
   }
+  return true;
 }
 
 void Board::Load(image::ProgramImage image) {
