@@ -63,17 +63,10 @@ for p in "${parts[@]}"; do
 done
 wants() { local p; for p in "${parts[@]}"; do [ "$p" = "$1" ] && return 0; done; return 1; }
 
-# ../shared beside the checkout; a worktree in a folder of worktrees finds it
-# one level further up.
-shared_file() {
-  local d
-  for d in "$root/../shared" "$root/../../shared"; do
-    [ -e "$d/$1" ] && { echo "$(cd "$(dirname "$d/$1")" && pwd)/$(basename "$1")"; return; }
-  done
-  echo "$root/../shared/$1"
-}
-oracle=${OWLET_OPENSPIN:-$(shared_file reference-compiler/openspin)}
-corpus=${OWLET_SPIN_CORPUS:-$(shared_file spin-corpus/public.tar.xz)}
+# shellcheck source=scripts/shared_files.sh
+source "$root/scripts/shared_files.sh"
+oracle=${OWLET_OPENSPIN:-$(owlet_shared_file "$root" reference-compiler/openspin)}
+corpus=${OWLET_SPIN_CORPUS:-$(owlet_shared_file "$root" spin-corpus/public.tar.xz)}
 missing=0
 if [ ! -x "$oracle" ]; then
   echo "$me: the reference compiler is missing: no program $oracle (set OWLET_OPENSPIN)" >&2

@@ -119,7 +119,7 @@ void ObjectWriter::Dat() {
       if (cog <= static_cast<int>(limit)) Line(0, r_.Chance(50) ? "              fit" : "              fit     " + std::to_string(limit));
     } else {
       const std::string bytes = r_.Chance(50) ? "AB" : std::string("\x01\x02\x03", 3);
-      if (!r_.Chance(20)) {
+      if (!r_.Chance(5)) {
         DatData(label);
         continue;
       }
@@ -187,7 +187,7 @@ void ObjectWriter::DatData(const std::string& label) {
       value = codeLabels_[r_.Below(static_cast<uint32_t>(codeLabels_.size()))];
     } else if (kind == 5) {
       const std::string literal = IntLiteral();
-      value = r_.Chance(30) ? "+" + literal : "-" + literal;
+      value = r_.Chance(1) ? "+" + literal : "-" + literal;
     } else {
       value = ConstExpr(1);
     }

@@ -101,13 +101,25 @@ std::string ObjectWriter::Leaf() {
   }
 }
 
+// An array's index. Never a string(): where the reference compiler meets one
+// in the index of an assignment's target, it loses the bytes of the strings
+// of the value (their addresses point past the object), a fault no program
+// relies on.
+std::string ObjectWriter::Index() {
+  const bool strings = strings_;
+  strings_ = false;
+  std::string index = Leaf();
+  strings_ = strings;
+  return index;
+}
+
 // A variable, array element, DAT label or register, to read or to assign.
 std::string ObjectWriter::Target() {
   const uint32_t kind = r_.Below(12);
   if (kind < 3 && !locals_.empty()) {
     const Variable& v = PickOf(r_, locals_);
     if (v.count == 0) return v.name;
-    const std::string index = Leaf();
+    const std::string index = Index();
     return v.name + "[" + index + "]";
   }
   if (kind < 5 && !params_.empty()) return PickOf(r_, params_);
@@ -121,7 +133,7 @@ std::string ObjectWriter::Target() {
       }
       return v.name;
     }
-    const std::string index = Leaf();
+    const std::string index = Index();
     return v.name + "[" + index + "]";
   }
   if (kind == 9 && !hubLabels_.empty()) {

@@ -18,7 +18,7 @@ const char* const kAssignment[] = {":=", "+=", "-=", "*=", "**=", "/=", "//=", "
                                    ">>=", "<-=", "->=", "><=", "&=", "|=", "^=", "AND=", "OR=", "===", "<>=",
                                    "<=", ">=", "=<=", "=>="};
 const char* const kOnVariable[] = {"++@", "--@", "@++", "@--", "~@", "~~@", "@~", "@~~", "?@", "@?"};
-const char* const kInPlace[] = {"-@", "!@", "NOT @", "||@", "|<@", ">|@", "^^@"};
+const char* const kInPlace[] = {"-@", "!@", "||@", "|<@", ">|@", "^^@"};
 
 // Words come in the case people write them in.
 std::string AnyCase(Random& r, std::string op) {
@@ -45,8 +45,9 @@ std::string AssignmentOperator(Random& r) {
 }
 
 std::string VariableOperator(Random& r, bool statement) {
+  if (statement && r.Below(200) == 0) return r.Chance(50) ? "NOT @" : "not @";
   const std::string op = statement && r.Chance(30) ? Pick(r, kInPlace) : Pick(r, kOnVariable);
-  return AnyCase(r, op);
+  return op;
 }
 
 std::string Spaced(const std::string& op, const std::string& operand) {

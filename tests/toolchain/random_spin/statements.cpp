@@ -136,11 +136,11 @@ void ObjectWriter::Case(int indent, int depth, bool inRepeat) {
     // Rare: items from one on a column left of the first (never right of
     // the item above: that would be a statement of its block), and a block
     // statement on the item's own line (the block below it is the item's).
-    if (i > 0 && !left) left = r_.Chance(5);
+    if (i > 0 && !left) left = r_.Chance(2);
     std::string item = match + ":";
     bool block = true;
     if (r_.Chance(40)) {
-      if (r_.Chance(4)) {
+      if (r_.Chance(2)) {
         item += " repeat 2";
       } else {
         const size_t before = out_.size();
@@ -182,7 +182,7 @@ void ObjectWriter::Builtin(int indent, int depth) {
       const Method& m = methods_[r_.Below(static_cast<uint32_t>(methods_.size()))];
       const std::string args = Arguments(m.params, 1);
       const std::string stack = vars_[r_.Below(static_cast<uint32_t>(vars_.size()))].name;
-      if (r_.Chance(70)) return Line(indent, "cognew(" + m.name + args + ", @" + stack + ")");
+      if (r_.Chance(90)) return Line(indent, "cognew(" + m.name + args + ", @" + stack + ")");
       const std::string cog = Expr(0);
       return Line(indent, "coginit(" + cog + ", " + m.name + args + ", @" + stack + ")");
     }
