@@ -129,12 +129,18 @@ ExprPtr MethodParser::Computed(const front::Operator& op, const Expr& a, const E
 }
 
 // A minus right before a literal or a constant of the object is the
-// negative constant (-5 is 37 41, not 5 and a negate); in constant() every
-// operator is computed. Unary '+' changes nothing.
+// negative constant (-5 is 37 41, not 5 and a negate); of a float, the
+// reference compiler only sets the sign bit, so a negative one stays
+// negative. In constant() every operator is computed. Unary '+' changes
+// nothing.
 ExprPtr MethodParser::Unary(const front::Operator& op, ExprPtr operand) {
   if (op.math == front::MathOp::Identity) return operand;
-  const bool negative = op.math == front::MathOp::Negate && operand->literal;
-  if (Folded(*operand) && (negative || constant_ > 0)) return Computed(op, *operand, nullptr);
+  if (op.math == front::MathOp::Negate && operand->literal && constant_ == 0) {
+    constexpr uint32_t kSignBit = 0x80000000u;
+    const uint32_t value = operand->isFloat ? operand->value | kSignBit : 0u - operand->value;
+    return MakeConstant(value, operand->isFloat, line_);
+  }
+  if (Folded(*operand) && constant_ > 0) return Computed(op, *operand, nullptr);
   ExprPtr e = MakeOperation(ExprKind::Unary, op, line_);
   e->args.push_back(std::move(operand));
   return e;
