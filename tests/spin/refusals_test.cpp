@@ -34,7 +34,6 @@ TEST(SpinRefusals, SayWhereAndWhy) {
       {"CON\n  _clkmode = xtal1 + pll16x\nPUB main\n", "needs _xinfreq or _clkfreq"},
       {"CON\n  _clkmode = xtal1 + xtal2\n  _xinfreq = 5_000_000\nPUB main\n", "names no clock of the chip"},
       {"CON\n  _stack = 9000\nPUB main\n", "do not fit in 32 KB"},
-      {"PUB main | x\n  coginit(0, go, @x)\nPRI go\n", "top.spin:2: coginit of a Spin method is not supported"},
       {"PUB main\nPUB main\n", "top.spin:2: 'main' is already defined"},
       {"PUB main | x\n  x := constant(1 / 0)\n", "top.spin:2: division by zero"},
       {"PUB main\nDAT\n  frobnicate 1\n", "top.spin:3: unknown instruction 'frobnicate'"},

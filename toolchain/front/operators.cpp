@@ -1,5 +1,6 @@
 #include "toolchain/front/operators.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <climits>
@@ -55,14 +56,14 @@ Value FromFloat(float f) {
 Value FromInt(int64_t v) { return {static_cast<uint32_t>(v), false}; }
 Value FromBool(bool b) { return {b ? 0xFFFFFFFFu : 0u, false}; }
 
-// The reference compiler's "><" on constants: count times (none for a count
-// of 0 or less) the low bit of a into the result and a shifted right
-// arithmetically, so 32 is the plain reverse and more bring in a's sign.
-// From 64 times on the result is a's sign throughout.
-uint32_t Reverse(uint32_t a, int32_t count) {
-  const int n = count < 0 ? 0 : count > 64 ? 64 : count;
+// The reference compiler's "><" on constants: as often as the count's low
+// byte says, the low bit of a into the result and a shifted right
+// arithmetically, so 32 is the plain reverse and more bring in a's sign
+// (from 64 on the result is a's sign throughout).
+uint32_t Reverse(uint32_t a, uint32_t count) {
+  const uint32_t n = std::min(count & 0xFF, 64u);
   uint32_t r = 0;
-  for (int i = 0; i < n; ++i) {
+  for (uint32_t i = 0; i < n; ++i) {
     r = (r << 1) | (a & 1);
     a = static_cast<uint32_t>(Signed(a) >> 1);
   }
@@ -129,7 +130,7 @@ bool IntegerBinary(MathOp op, uint32_t ua, uint32_t ub, Value& out, std::string&
     case MathOp::ShiftRight: out = FromInt(ua >> shift); return true;
     case MathOp::ShiftLeft: out = FromInt(ua << shift); return true;
     case MathOp::ShiftArithmetic: out = FromInt(Signed(ua) >> shift); return true;
-    case MathOp::Reverse: out = FromInt(Reverse(ua, Signed(ub))); return true;
+    case MathOp::Reverse: out = FromInt(Reverse(ua, ub)); return true;
     case MathOp::LimitMinimum: out = FromInt(a > b ? a : b); return true;
     case MathOp::LimitMaximum: out = FromInt(a < b ? a : b); return true;
     case MathOp::LogicAnd: out = FromBool(ua != 0 && ub != 0); return true;

@@ -121,12 +121,24 @@ private:
   void Constant(uint32_t value) { EncodeConstant(out_, value); }
 
   // A place in the method as an address from the object's start: the end
-  // of a case or a lookup, a constant of one byte below $100, else two
-  // (never a mask).
+  // of a case or a lookup, a constant of one byte or two (never a mask).
+  // The reference compiler sizes it as two bytes first and takes one only
+  // when that value is below $100: an end at $FF with one byte is $100
+  // with two, and keeps two.
   void Address(int label, int line) {
+    const size_t site = now_.longAddresses.size();
+    const bool wasLong = site < before_.longAddresses.size() && before_.longAddresses[site];
     const uint32_t address = start_ + static_cast<uint32_t>(Target(label));
     if (address >= kLongOffset) throw CodeError(line, "the object is too large");
-    EncodeConstantBytes(out_, address);
+    const bool isLong = address + (wasLong ? 0 : 1) >= 0x100;
+    now_.longAddresses.push_back(isLong);
+    if (!isLong) {
+      EncodeConstantBytes(out_, address);
+      return;
+    }
+    Put(static_cast<uint8_t>(kConstantBytes + 1));
+    Put(static_cast<uint8_t>(address >> 8));
+    Put(static_cast<uint8_t>(address));
   }
 
   // A string's offset from pbase: always two bytes, as the compiler
@@ -282,6 +294,12 @@ private:
       Call(e, false);
     } else if (e.kind == ExprKind::Builtin) {
       for (const ExprPtr& a : e.args) Value(*a);
+      if (e.cogStore) {
+        Put(e.statementCode.front());
+        Assignment(*e.cogStore, false);
+        Put(e.statementCode.back());
+        return;
+      }
       out_.insert(out_.end(), e.statementCode.begin(), e.statementCode.end());
     } else {
       Assignment(e, false);

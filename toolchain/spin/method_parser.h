@@ -84,6 +84,7 @@ private:
   const front::Token& NameAfter(const char* what);
   ExprPtr Builtin(const front::Token& name, std::string_view upper);
   ExprPtr CogStart(bool cognew);
+  ExprPtr RunnerCog(ExprPtr cog);
   ExprPtr Look(std::string_view upper);
   ExprPtr StringLiteral();
   ExprPtr MethodCall(const MethodSymbol& m, std::string_view shown);
