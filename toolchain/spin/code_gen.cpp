@@ -230,9 +230,11 @@ private:
         out_.insert(out_.end(), std::begin(kObjectAddress), std::end(kObjectAddress));
         return;
       case ExprKind::Unary:
-      case ExprKind::Binary:
-        for (const ExprPtr& a : e.args) Value(*a);
+        Value(*e.args[0]);
         Put(static_cast<uint8_t>(kMathOp | static_cast<uint8_t>(e.op->math)));
+        return;
+      case ExprKind::Binary:
+        Chain(e);
         return;
       case ExprKind::Assign:
       case ExprKind::MathAssign:
@@ -257,6 +259,20 @@ private:
         Place(end);
         return;
       }
+    }
+  }
+
+  // "a + b + c ...": the left operands of a chain lean left, as deep as the
+  // chain is long, so its spine is walked in a loop; what stands right of
+  // each operator is as deep as the brackets the parser allowed.
+  void Chain(const Expr& e) {
+    std::vector<const Expr*> spine;
+    const Expr* left = &e;
+    for (; left->kind == ExprKind::Binary; left = left->args[0].get()) spine.push_back(left);
+    Value(*left);
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+      Value(*(*it)->args[1]);
+      Put(static_cast<uint8_t>(kMathOp | static_cast<uint8_t>((*it)->op->math)));
     }
   }
 

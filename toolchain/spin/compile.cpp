@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "p8x32a/memory.h"
+#include "toolchain/front/file_names.h"
 #include "toolchain/image/clock_mode.h"
 #include "toolchain/image/image_header.h"
 #include "toolchain/image/program_image.h"
@@ -28,9 +29,13 @@ constexpr uint8_t kRcFastMode = 0x00;
 // input.
 constexpr int64_t kExternalSources = 0x03C;
 
+// The objects in a chain, each naming the next, from the top: the reference
+// compiler's limit, which also bounds the compiler's recursion.
+constexpr size_t kMostNesting = 16;
+
 class ProgramCompiler {
 public:
-  explicit ProgramCompiler(const ObjectFinder& find) : find_(find) {}
+  ProgramCompiler(const ObjectFinder& find, const DataFileFinder& dataFiles) : find_(find), dataFiles_(dataFiles) {}
 
   Compiled Run(const SourceFile& top) {
     Compiled result;
@@ -50,6 +55,16 @@ private:
     chain_.push_back(file.key);
     auto object = std::make_unique<CompiledObject>();
     ChildCompiler children = [this, &file](const std::string& name, int line) -> const CompiledObject* {
+      if (const std::optional<char> c = front::ForbiddenFileNameCharacter(name)) {
+        Error(file.shown, line,
+              "object \"" + name + "\": a file's name holds no '" + std::string(1, *c) + "' (no folders)");
+        return nullptr;
+      }
+      if (chain_.size() >= kMostNesting) {
+        Error(file.shown, line,
+              "object \"" + name + "\": object nesting exceeds the limit of " + std::to_string(kMostNesting) + " levels");
+        return nullptr;
+      }
       SourceFile child;
       std::string error;
       if (!find_(name, file.key, child, error)) {
@@ -64,7 +79,7 @@ private:
       const CompiledObject* c = Compile(child);
       return errors_.size() == before ? c : nullptr;
     };
-    CompileObject(file, children, *object, errors_);
+    CompileObject(file, children, dataFiles_, *object, errors_);
     chain_.pop_back();
     return (compiled_[file.key] = std::move(object)).get();
   }
@@ -142,6 +157,7 @@ private:
   }
 
   const ObjectFinder& find_;
+  const DataFileFinder& dataFiles_;
   std::map<std::string, std::unique_ptr<CompiledObject>> compiled_;
   std::vector<std::string> chain_;  // the objects being compiled, each naming the next
   std::vector<front::Diagnostic> errors_;
@@ -149,7 +165,9 @@ private:
 
 }  // namespace
 
-Compiled CompileProgram(const SourceFile& top, const ObjectFinder& find) { return ProgramCompiler(find).Run(top); }
+Compiled CompileProgram(const SourceFile& top, const ObjectFinder& find, const DataFileFinder& dataFiles) {
+  return ProgramCompiler(find, dataFiles).Run(top);
+}
 
 bool HasMethods(std::string_view fileBytes) {
   std::string storage;
