@@ -16,11 +16,17 @@ namespace {
 
 using kernel::kBreakReportTag;
 using kernel::kPinReportTag;
+using kernel::kRefusedReportTag;
+using kernel::kTextReportTag;
 // The kernel executes a stepped instruction in its own slot, so the return
 // address it reports for a step is always this one.
 constexpr int32_t kStepReturnAddress = 8;
 constexpr int kStepPauseRounds = 10;   // 100 ms
 constexpr int kWatchPauseRounds = 50;  // 500 ms
+// The program's text comes two characters a group, as fast as the line
+// brings it: one poll takes at most this many groups (far more than a tick
+// of the line brings) before the report that may follow them.
+constexpr int kTextGroupsPerPoll = 1024;
 
 void Send(Context& cx, char letter, int32_t address) {
   SendCommand(cx, letter, static_cast<uint32_t>(address));
@@ -58,7 +64,17 @@ void PlantTempBreakpoints(Context& cx) {
   }
 }
 
-void StepBranch(Context& cx, int32_t pc, uint32_t c) {
+bool IsCursorBreak(const DebugState& st, int32_t address) {
+  return st.CursorBreak != 0 && address == st.CursorBreak;
+}
+
+// Whether the row at the address is checked: a breakpoint the user wants.
+bool Wanted(Context& cx, int32_t a) {
+  return TakesBreakpoint(cx.st, a) && cx.components.listing.RowChecked(cx.st.LineMap[a]);
+}
+
+// planted: the chip holds a breakpoint at pc.
+void StepBranch(Context& cx, int32_t pc, uint32_t c, bool planted) {
   DebugState& st = cx.st;
   // After the last address the next one wraps to 0, which leaves the slot empty.
   st.TempBreakSlots[0] = CogAddress(pc + 1);
@@ -67,7 +83,7 @@ void StepBranch(Context& cx, int32_t pc, uint32_t c) {
   PlantTempBreakpoints(cx);
   // SyncBreakpoints plants it again before the next run or step while its
   // row stays checked.
-  if (Planted(st, pc)) Restore(cx, pc);
+  if (planted) Restore(cx, pc);
   Send(cx, kernel::kRunFrom, pc);
 }
 
@@ -92,17 +108,21 @@ void BeginStep(Context& cx, bool replaceWait) {
   DiscardInput(cx);
   const int32_t pc = CogAddress(st.CurrentPc);
   const uint32_t c = Planted(st, pc) ? st.CleanImage[pc] : st.CogImage[pc];
+  // A row checked just now has its breakpoint in the chip although the cog
+  // image does not show it yet: stepped as it stands there, the breakpoint
+  // would run instead of the instruction.
+  const bool planted = Planted(st, pc) || Wanted(cx, pc);
   if (IsBranch(c)) {
-    StepBranch(cx, pc, c);
+    StepBranch(cx, pc, c, planted);
   } else if (replaceWait && IsWait(c)) {
     // The long 0 never executes (its condition is "never"), so the wait is
     // skipped.
     ExecuteInPlace(cx, 0, pc);
     cx.ui.SetStatusText(1, "NOP Step");
-  } else if (Planted(st, pc)) {
+  } else if (planted) {
     // The replaced instruction runs in the breakpoint's place; the
     // breakpoint stays planted.
-    ExecuteInPlace(cx, st.CleanImage[pc], pc);
+    ExecuteInPlace(cx, c, pc);
   } else {
     Send(cx, kernel::kStepAt, pc);
   }
@@ -113,15 +133,6 @@ void BeginStep(Context& cx, bool replaceWait) {
 
 // The first half of a run from a breakpoint or past a watchpoint.
 void StepToRunOn(Context& cx) { BeginStep(cx, false); }
-
-bool IsCursorBreak(const DebugState& st, int32_t address) {
-  return st.CursorBreak != 0 && address == st.CursorBreak;
-}
-
-// Whether the row at the address is checked: a breakpoint the user wants.
-bool Wanted(Context& cx, int32_t a) {
-  return TakesBreakpoint(cx.st, a) && cx.components.listing.RowChecked(cx.st.LineMap[a]);
-}
 
 // Run to Cursor's breakpoint goes once the program stands still, whether it
 // stopped there or elsewhere; a breakpoint the user checked there stays.
@@ -141,14 +152,15 @@ bool PausesAtWatchpoint(Context& cx) {
   return cx.components.listing.FirstColumnTextColour(cx.st.LineMap[cx.st.CurrentPc]) > 0 && !cx.st.SingleStepFlag;
 }
 
-// runsOn: a watchpoint of a run, which goes on after the pause.
-void ShowBreak(Context& cx, uint32_t flags, bool runsOn) {
+// runsOn: a watchpoint of a run, which goes on after the pause. what: the
+// status text that says why the code stopped.
+void ShowBreak(Context& cx, uint32_t flags, bool runsOn, const char* what) {
   DebugState& st = cx.st;
   st.RunState = kIdle;
   const int32_t row = st.LineMap[st.CurrentPc];
   cx.components.listing.HighlightPcRow(st.CurrentPc);
   cx.ui.SetStatusText(0, BreakPositionText(st.CurrentPc, flags));
-  cx.ui.SetStatusText(1, "Break");
+  cx.ui.SetStatusText(1, what);
   if (cx.ui.IsOpen(WindowId::CogViewer)) cx.components.viewers.RefreshCogViewer();
   if (cx.ui.IsOpen(WindowId::HubViewer)) {
     cx.components.viewers.RefreshHubViewer();
@@ -173,6 +185,9 @@ void ShowBreak(Context& cx, uint32_t flags, bool runsOn) {
 void HandleBreakReport(Context& cx, uint32_t word) {
   DebugState& st = cx.st;
   const uint32_t flags = (word >> 16) & 0x7FF;
+  // No breakpoint stopped the code: it jumped to the kernel's entry, where it
+  // now stands (the return address is 1); nothing runs on from there.
+  const bool jumped = ((word >> 16) & kernel::kJumpedToEntryBit) != 0;
   const auto returnAddress = static_cast<int32_t>(flags >> 2);
   // A trap at address 511 reports return address 0; it wraps back to 511.
   st.CurrentPc = returnAddress == kStepReturnAddress ? CogAddress(st.CurrentPc + 1)
@@ -183,8 +198,8 @@ void HandleBreakReport(Context& cx, uint32_t word) {
     slot = 0;
   }
   // The step off a breakpoint that landed on Run to Cursor's row is there.
-  const bool firstHalf = st.RunState == kStepThenRun && !IsCursorBreak(st, st.CurrentPc);
-  const bool runsOn = firstHalf || (PausesAtWatchpoint(cx) && !IsCursorBreak(st, st.CurrentPc));
+  const bool firstHalf = !jumped && st.RunState == kStepThenRun && !IsCursorBreak(st, st.CurrentPc);
+  const bool runsOn = firstHalf || (!jumped && PausesAtWatchpoint(cx) && !IsCursorBreak(st, st.CurrentPc));
   // Before the dump, so that it shows the instruction back in place.
   if (!runsOn) RemoveCursorBreak(cx);
   CogDump(cx);
@@ -199,20 +214,26 @@ void HandleBreakReport(Context& cx, uint32_t word) {
     cx.ui.SetStatusText(1, "Run..");
     return;
   }
-  ShowBreak(cx, flags, runsOn);
+  ShowBreak(cx, flags, runsOn, jumped ? "the code jumped to the kernel at 0" : "Break");
 }
 
 bool IsReportTag(const uint8_t* group) {
   const uint32_t tag = p8x32a::LittleEndianLong(group) & 0xFFFF;
-  return tag == kBreakReportTag || tag == kPinReportTag;
+  return tag == kBreakReportTag || tag == kPinReportTag || tag == kTextReportTag || tag == kRefusedReportTag;
 }
 
-// Whether the group ends with what could be the first bytes of a report: its
-// first tag byte, then the second one of either tag.
+bool IsSecondTagByte(uint8_t byte) {
+  for (uint32_t tag : {kBreakReportTag, kPinReportTag, kTextReportTag, kRefusedReportTag})
+    if (byte == (tag >> 8)) return true;
+  return false;
+}
+
+// Whether the group ends with what could be the first bytes of a report: the
+// tags' first byte, then the second one of a tag.
 bool EndsWithReportStart(const uint8_t* group) {
   for (int at = 1; at < 4; ++at) {
-    if (group[at] != (kPinReportTag & 0xFF)) continue;
-    if (at == 3 || group[at + 1] == (kBreakReportTag >> 8) || group[at + 1] == (kPinReportTag >> 8)) return true;
+    if (group[at] != kernel::kReportTagByte) continue;
+    if (at == 3 || IsSecondTagByte(group[at + 1])) return true;
   }
   return false;
 }
@@ -330,18 +351,34 @@ void RunToCursor(Context& cx, int32_t address) {
   Run(cx);
 }
 
+// The program's text that has come goes to the Terminal first, then at most
+// one break or pin report is handled. A refusal says the kernel dropped bytes
+// of a burst, which this debugger never sends: it is passed over.
 void PollKernel(Context& cx) {
   if (cx.st.RunState == kIdle) return;
-  if (BytesAvailable(cx) < 4) return;
-  uint8_t head[4] = {};
-  ReadBytes(cx, head, 4);
-  if (!AlignToReport(cx, head)) return;
-  const uint32_t word = p8x32a::LittleEndianLong(head);
-  if ((word & 0xFFFF) == kBreakReportTag) {
-    HandleBreakReport(cx, word);
-  } else {
-    HandlePinReport(cx);
+  std::string text;
+  for (int groups = 0; groups < kTextGroupsPerPoll && BytesAvailable(cx) >= 4; ++groups) {
+    uint8_t head[4] = {};
+    ReadBytes(cx, head, 4);
+    if (!AlignToReport(cx, head)) break;
+    const uint32_t word = p8x32a::LittleEndianLong(head);
+    const uint32_t tag = word & 0xFFFF;
+    if (tag == kTextReportTag) {
+      for (int i = 2; i < 4; ++i)
+        if (head[i] != 0) text += static_cast<char>(head[i]);
+      continue;
+    }
+    if (tag == kRefusedReportTag) continue;
+    if (!text.empty()) cx.components.viewers.ShowProgramText(text);
+    text.clear();
+    if (tag == kBreakReportTag) {
+      HandleBreakReport(cx, word);
+    } else {
+      HandlePinReport(cx);
+    }
+    return;
   }
+  if (!text.empty()) cx.components.viewers.ShowProgramText(text);
 }
 
 }  // namespace owlet

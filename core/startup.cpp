@@ -6,8 +6,6 @@ namespace owlet {
 
 namespace {
 
-constexpr int kTimerMs = 40;
-
 void SetStartChecks(Context& cx) {
   cx.menu.SetChecked(MenuId::AutoMode, cx.st.AutoDis != 0);
   cx.menu.SetChecked(MenuId::FontSize10, true);
@@ -28,6 +26,9 @@ void RestoreToolWindow(Context& cx, WindowId window) {
     case WindowId::CogViewer:
       if (st.CogWidth > 0) cx.ui.SetGeometry(window, {st.CogLeft, st.CogTop, st.CogWidth, st.CogHeight});
       cx.components.viewers.LayOut(window);
+      break;
+    case WindowId::Terminal:
+      if (st.TermWidth > 0) cx.ui.SetGeometry(window, {st.TermLeft, st.TermTop, st.TermWidth, st.TermHeight});
       break;
     case WindowId::PinWindow:
       if (st.PinLeft > 0) {
@@ -69,11 +70,13 @@ void Startup(Context& cx) {
   cx.ui.SetStatusText(1, "Press F2 to connect");
   // The port stays closed until the user asks for it.
   cx.ui.StartTimer(kTimerMs);
+  cx.st.TimerMs = kTimerMs;
 }
 
 void Shutdown(Context& cx) {
   ClosePort(cx);
   cx.ui.StopTimer();
+  cx.st.TimerMs = 0;
   for (const ToolWindow& t : kToolWindows) {
     if (cx.ui.IsOpen(t.id)) cx.ui.CloseWindow(t.id);
   }

@@ -10,6 +10,7 @@
 #include "sim/board/board.h"
 #include "sim/standin/kernel_stand_in.h"
 #include "toolchain/build/binary_file.h"
+#include "sim/cli/dumps.h"
 #include "sim/cli/notices.h"
 #include "sim/cli/serial_in_file.h"
 #include "sim/cli/serve.h"
@@ -62,18 +63,7 @@ int RunHeadless(const Options& options, Board& board) {
     std::cerr << "owlet-sim: " << serialIn.Error() << '\n';
     return 1;
   }
-  bool ok = true;
-  Chip& chip = board.ChipRef();
-  if (!options.dumpCog.empty()) {
-    auto dump = CogDump(chip, static_cast<int>(options.cog.value_or(0)));
-    ok = build::WriteBinaryFile(options.dumpCog, dump.data(), dump.size()) && ok;
-  }
-  if (!options.dumpHub.empty()) {
-    const auto& ram = chip.HubRef().Ram();
-    ok = build::WriteBinaryFile(options.dumpHub, ram.data(), image::kImageRamBytes) && ok;
-  }
-  if (!ok) std::cerr << "owlet-sim: cannot write a dump file\n";
-  return ok ? 0 : 1;
+  return WriteDumps(options, board.ChipRef(), 0) ? 0 : 1;
 }
 
 }  // namespace
@@ -90,16 +80,18 @@ int RunImage(const Options& options) {
   Board board(chip, std::move(*image), boardOptions);
 
   VcdWriter vcd;
-  if (!options.vcdFile.empty() && !vcd.Open(options.vcdFile)) {
-    std::cerr << "owlet-sim: cannot write " << options.vcdFile << '\n';
-    return 1;
-  }
+  if (!options.vcdFile.empty() && !vcd.Open(options.vcdFile)) return 1;
   vcd.AttachFollowingRate(chip);
+  RepeatedNotice rebooted("the program rebooted the chip (CLKSET); the image boots again at once",
+                          "the program rebooted the chip");
   board.OnReboot([&] {
     vcd.Rebase();
-    std::cerr << "owlet-sim: the program rebooted the chip (CLKSET); the image boots again at once\n";
+    rebooted.Happened();
   });
-  if (options.runCycles) return RunHeadless(options, board);
+  if (options.runCycles) {
+    const int status = RunHeadless(options, board);
+    return vcd.Close() ? status : 1;
+  }
 
   ServeSetup setup;
   setup.port = static_cast<int>(options.port);
@@ -116,7 +108,8 @@ int RunImage(const Options& options) {
     std::cout << "owlet-sim: program reloaded" << std::endl;
   };
   setup.busy = [] { return true; };
-  return ServeOnPty(board, setup);
+  const int status = ServeOnPty(board, setup);
+  return vcd.Close() ? status : 1;
 }
 
 }  // namespace owlet::sim::cli

@@ -163,6 +163,31 @@ TEST(WriterRoundTrip, ReadBackGivesTheSavedValues) {
   EXPECT_EQ(ValuesOf(reader.st()), expected);
 }
 
+// The Terminal, added to the required windows, saves its geometry after the
+// required ones and adds 8 to WinMode; it comes back from them.
+TEST(WriterRoundTrip, TheTerminalKeepsItsGeometryAndItsBit) {
+  ScratchFolder folder;
+  const std::string path = folder.File("OWLET.ini");
+  TestProgram saver;
+  Baseline(saver);
+  OpenAt(saver, WindowId::PinWindow, {640, 271, 282, 226});
+  OpenAt(saver, WindowId::Terminal, {300, 500, 480, 200});
+  WriteSettings(saver.cx, path);
+  const std::string text = ReadFile(path);
+  EXPECT_NE(text.find("PinTop=271\r\nTermLeft=300\r\nTermTop=500\r\nTermWidth=480\r\nTermHeight=200\r\n"
+                      "WinMode=76\r\n"),
+            std::string::npos)
+      << text;
+
+  TestProgram reader;
+  ReadSettings(reader.cx, path);
+  EXPECT_EQ(reader.st().TermLeft, 300);
+  EXPECT_EQ(reader.st().TermTop, 500);
+  EXPECT_EQ(reader.st().TermWidth, 480);
+  EXPECT_EQ(reader.st().TermHeight, 200);
+  EXPECT_EQ(reader.st().WinMode, 76);
+}
+
 TEST(WriterRoundTrip, BinPathReadIsWrittenBackTrimmed) {
   ScratchFolder folder;
   const std::string path = folder.File("OWLET.ini");
@@ -254,6 +279,35 @@ TEST(WriterValues, ATextThatIsNotOneLineKeepsTheSavedValue) {
     EXPECT_EQ(next.st().WinMode, 64);
     EXPECT_EQ(next.st().AutoDis, 1);
     EXPECT_EQ(next.st().SpinPath, c.spinPathRead);
+  }
+}
+
+// A file saved by a Unicode editor, whose BinPath holds an overlong form of
+// a line feed: read, saved and read again, the value is what was read, on
+// one line, and no text of it becomes a key of its own.
+TEST(WriterValues, AnOverlongLineFeedInAUtf8ValueStaysInsideTheValue) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"in two bytes", "\xC0\x8A"},
+      {"in three bytes", "\xE0\x80\x8A"},
+  };
+  for (const auto& [name, overlong] : cases) {
+    SCOPED_TRACE(name);
+    ScratchFolder folder;
+    const std::string path = folder.File("OWLET.ini");
+    WriteFile(path, "\xEF\xBB\xBF[Config]\r\nComNr=3\r\nBinPath=a" + overlong + "ComNr=99\r\n");
+    TestProgram first;
+    ReadSettings(first.cx, path);
+
+    WriteSettings(first.cx, path);
+
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(text.find("\nComNr=99"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), std::count(text.begin(), text.end(), '\n'));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11) << text;
+    TestProgram second;
+    ReadSettings(second.cx, path);
+    EXPECT_EQ(second.st().ComNr, 3);
+    EXPECT_EQ(second.st().BinPath, first.st().BinPath);
   }
 }
 

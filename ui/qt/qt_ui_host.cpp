@@ -1,6 +1,7 @@
 #include "ui/qt/qt_ui_host.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include "ui/qt/viewers/cog_viewer_widget.h"
 #include "ui/qt/viewers/hub_viewer_widget.h"
 #include "ui/qt/viewers/pin_window_widget.h"
+#include "ui/qt/viewers/terminal_widget.h"
 #include "ui/qt/window_events.h"
 
 namespace owlet {
@@ -62,12 +64,14 @@ void QtUiHost::Attach(const Models& models) {
   cogModel_ = &models.cog;
   hubModel_ = &models.hub;
   pinModel_ = &models.pin;
+  terminalModel_ = &models.terminal;
   if (listingModel_) listingModel_->Attach(listing_);
   const std::pair<ChangeSignal*, ModelId> watched[] = {
       {&models.menu.Changed, ModelId::Menu},        {&models.listing.Changed, ModelId::Listing},
       {&models.cog.Changed, ModelId::CogViewer},    {&models.hub.Changed, ModelId::HubViewer},
       {&models.pin.PinImageChanged, ModelId::PinImage},
       {&models.pin.AboutPanelChanged, ModelId::AboutPanel},
+      {&models.terminal.TextChanged, ModelId::Terminal},
   };
   for (const auto& [signal, model] : watched) signal->Watch([this, id = model] { ModelChanged(id); });
 }
@@ -210,22 +214,37 @@ void QtUiHost::SetStatusText(int field, const std::string& text) {
 }
 
 QWidget* QtUiHost::DialogParent() const {
+  // The window whose command asked: a viewer's Update, or the main window,
+  // which owns the dialogs of the menus and of whatever comes unasked.
   QWidget* active = QApplication::activeWindow();
-  return active ? active : main_.get();
+  return WindowOf(active) ? active : main_.get();
+}
+
+void QtUiHost::StandOnTop(QDialog& dialog) const {
+  // A tool window that stays on top would cover a dialog of an ordinary
+  // window, its buttons and its text, so the dialog stays on top too.
+  const bool toolOnTop = std::any_of(tools_.begin(), tools_.end(), [](const auto& tool) {
+    return tool.second && tool.second->isVisible() && tool.second->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  });
+  if (toolOnTop) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 void QtUiHost::MessageBox(const std::string& title, const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, QStringOfCp1252(title), QStringOfCp1252(text), QMessageBox::Ok,
                   DialogParent());
+  StandOnTop(box);
   box.exec();
 }
 
 std::string QtUiHost::InputDialog(const std::string& title, const std::string& prompt,
                                   const std::string& preset) {
-  bool ok = false;
-  const QString answer = QInputDialog::getText(DialogParent(), QStringOfCp1252(title), QStringOfCp1252(prompt),
-                                               QLineEdit::Normal, QStringOfCp1252(preset), &ok);
-  return ok ? Cp1252OfQString(answer) : std::string();
+  QInputDialog dialog(DialogParent());
+  dialog.setWindowTitle(QStringOfCp1252(title));
+  dialog.setLabelText(QStringOfCp1252(prompt));
+  dialog.setTextValue(QStringOfCp1252(preset));
+  StandOnTop(dialog);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return Cp1252OfQString(dialog.textValue());
 }
 
 std::string QtUiHost::OpenFileDialog(const std::string& title, const std::string& startDir,
@@ -233,6 +252,7 @@ std::string QtUiHost::OpenFileDialog(const std::string& title, const std::string
   // Qt's own dialog has no read-only box to hide.
   SourceFileDialog dialog(DialogParent(), QStringOfCp1252(title), QStringOfCp1252(startDir),
                           QStringOfCp1252(QtFileFilter(filter)));
+  StandOnTop(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   return Cp1252OfQString(dialog.Chosen());
 }
@@ -265,6 +285,9 @@ QWidget* QtUiHost::CreateToolWindow(WindowId window) {
     case WindowId::PinWindow:
       if (pinModel_) return new PinWindowWidget(*pinModel_, nullptr, flags);
       break;
+    case WindowId::Terminal:
+      if (terminalModel_) return new TerminalWidget(*terminalModel_, raise, nullptr, flags);
+      break;
     case WindowId::Main:
       break;
   }
@@ -282,6 +305,9 @@ void QtUiHost::ShowViewerModel(ModelId model) {
     case ModelId::PinImage:
     case ModelId::AboutPanel:
       if (auto* w = dynamic_cast<PinWindowWidget*>(Window(WindowId::PinWindow))) w->ModelChanged(model);
+      break;
+    case ModelId::Terminal:
+      if (auto* w = dynamic_cast<TerminalWidget*>(Window(WindowId::Terminal))) w->ModelChanged();
       break;
     case ModelId::Listing:
     case ModelId::Menu:
