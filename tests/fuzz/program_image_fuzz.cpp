@@ -12,7 +12,7 @@
 #include "tests/fuzz/fuzz_check.h"
 
 using owlet::fuzz::Require;
-using namespace owlet::sim;
+using namespace owlet;
 
 namespace {
 
