@@ -108,7 +108,7 @@ public:
   void SetCfg(uint8_t cfg);
   int64_t ClockHz() const { return ClockHzOf(Cfg(), xinHz_); }
   int64_t XinHz() const { return xinHz_; }
-  void SetXinHz(int64_t hz) { xinHz_ = hz; }
+  void SetXinHz(int64_t hz);
   bool RebootRequested() const;
 
   // Hub memory: RAM $0000-$7FFF, ROM $8000-$FFFF (read-only for cogs).
