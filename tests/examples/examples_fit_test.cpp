@@ -15,7 +15,7 @@
 #include "core/load_program.h"
 #include "core/posix/posix_clock.h"
 #include "core/posix/posix_serial_port.h"
-#include "tests/desktop_viewers/hosted_program.h"
+#include "tests/support/hosted_program.h"
 #include "tests/support/qt_app.h"
 
 namespace owlet {
