@@ -8,9 +8,14 @@ namespace {
 constexpr char kConTwice[] = "OWLET refuses a CON name defined twice from the same object constant";
 constexpr char kLostStrings[] =
     "with a string() in the index of an assignment's target, the reference compiler drops the value's strings' bytes";
+constexpr char kLostCoginitStrings[] =
+    "with a string() in coginit's cog, the reference compiler drops the bytes of the method's arguments' strings";
+constexpr char kObjectsAlikeOtherVar[] = "objects alike in their bytes are one object, even where their VAR sizes differ";
 
 const KnownDifference kKnownDifferences[] = {
+    {"rules/coginit_cog_string", kLostCoginitStrings},
     {"rules/con_twice_from_object_constant", kConTwice},
+    {"rules/objects_alike_with_other_var", kObjectsAlikeOtherVar},
     {"rules/string_in_target_index", kLostStrings},
     // Random programs, by the first of these differences their fewest lines show.
 };
