@@ -128,8 +128,10 @@ std::string ObjectWriter::Target() {
     const Variable& v = PickOf(r_, vars_);
     if (v.count == 0) {
       if (v.size > 1 && r_.Chance(15)) {
-        const uint32_t part = r_.Below(v.size);
-        return v.name + ".byte[" + std::to_string(part) + "]";
+        // A part of it: a byte of a word or long, or a word of a long.
+        const bool word = v.size == 4 && r_.Chance(40);
+        const uint32_t part = r_.Below(word ? 2 : v.size);
+        return v.name + (word ? ".word[" : ".byte[") + std::to_string(part) + "]";
       }
       return v.name;
     }
