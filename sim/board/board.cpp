@@ -15,6 +15,9 @@ constexpr uint64_t kFastBurst = 4'000'000;
 // stall the line.
 constexpr int64_t kMaxSliceUs = 20'000;
 
+// The pins the board's devices drive themselves.
+constexpr uint32_t kDevicePins = (1u << kChipReceivePin) | (1u << kEepromSdaPin);
+
 uint64_t ClocksIn(int64_t us, int64_t hz) {
   auto t = static_cast<uint64_t>(std::max<int64_t>(0, us));
   auto h = static_cast<uint64_t>(std::max<int64_t>(0, hz));
@@ -23,19 +26,44 @@ uint64_t ClocksIn(int64_t us, int64_t hz) {
 
 }  // namespace
 
+Board::Board(Chip& chip, const BoardOptions& options, const I2cEeprom& eeprom)
+    : Board(chip, options, eeprom, std::nullopt) {}
+
 Board::Board(Chip& chip, ProgramImage image, const BoardOptions& options)
-    : chip_(chip), image_(std::move(image)), options_(options), uart_(chip, options.baud) {
-  Boot();
+    : Board(chip, options, I2cEeprom(), std::move(image)) {
+  eeprom_.Fill(quick_->hubRam);
+  Restart(&*quick_);
 }
 
-void Board::Receive(const uint8_t* data, int n) { uart_.Send({data, static_cast<size_t>(n)}); }
+Board::Board(Chip& chip, const BoardOptions& options, const I2cEeprom& eeprom, std::optional<ProgramImage> image)
+    : chip_(chip),
+      quick_(std::move(image)),
+      options_(options),
+      eeprom_(eeprom),
+      uart_(chip, options.baud),
+      eepromDevice_(chip, eeprom_) {
+  chip_.SetRcFastHz(options.rcFastHz);
+  chip_.StopWhenClockOff(true);
+  if (!quick_) Restart(nullptr);
+}
+
+void Board::Receive(const uint8_t* data, int n) {
+  if (!stopped_) uart_.Send({data, static_cast<size_t>(n)});
+}
 
 int Board::Available() { return uart_.Available(); }
 
 int Board::Take(uint8_t* buffer, int n) { return uart_.Take(buffer, n); }
 
+void Board::SetModemLine(ModemLine line, bool asserted) {
+  if (line != ModemLine::kDtr) return;
+  if (asserted && !dtr_) Reset();
+  dtr_ = asserted;
+}
+
 void Board::AdvanceTo(int64_t nowUs) {
-  if (!anchored_) Anchor(nowUs);
+  if (!anchored_ || stopped_) Anchor(nowUs);
+  if (stopped_) return;
   if (options_.fast) {
     RunUntil(Elapsed() + kFastBurst);
     return;
@@ -49,25 +77,42 @@ void Board::AdvanceTo(int64_t nowUs) {
 void Board::RunFor(uint64_t clocks) { RunUntil(Elapsed() + clocks); }
 
 void Board::RunUntil(uint64_t elapsed) {
-  while (Elapsed() < elapsed) {
-    if (chip_.RunUntil(elapsed - clocksBefore_) != RunStop::kReboot) continue;
-    Boot();
-    if (onReboot_) onReboot_();
+  while (Elapsed() < elapsed && !stopped_) {
+    const RunStop stop = chip_.RunUntil(elapsed - clocksBefore_);
+    if (stop == RunStop::kClockOff) {
+      stopped_ = true;
+      if (onStopped_) onStopped_();
+    } else if (stop == RunStop::kReboot) {
+      Restart(QuickImage());
+      if (onReboot_) onReboot_();
+    }
   }
 }
 
+void Board::Reset() {
+  Restart(QuickImage());
+  anchored_ = false;
+}
+
 void Board::Load(ProgramImage image) {
-  image_ = std::move(image);
-  Boot();
+  if (quick_) quick_ = image;
+  Restart(&image);
 }
 
 // The chip's clock starts again from 0; Elapsed goes on.
-void Board::Boot() {
+void Board::Restart(const ProgramImage* image) {
   clocksBefore_ += chip_.Clock();
+  stopped_ = false;
   uart_.BeforeReset();
-  chip_.SetExternal(~(1u << kChipReceivePin), options_.externalPins);
-  BootImage(chip_, image_);
+  eepromDevice_.BeforeReset();
+  chip_.SetExternal(~kDevicePins, options_.externalPins);
+  if (image) {
+    BootImage(chip_, *image);
+  } else {
+    chip_.Reset();
+  }
   uart_.AfterReset();
+  eepromDevice_.AfterReset();
 }
 
 void Board::Anchor(int64_t nowUs) {

@@ -71,7 +71,7 @@ bool PtyLink::Open(const std::string& dir, int comNr, std::string& error) {
     return false;
   }
   watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (watch_ >= 0) inotify_add_watch(watch_, slavePath_.c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE);
+  if (watch_ >= 0) inotify_add_watch(watch_, slavePath_.c_str(), IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE);
   if (symlink(slavePath_.c_str(), link.c_str()) != 0) {
     error = SystemError("cannot create the link " + link);
     Close();
@@ -81,11 +81,28 @@ bool PtyLink::Open(const std::string& dir, int comNr, std::string& error) {
   return true;
 }
 
-void PtyLink::OnSlaveClosed() {
-  char events[4096];
-  while (watch_ >= 0 && read(watch_, events, sizeof events) > 0) {
+void PtyLink::TakeOpensAndCloses() {
+  alignas(inotify_event) char events[4096];
+  for (ssize_t n; watch_ >= 0 && (n = read(watch_, events, sizeof events)) > 0;) {
+    for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      if (event->mask & IN_OPEN) ++users_;
+      if (event->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
+        users_ = users_ > 0 ? users_ - 1 : 0;
+        ioctl(slave_, TIOCNXCL);
+        termios tio{};
+        if (users_ == 0 && tcgetattr(slave_, &tio) == 0) dtrKept_ = (tio.c_cflag & HUPCL) == 0 && Dtr();
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
   }
-  if (slave_ >= 0) ioctl(slave_, TIOCNXCL);
+}
+
+bool PtyLink::Dtr() const {
+  termios tio{};
+  if (slave_ < 0 || tcgetattr(slave_, &tio) != 0) return dtrKept_;
+  if (cfgetospeed(&tio) == B0) return false;
+  return users_ > 0 || dtrKept_;
 }
 
 void PtyLink::Close() {

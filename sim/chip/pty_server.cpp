@@ -11,14 +11,22 @@ constexpr size_t kOutboxLimit = 64 * 1024;
 }  // namespace
 
 void PtyServer::ServeOnce(int timeoutMs) {
-  pollfd fds[2] = {{link_.MasterFd(), POLLIN, 0}, {link_.CloseWatchFd(), POLLIN, 0}};
+  pollfd fds[2] = {{link_.MasterFd(), POLLIN, 0}, {link_.WatchFd(), POLLIN, 0}};
   if (!outbox_.empty()) fds[0].events |= POLLOUT;
-  poll(fds, link_.CloseWatchFd() >= 0 ? 2 : 1, timeoutMs);
+  poll(fds, link_.WatchFd() >= 0 ? 2 : 1, timeoutMs);
   end_.AdvanceTo(clock_.NowUs());
-  if (fds[1].revents & POLLIN) link_.OnSlaveClosed();
+  if (fds[1].revents & POLLIN) link_.TakeOpensAndCloses();
+  FollowDtr();
   if (fds[0].revents & POLLIN) ReadFromDebugger();
   end_.AdvanceTo(clock_.NowUs());
   WriteToDebugger();
+}
+
+void PtyServer::FollowDtr() {
+  const bool dtr = link_.Dtr();
+  if (dtr == dtr_) return;
+  dtr_ = dtr;
+  end_.SetModemLine(ModemLine::kDtr, dtr);
 }
 
 void PtyServer::ReadFromDebugger() {

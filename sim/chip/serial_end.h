@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/serial_port.h"
+
 namespace owlet::sim {
 
 class SerialEnd {
@@ -17,6 +19,9 @@ public:
   // The bytes that have come out by now, and taking up to n of them.
   virtual int Available() = 0;
   virtual int Take(uint8_t* buffer, int n) = 0;
+  // The port's modem line asserted or dropped (the board's reset is wired
+  // to DTR); an end without such wiring ignores it.
+  virtual void SetModemLine(ModemLine /*line*/, bool /*asserted*/) {}
 };
 
 }  // namespace owlet::sim

@@ -37,6 +37,12 @@ int SimSerialPort::Write(const uint8_t* data, int n) {
   return n;
 }
 
+bool SimSerialPort::SetModemLine(ModemLine line, bool asserted) {
+  end_.AdvanceTo(clock_.NowUs());
+  end_.SetModemLine(line, asserted);
+  return true;
+}
+
 std::unique_ptr<SerialPort> SimSerialPortOpener::Open(int comNr) {
   if (comNr != comNr_) return nullptr;
   return std::make_unique<SimSerialPort>(end_, clock_);

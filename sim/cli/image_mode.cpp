@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "sim/board/board.h"
 #include "sim/chip/kernel_engine.h"
 #include "sim/cli/binary_file.h"
+#include "sim/cli/eeprom_file.h"
 #include "sim/cli/notices.h"
 #include "sim/cli/serve.h"
 #include "sim/cli/vcd_writer.h"
@@ -71,18 +73,39 @@ int RunHeadless(const Options& options, Board& board) {
   return ok ? 0 : 1;
 }
 
+// The board's EEPROM: from its file, with the program image put into it.
+bool PrepareEeprom(const Options& options, const std::optional<ProgramImage>& image, I2cEeprom& eeprom,
+                   EepromFile& file) {
+  std::string error;
+  if (!options.eeprom.empty() && !file.Open(options.eeprom, eeprom, error)) {
+    std::cerr << "owlet-sim: " << error << '\n';
+    return false;
+  }
+  if (image) eeprom.Fill(image->hubRam);
+  if (image && !options.eeprom.empty() && !file.Save(eeprom)) return false;
+  eeprom.SetWriteProtect(options.eepromProtected);
+  return true;
+}
+
 }  // namespace
 
 int RunImage(const Options& options) {
-  std::optional<ProgramImage> image = ReadImage(options.File());
-  if (!image) return 1;
+  std::optional<ProgramImage> image;
+  if (!options.File().empty() && !(image = ReadImage(options.File()))) return 1;
   Chip chip;
   chip.OnNotReproduced(ReportNotReproduced);
   BoardOptions boardOptions;
   boardOptions.baud = options.baud.value_or(kDefaultBaud);
   boardOptions.fast = options.fast;
+  boardOptions.rcFastHz = options.rcFastHz.value_or(kRcFastHz);
   if (options.pins) boardOptions.externalPins = *options.pins;
-  Board board(chip, std::move(*image), boardOptions);
+  I2cEeprom eeprom;
+  EepromFile file;
+  if (!options.quickStart && !PrepareEeprom(options, image, eeprom, file)) return 1;
+  std::unique_ptr<Board> made = options.quickStart ? std::make_unique<Board>(chip, *image, boardOptions)
+                                                   : std::make_unique<Board>(chip, boardOptions, eeprom);
+  Board& board = *made;
+  if (!options.eeprom.empty()) file.Follow(board.Eeprom());
 
   VcdWriter vcd;
   if (!options.vcdFile.empty() && !vcd.Open(options.vcdFile)) {
@@ -92,7 +115,12 @@ int RunImage(const Options& options) {
   vcd.AttachFollowingRate(chip);
   board.OnReboot([&] {
     vcd.Rebase();
-    std::cerr << "owlet-sim: the program rebooted the chip (CLKSET); the image boots again at once\n";
+    std::cerr << "owlet-sim: the program rebooted the chip (CLKSET); "
+              << (options.quickStart ? "the image boots again at once\n" : "the booter starts again\n");
+  });
+  board.OnStopped([] {
+    std::cerr << "owlet-sim: the booter found no loader and no program in the EEPROM and stopped the chip; "
+                 "it waits for a reset\n";
   });
   if (options.runCycles) return RunHeadless(options, board);
 
@@ -107,10 +135,16 @@ int RunImage(const Options& options) {
       return;
     }
     vcd.Rebase();
-    board.Load(std::move(*changed));
+    if (options.quickStart) {
+      board.Load(std::move(*changed));
+    } else {
+      board.Eeprom().Fill(changed->hubRam);
+      if (!options.eeprom.empty()) file.Save(board.Eeprom());
+      board.Reset();
+    }
     std::cout << "owlet-sim: program reloaded" << std::endl;
   };
-  setup.busy = [] { return true; };
+  setup.busy = [&] { return !board.Stopped(); };
   return ServeOnPty(board, setup);
 }
 
