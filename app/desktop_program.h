@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/posix_clock.h"
-#include "core/posix_serial_port.h"
+#include "core/posix/posix_clock.h"
+#include "core/posix/posix_serial_port.h"
 #include "app/program.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_ui_host.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/byte_order.h"
+#include "p8x32a/byte_order.h"
 #include "core/version.h"
 #include "listing/scanner.h"
 
@@ -37,7 +37,7 @@ bool ReadImage(const std::string& path, DebugState& st) {
     std::cerr << "owlet-listing: the image " << path << " must hold " << kImageBytes << " bytes\n";
     return false;
   }
-  for (int a = 0; a < kCogLongs; ++a) st.CogImage[a] = LittleEndianLong(bytes + 4 * a);
+  for (int a = 0; a < kCogLongs; ++a) st.CogImage[a] = p8x32a::LittleEndianLong(bytes + 4 * a);
   st.CleanImage = st.CogImage;
   return true;
 }

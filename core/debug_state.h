@@ -9,16 +9,20 @@
 #include <string>
 
 #include "core/serial_port.h"
+#include "p8x32a/kernel_protocol.h"
+#include "p8x32a/memory.h"
+#include "p8x32a/registers.h"
 
 namespace owlet {
 
-constexpr int kCogLongs = 512;                   // cog addresses 0 to 511
-constexpr uint32_t BREAK_INSTRUCTION = 0x5CFC1200;  // JMPRET $009, #$000
-constexpr int kUserCodeStart = 12;               // cog addresses 0 to 11 hold the kernel
-constexpr int kParRegister = 496;
-constexpr int kInaRegister = 498;
-constexpr int kDiraRegister = 502;
-constexpr int kHubPageBytes = 512;
+// The chip's and the kernel's facts as the debugger's tables index them.
+using p8x32a::kCogLongs;  // cog addresses 0 to 511
+constexpr uint32_t BREAK_INSTRUCTION = p8x32a::kernel::kBreakInstruction;
+constexpr int kUserCodeStart = p8x32a::kernel::kUserStart;  // cog addresses 0 to 11 hold the kernel
+constexpr int kParRegister = p8x32a::kPar;
+constexpr int kInaRegister = p8x32a::kIna;
+constexpr int kDiraRegister = p8x32a::kDira;
+constexpr int kHubPageBytes = p8x32a::kernel::kHubPageBytes;
 constexpr int kSerialBufferBytes = 4096;
 
 // Packed colours, 0xBBGGRR.
@@ -34,6 +38,10 @@ enum RunStateValue : int {
   kRunning = 1,      // a break report is awaited
   kStepThenRun = 2,  // a break report is awaited, then the code runs on
 };
+
+// The sixteen special registers' names, each padded to four characters:
+// the COG RAM viewer cuts its names from this text.
+std::string RegisterNameText();
 
 struct Font {
   std::string face = "Parallax";
@@ -82,8 +90,7 @@ struct DebugState {
   int32_t WarnRow = 0;
   bool AboutMode = false;
   uint64_t IdeWindow = 0;  // 0: none
-  std::string SpecialRegisterNames =
-      "PAR CNT INA INB OUTAOUTBDIRADIRBCTRACTRBFRQAFRQBPHSAPHSBVCFGVSCL";
+  std::string SpecialRegisterNames = RegisterNameText();
   bool QuitFlag = false;
 
   bool PortOpen() const { return PortHandle != nullptr; }

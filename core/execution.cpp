@@ -2,17 +2,20 @@
 
 #include <algorithm>
 
-#include "core/byte_order.h"
+#include "p8x32a/byte_order.h"
+#include "p8x32a/kernel_protocol.h"
 #include "core/instruction_class.h"
 #include "core/kernel_link.h"
 #include "text/number_text.h"
 
 namespace owlet {
 
+namespace kernel = p8x32a::kernel;
+
 namespace {
 
-constexpr uint32_t kBreakReportTag = 0x7F06;
-constexpr uint32_t kPinReportTag = 0x0006;
+using kernel::kBreakReportTag;
+using kernel::kPinReportTag;
 // The kernel executes a stepped instruction in its own slot, so the return
 // address it reports for a step is always this one.
 constexpr int32_t kStepReturnAddress = 8;
@@ -51,7 +54,7 @@ void PlantTempBreakpoints(Context& cx) {
       continue;
     }
     cx.st.CleanImage[slot] = cx.st.CogImage[slot];
-    Send(cx, 'b', slot);
+    Send(cx, kernel::kPlantBreakpoint, slot);
   }
 }
 
@@ -65,12 +68,12 @@ void StepBranch(Context& cx, int32_t pc, uint32_t c) {
   // SyncBreakpoints plants it again before the next run or step while its
   // row stays checked.
   if (Planted(st, pc)) Restore(cx, pc);
-  Send(cx, 'r', pc);
+  Send(cx, kernel::kRunFrom, pc);
 }
 
 void ExecuteInPlace(Context& cx, uint32_t instruction, int32_t pc) {
   SendLong(cx, instruction);
-  Send(cx, 'e', pc);
+  Send(cx, kernel::kExecuteLong, pc);
 }
 
 std::string BreakPositionText(int32_t pc, uint32_t flags) {
@@ -101,7 +104,7 @@ void BeginStep(Context& cx, bool replaceWait) {
     // breakpoint stays planted.
     ExecuteInPlace(cx, st.CleanImage[pc], pc);
   } else {
-    Send(cx, 's', pc);
+    Send(cx, kernel::kStepAt, pc);
   }
   cx.parts.listing.ClearPcRow(pc);
   st.RunState = kRunning;
@@ -161,7 +164,7 @@ void HandleBreakReport(Context& cx, uint32_t word) {
     // does not come back to it by itself: the marks are planted again
     // before the code runs on.
     SyncBreakpoints(cx);
-    Send(cx, 'r', st.CurrentPc);
+    Send(cx, kernel::kRunFrom, st.CurrentPc);
     st.RunState = kRunning;
     cx.ui.SetStatusText(1, "Run..");
     return;
@@ -170,7 +173,7 @@ void HandleBreakReport(Context& cx, uint32_t word) {
 }
 
 bool IsReportTag(const uint8_t* group) {
-  const uint32_t tag = LittleEndianLong(group) & 0xFFFF;
+  const uint32_t tag = p8x32a::LittleEndianLong(group) & 0xFFFF;
   return tag == kBreakReportTag || tag == kPinReportTag;
 }
 
@@ -203,7 +206,7 @@ void HandlePinReport(Context& cx) {
   // Bytes that do not come in time count as 0.
   uint8_t levels[4] = {};
   ReadBytes(cx, levels, 4);
-  cx.parts.viewers.DrawPins(LittleEndianLong(levels));
+  cx.parts.viewers.DrawPins(p8x32a::LittleEndianLong(levels));
 }
 
 }  // namespace
@@ -216,7 +219,7 @@ void SyncBreakpoints(Context& cx) {
     const bool planted = Planted(st, a);
     if (TakesBreakpoint(st, a) && cx.parts.listing.RowChecked(st.LineMap[a])) {
       // CogImage is left as it is: the next cog dump shows the planted long.
-      if (!planted) Send(cx, 'b', a);
+      if (!planted) Send(cx, kernel::kPlantBreakpoint, a);
     } else if (planted) {
       Restore(cx, a);
       st.CogImage[a] = st.CleanImage[a];
@@ -248,7 +251,7 @@ void Run(Context& cx) {
     st.SingleStepFlag = false;
     return;
   }
-  Send(cx, 'r', pc);
+  Send(cx, kernel::kRunFrom, pc);
   st.RunState = kRunning;
   st.SingleStepFlag = false;
   cx.ui.SetStatusText(1, "Run..");
@@ -270,11 +273,11 @@ void StepOver(Context& cx) {
 
 void Stop(Context& cx) {
   DebugState& st = cx.st;
-  if (st.PortOpen()) SendRawByte(cx, 0x00);
+  if (st.PortOpen()) SendRawByte(cx, kernel::kRawStop);
   cx.parts.listing.ClearPcRow(CogAddress(st.CurrentPc));
   st.RunState = kIdle;
   st.SingleStepFlag = false;
-  Send(cx, 'p', 0);
+  Send(cx, kernel::kStopCode, 0);
   cx.parts.listing.HighlightPcRow(kUserCodeStart);
   cx.clock.SleepMs(kRawByteSettleMs);
   CogDump(cx);
@@ -293,7 +296,7 @@ void PollKernel(Context& cx) {
   uint8_t head[4] = {};
   ReadBytes(cx, head, 4);
   if (!AlignToReport(cx, head)) return;
-  const uint32_t word = LittleEndianLong(head);
+  const uint32_t word = p8x32a::LittleEndianLong(head);
   if ((word & 0xFFFF) == kBreakReportTag) {
     HandleBreakReport(cx, word);
   } else {

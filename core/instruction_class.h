@@ -6,31 +6,26 @@
 
 #include <cstdint>
 
+#include "p8x32a/instruction.h"
+
 namespace owlet {
 
-// JMP, JMPRET, CALL and RET.
-constexpr bool IsJumpGroup(uint32_t c) { return (c >> 26) == 0x17; }
-
-// TJNZ and TJZ.
-constexpr bool IsTestAndJump(uint32_t c) { return (c >> 27) == 0x1D; }
-
-// DJNZ.
-constexpr bool IsCountAndJump(uint32_t c) { return (c >> 26) == 0x39; }
-
 constexpr bool IsBranch(uint32_t c) {
-  return IsJumpGroup(c) || IsTestAndJump(c) || IsCountAndJump(c);
+  return p8x32a::IsJumpGroup(c) || p8x32a::IsTestAndJump(c) || p8x32a::IsCountAndJump(c);
 }
 
 // CALL #label: JMPRET with the result written and a literal target, Z and C
 // left alone. A JMPRET that writes a flag is followed into by Step over.
-constexpr bool IsCallWithLiteralTarget(uint32_t c) { return (c >> 22) == 0x173; }
+constexpr bool IsCallWithLiteralTarget(uint32_t c) {
+  return p8x32a::IsJumpGroup(c) && p8x32a::EffectsOf(c) == (p8x32a::kEffectR | p8x32a::kEffectI);
+}
 
 // WAITCNT and WAITVID.
-constexpr bool IsWait(uint32_t c) { return (c >> 27) == 0x1F; }
+constexpr bool IsWait(uint32_t c) { return p8x32a::IsWaitcntOrWaitvid(c); }
 
 // The source field is a literal rather than a register address.
-constexpr bool HasLiteralSource(uint32_t c) { return (c & (uint32_t{1} << 22)) != 0; }
+constexpr bool HasLiteralSource(uint32_t c) { return p8x32a::HasImmediate(c); }
 
-constexpr int32_t SourceField(uint32_t c) { return static_cast<int32_t>(c & 0x1FF); }
+constexpr int32_t SourceField(uint32_t c) { return static_cast<int32_t>(p8x32a::SourceOf(c)); }
 
 }  // namespace owlet

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
-#include "core/byte_order.h"
+#include "p8x32a/byte_order.h"
+#include "p8x32a/kernel_protocol.h"
 
 #include "text/number_text.h"
 
 namespace owlet {
 
+namespace kernel = p8x32a::kernel;
+
 namespace {
 
-constexpr int kCogDumpBytes = kCogLongs * 4;
+using kernel::kCogDumpBytes;
 constexpr int kCogDumpAccepted = kCogDumpBytes - 4;  // a short last long is accepted
 constexpr int kCogDumpWaitMs = 250;
 constexpr int kHubDumpWaitMs = 150;
@@ -82,8 +85,8 @@ void DiscardInput(Context& cx) {
 void SendCommand(Context& cx, char letter, uint32_t value) {
   if (!cx.st.PortOpen()) return;
   uint8_t* packet = cx.st.SerialBuffer.data();
-  packet[0] = 0x05;
-  packet[1] = static_cast<uint8_t>(static_cast<uint8_t>(letter) | 0x80);
+  packet[0] = kernel::kPacketStart;
+  packet[1] = static_cast<uint8_t>(static_cast<uint8_t>(letter) | kernel::kLetterBit);
   packet[2] = static_cast<uint8_t>(value & 0xFF);
   packet[3] = static_cast<uint8_t>((value >> 8) & 0xFF);
   cx.st.PortHandle->Write(packet, 4);
@@ -95,19 +98,19 @@ void SendRawByte(Context& cx, uint8_t byte) {
 }
 
 void SendLong(Context& cx, uint32_t v) {
-  SendCommand(cx, 'l', v & 0xFFFF);
-  SendCommand(cx, 'h', (v >> 16) & 0xFFFF);
+  SendCommand(cx, kernel::kLowHalf, v & 0xFFFF);
+  SendCommand(cx, kernel::kHighHalf, (v >> 16) & 0xFFFF);
 }
 
 void WriteCogLong(Context& cx, uint32_t v, int32_t address) {
   SendLong(cx, v);
-  SendCommand(cx, 'w', static_cast<uint32_t>(address));
+  SendCommand(cx, kernel::kWriteLong, static_cast<uint32_t>(address));
 }
 
 void CogDump(Context& cx) {
   if (!cx.st.PortOpen()) return;
   DiscardInput(cx);
-  SendCommand(cx, 'd', 0);
+  SendCommand(cx, kernel::kDumpCog, 0);
   const int n = AwaitAnswer(cx, kCogDumpBytes, kCogDumpWaitMs);
   // A dump that lacks the last bytes of its last long keeps those bytes of
   // the long the previous dump gave.
@@ -122,13 +125,13 @@ void CogDump(Context& cx) {
     cx.ui.SetStatusText(1, "propeller does not respond");
     return;
   }
-  for (int i = 0; i < kCogLongs; ++i) cx.st.CogImage[i] = LittleEndianLong(dump + 4 * i);
+  for (int i = 0; i < kCogLongs; ++i) cx.st.CogImage[i] = p8x32a::LittleEndianLong(dump + 4 * i);
 }
 
 void HubDump(Context& cx, int32_t address) {
   if (!cx.st.PortOpen()) return;
   DiscardInput(cx);
-  SendCommand(cx, 'm', static_cast<uint32_t>(address));
+  SendCommand(cx, kernel::kDumpHub, static_cast<uint32_t>(address));
   const int n = AwaitAnswer(cx, kHubPageBytes, kHubDumpWaitMs);
   uint8_t page[kHubPageBytes];
   const int got = n < kHubPageBytes ? n : ReadKeeping(cx, n, page, kHubPageBytes);
@@ -142,11 +145,11 @@ void HubDump(Context& cx, int32_t address) {
 bool InfoRequest(Context& cx) {
   if (!cx.st.PortOpen()) return false;
   DiscardInput(cx);
-  SendCommand(cx, 'i', 0);
+  SendCommand(cx, kernel::kInfo, 0);
   if (AwaitAnswer(cx, kInfoBytes, kInfoWaitMs) >= kInfoBytes) {
     uint8_t reply[kInfoBytes] = {};
     ReadBytes(cx, reply, kInfoBytes);
-    cx.st.InfoWord = LittleEndianLong(reply);
+    cx.st.InfoWord = p8x32a::LittleEndianLong(reply);
     cx.ui.SetStatusText(0, "@$" + HexLong(cx.st.InfoWord) + " in MainRAM");
   }
   return true;

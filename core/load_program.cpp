@@ -24,7 +24,7 @@ void LoadProgram(Context& cx) {
   if (cx.st.PortOpen()) {
     // A load while the code runs: a report still on its way would land in
     // the dump and shift it.
-    SendRawByte(cx, 0x01);
+    SendRawByte(cx, p8x32a::kernel::kRawLoad);
     cx.clock.SleepMs(kRawByteSettleMs);
   }
   // A zero at the kernel's entry means no cog data was ever read.

@@ -4,7 +4,7 @@
 // clipboard's plain text. Windows are numbers; 0 stands for none. Texts are
 // single-byte (Windows-1252), like every text inside the program.
 //
-// The X11 version (ide/x11_desktop.h) supplies the windows and the keys; the
+// The X11 version (ide/x11/x11_desktop.h) supplies the windows and the keys; the
 // clipboard and the program's own main window are the window toolkit's, so
 // the Qt side completes it. Tests use a recording double.
 

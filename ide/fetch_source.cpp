@@ -1,6 +1,6 @@
 #include <string>
 
-#include "core/whole_file.h"
+#include "text/whole_file.h"
 #include "ide/ide_bridge.h"
 #include "ide/key_press.h"
 #include "ide/tool_windows.h"

@@ -10,7 +10,7 @@
 
 #include "core/context.h"
 #include "core/listing_model.h"
-#include "core/whole_file.h"
+#include "text/whole_file.h"
 
 namespace owlet {
 

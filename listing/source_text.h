@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/whole_file.h"
+#include "text/whole_file.h"
 
 namespace owlet {
 

@@ -24,6 +24,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${OWLET_BUILD_DIR:-$root/build}
 work=${OWLET_DEMO_DIR:-${TMPDIR:-/tmp}/owlet-demo}
 sim_program=$build/sim/cli/owlet-sim
+build_program=$build/toolchain/cli/owlet-build
 first_port=6
 
 serve_only=false
@@ -48,7 +49,7 @@ if ! $serve_only; then
   fi
   bash "$root/scripts/install-deps.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" -j "$(nproc)" --target owlet owlet-sim owlet_manual
+  cmake --build "$build" -j "$(nproc)" --target owlet owlet-sim owlet-build owlet_manual
 fi
 if [ ! -x "$sim_program" ]; then
   echo "demo: no owlet-sim in $build (run the demo without --serve to build it)" >&2
@@ -96,25 +97,25 @@ for file in "$example" $(cd "$root/examples" && ls -- *.spin | grep -vxF -- "$ex
   port=$((port + 1))
 done
 
-# The whole chip with the real debug kernel, where owlet-sim can build
-# images: the first example once more, booted from an image as a board boots
-# it, the kernel's monitor in cog 0 and the example in cog 1.
-if "$sim_program" --help | grep -q -- --build-image; then
+# The whole chip with the real debug kernel, where the toolchain is built:
+# the first example once more, booted from an image as a board boots it,
+# the kernel's monitor in cog 0 and the example in cog 1.
+if [ -x "$build_program" ]; then
   image=${example%.spin}.binary
-  "$sim_program" --build-image -o "$image" "$example" >"owlet-sim-$image.log" 2>&1
+  "$build_program" -o "$image" "$example" >"owlet-build-$image.log" 2>&1
   serve "$port" "$image"
   ports+=("COM$port  $example on the whole chip ($image, with the real debug kernel)")
   port=$((port + 1))
 fi
 
-# A whole Spin program on the whole chip, where owlet-sim compiles Spin:
-# compiled with the kernel's object; its Spin code in cog 0 feeds the
-# debugged cog numbers to square through hub RAM.
-if "$sim_program" --help | grep -q -- --lib; then
+# A whole Spin program on the whole chip: compiled with the kernel's
+# object; its Spin code in cog 0 feeds the debugged cog numbers to square
+# through hub RAM.
+if [ -x "$build_program" ]; then
   program=feed_squares.spin
   image=${program%.spin}.binary
   cp "$root/examples/hardware/$program" "$work"/
-  "$sim_program" --build-image --lib "$root/kernel" -o "$image" "$program" >"owlet-sim-$image.log" 2>&1
+  "$build_program" --lib "$root/kernel" -o "$image" "$program" >"owlet-build-$image.log" 2>&1
   serve "$port" "$image"
   ports+=("COM$port  $program on the whole chip ($image, compiled with its Spin code, which feeds the debugged cog)")
 fi

@@ -1,6 +1,6 @@
 #include <string_view>
 
-#include "core/whole_file.h"
+#include "text/whole_file.h"
 #include "settings/ini_text.h"
 #include "settings/settings_file.h"
 #include "text/number_text.h"

@@ -1,6 +1,6 @@
 #include "viewers/hub_page_text.h"
 
-#include "core/byte_order.h"
+#include "p8x32a/byte_order.h"
 #include "text/number_text.h"
 
 namespace owlet {
@@ -10,7 +10,7 @@ namespace {
 constexpr uint8_t kFirstShownCharacter = 14;  // lower bytes show as "."
 
 uint32_t LongAt(const std::array<uint8_t, kHubPageBytes>& page, int offset) {
-  return LittleEndianLong(page.data() + offset);
+  return p8x32a::LittleEndianLong(page.data() + offset);
 }
 
 std::string BytesBody(const std::array<uint8_t, kHubPageBytes>& page, int offset) {

@@ -27,8 +27,8 @@
 
 #include "core/execution.h"
 #include "core/kernel_link.h"
-#include "core/posix_clock.h"
-#include "core/posix_serial_port.h"
+#include "core/posix/posix_clock.h"
+#include "core/posix/posix_serial_port.h"
 #include "tests/support/recording_parts.h"
 #include "tests/support/recording_ui_host.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "sim/pasm/pasm.h"
+#include "toolchain/pasm/pasm.h"
 
 namespace owlet::pasm {
 namespace {

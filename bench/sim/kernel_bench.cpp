@@ -8,16 +8,16 @@
 #include <string>
 
 #include "sim/board/board.h"
-#include "sim/image/debug_image.h"
-#include "sim/image/kernel_sources.h"
-#include "sim/image/program_image.h"
+#include "toolchain/kernel_image/debug_image.h"
+#include "toolchain/kernel_image/kernel_sources.h"
+#include "toolchain/image/program_image.h"
 
 namespace owlet::sim {
 namespace {
 
 // The stub, then the user's code from cog address 12.
 std::string Source(const std::string& code) {
-  const std::string_view stub = KernelStubSource();
+  const std::string_view stub = image::KernelStubSource();
   return "CON\n  _clkmode = xtal1 + pll16x\n  _xinfreq = 5_000_000\n" +
          std::string(stub.substr(stub.find("\nDAT\n"))) + code;
 }
@@ -37,9 +37,9 @@ struct Booted {
 
   explicit Booted(const std::string& code) {
     std::string error;
-    std::optional<std::vector<uint8_t>> bytes = BuildDebugImage(pasm::Assemble(Source(code)), 0, error);
-    std::optional<ProgramImage> image;
-    if (bytes) image = CheckProgramImage(*bytes, ImageKind::kBinary, error);
+    std::optional<std::vector<uint8_t>> bytes = image::BuildDebugImage(pasm::Assemble(Source(code)), 0, error);
+    std::optional<image::ProgramImage> image;
+    if (bytes) image = image::CheckProgramImage(*bytes, image::ImageKind::kBinary, error);
     if (!image) throw std::runtime_error(error);
     board = std::make_unique<Board>(chip, *image, BoardOptions{});
     board->RunFor(Ms(20));  // the monitor listens

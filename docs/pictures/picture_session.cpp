@@ -15,7 +15,7 @@
 #include "core/kernel_link.h"
 #include "core/load_program.h"
 #include "core/program_flow.h"
-#include "sim/pasm/pasm.h"
+#include "toolchain/pasm/pasm.h"
 #include "ui/qt/viewers/cog_viewer_widget.h"
 #include "ui/qt/viewers/hub_viewer_widget.h"
 

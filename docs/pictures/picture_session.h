@@ -10,8 +10,8 @@
 
 #include "app/program.h"
 #include "core/virtual_clock.h"
-#include "sim/chip/kernel_engine.h"
-#include "sim/chip/sim_serial_port.h"
+#include "sim/standin/kernel_stand_in.h"
+#include "sim/link/sim_serial_port.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_ui_host.h"
 
@@ -70,7 +70,7 @@ private:
 
   ScratchFolder folder_;
   VirtualClock clock_;
-  sim::KernelEngine engine_;
+  sim::KernelStandIn engine_;
   sim::SimSerialPortOpener ports_;
   QtUiHost host_;
   QtDesktop desktop_;

@@ -29,13 +29,13 @@ uint64_t ClocksIn(int64_t us, int64_t hz) {
 Board::Board(Chip& chip, const BoardOptions& options, const I2cEeprom& eeprom)
     : Board(chip, options, eeprom, std::nullopt) {}
 
-Board::Board(Chip& chip, ProgramImage image, const BoardOptions& options)
+Board::Board(Chip& chip, image::ProgramImage image, const BoardOptions& options)
     : Board(chip, options, I2cEeprom(), std::move(image)) {
   eeprom_.Fill(quick_->hubRam);
   Restart(&*quick_);
 }
 
-Board::Board(Chip& chip, const BoardOptions& options, const I2cEeprom& eeprom, std::optional<ProgramImage> image)
+Board::Board(Chip& chip, const BoardOptions& options, const I2cEeprom& eeprom, std::optional<image::ProgramImage> image)
     : chip_(chip),
       quick_(std::move(image)),
       options_(options),
@@ -55,10 +55,9 @@ int Board::Available() { return uart_.Available(); }
 
 int Board::Take(uint8_t* buffer, int n) { return uart_.Take(buffer, n); }
 
-void Board::SetModemLine(ModemLine line, bool asserted) {
-  if (line != ModemLine::kDtr) return;
-  if (asserted && !dtr_) Reset();
-  dtr_ = asserted;
+void Board::SetDtr(bool raised) {
+  if (raised && !dtr_) Reset();
+  dtr_ = raised;
 }
 
 void Board::AdvanceTo(int64_t nowUs) {
@@ -94,13 +93,13 @@ void Board::Reset() {
   anchored_ = false;
 }
 
-void Board::Load(ProgramImage image) {
+void Board::Load(image::ProgramImage image) {
   if (quick_) quick_ = image;
   Restart(&image);
 }
 
 // The chip's clock starts again from 0; Elapsed goes on.
-void Board::Restart(const ProgramImage* image) {
+void Board::Restart(const image::ProgramImage* image) {
   clocksBefore_ += chip_.Clock();
   stopped_ = false;
   uart_.BeforeReset();

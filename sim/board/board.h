@@ -17,9 +17,9 @@
 #include "sim/board/eeprom.h"
 #include "sim/board/eeprom_device.h"
 #include "sim/board/uart_device.h"
+#include "sim/board/serial_end.h"
 #include "sim/chip/chip.h"
-#include "sim/chip/serial_end.h"
-#include "sim/image/program_image.h"
+#include "toolchain/image/program_image.h"
 
 namespace owlet::sim {
 
@@ -36,7 +36,7 @@ public:
   // boots through the ROM.
   Board(Chip& chip, const BoardOptions& options, const I2cEeprom& eeprom = I2cEeprom());
   // The quick start of an image, which the EEPROM holds as well.
-  Board(Chip& chip, ProgramImage image, const BoardOptions& options);
+  Board(Chip& chip, image::ProgramImage image, const BoardOptions& options);
 
   // The PC's side of the line: bytes into P31 from the chip's current
   // clock on, the chip run up to a wall-clock time, and what P30 has sent.
@@ -46,8 +46,8 @@ public:
   int Available() override;
   int Take(uint8_t* buffer, int n) override;
   // DTR raised after it was down resets the chip. The board starts with it
-  // raised, as a port that a program left open; RTS is not wired.
-  void SetModemLine(ModemLine line, bool asserted) override;
+  // raised, as a port that a program left open.
+  void SetDtr(bool raised) override;
 
   // The reset line pulsed: the chip starts again from reset (through the
   // booter, or the quick start); the clock goes on counting.
@@ -55,7 +55,7 @@ public:
   // Boots another image at once, as a download into the chip's RAM does;
   // the EEPROM keeps its content. With the quick start, a reset boots it
   // from then on.
-  void Load(ProgramImage image);
+  void Load(image::ProgramImage image);
   // Runs the chip for that many clocks, unpaced (less when it stops).
   void RunFor(uint64_t clocks);
   // Clocks since the first boot, resets included.
@@ -71,15 +71,15 @@ public:
   void OnStopped(std::function<void()> listener) { onStopped_ = std::move(listener); }
 
 private:
-  Board(Chip& chip, const BoardOptions& options, const I2cEeprom& eeprom, std::optional<ProgramImage> image);
+  Board(Chip& chip, const BoardOptions& options, const I2cEeprom& eeprom, std::optional<image::ProgramImage> image);
   void RunUntil(uint64_t elapsed);
   // From reset: the image's quick start, or (none) the booter.
-  void Restart(const ProgramImage* image);
-  const ProgramImage* QuickImage() const { return quick_ ? &*quick_ : nullptr; }
+  void Restart(const image::ProgramImage* image);
+  const image::ProgramImage* QuickImage() const { return quick_ ? &*quick_ : nullptr; }
   void Anchor(int64_t nowUs);
 
   Chip& chip_;
-  std::optional<ProgramImage> quick_;  // the image of the quick start
+  std::optional<image::ProgramImage> quick_;  // the image of the quick start
   BoardOptions options_;
   I2cEeprom eeprom_;
   UartDevice uart_;

@@ -10,7 +10,7 @@ constexpr uint8_t kExternalClock = 2;  // XINPUT; 3..7 the crystal, times 1 to 1
 
 // A header's clock frequency is the crystal's (or the input's) times the
 // PLL factor of its clock mode; the RC modes need no crystal.
-void SetCrystal(Chip& chip, const ImageHeader& header) {
+void SetCrystal(Chip& chip, const image::ImageHeader& header) {
   if ((header.clockMode & kClockSelect) < kExternalClock || header.clockHz == 0) return;
   constexpr int64_t kProbeHz = 1'000'000;
   const int64_t factorTimesProbe = ClockHzOf(header.clockMode, kProbeHz);
@@ -20,7 +20,7 @@ void SetCrystal(Chip& chip, const ImageHeader& header) {
 
 }  // namespace
 
-void BootImage(Chip& chip, const ProgramImage& image) {
+void BootImage(Chip& chip, const image::ProgramImage& image) {
   chip.ResetStopped();
   Hub& hub = chip.HubRef();
   for (uint32_t address = 0; address < image.hubRam.size(); ++address) hub.WriteByte(address, image.hubRam[address]);

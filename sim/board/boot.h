@@ -3,7 +3,7 @@
 // has the image in hub RAM (downloaded or read from the EEPROM).
 
 #include "sim/chip/chip.h"
-#include "sim/image/program_image.h"
+#include "toolchain/image/program_image.h"
 
 namespace owlet::sim {
 
@@ -12,6 +12,6 @@ namespace owlet::sim {
 // restarted with the Spin interpreter from $F004, PAR = $0004 (the header's
 // clock mode byte, where the interpreter finds its start bases after it).
 // Every other cog is stopped and the chip's clock starts at 0.
-void BootImage(Chip& chip, const ProgramImage& image);
+void BootImage(Chip& chip, const image::ProgramImage& image);
 
 }  // namespace owlet::sim

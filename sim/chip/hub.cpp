@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/chip/hub.h"
 
-#include "core/byte_order.h"
+#include "p8x32a/byte_order.h"
 
 namespace owlet::sim {
 
@@ -52,7 +52,7 @@ uint16_t Hub::ReadWord(uint32_t address) const {
 uint32_t Hub::ReadLong(uint32_t address) const {
   uint32_t a = address & 0xFFFC;
   if (!InRam(a)) return rom_[(a - kHubRamSize) >> 2];
-  return LittleEndianLong(&ram_[a]);
+  return p8x32a::LittleEndianLong(&ram_[a]);
 }
 
 void Hub::WriteByte(uint32_t address, uint8_t value) {

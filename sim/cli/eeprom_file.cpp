@@ -4,7 +4,7 @@
 #include <iostream>
 #include <vector>
 
-#include "sim/cli/binary_file.h"
+#include "toolchain/build/binary_file.h"
 
 namespace owlet::sim::cli {
 
@@ -13,7 +13,7 @@ bool EepromFile::Open(const std::string& path, I2cEeprom& eeprom, std::string& e
   std::vector<uint8_t> bytes;
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
-    if (!ReadBinaryFile(path, bytes, error)) return false;
+    if (!build::ReadBinaryFile(path, bytes, error)) return false;
     if (!bytes.empty() && bytes.size() != kEepromBytes) {
       error = path + " is not an EEPROM of 32 KB (it holds " + std::to_string(bytes.size()) + " bytes)";
       return false;
@@ -21,7 +21,7 @@ bool EepromFile::Open(const std::string& path, I2cEeprom& eeprom, std::string& e
   }
   if (bytes.empty()) bytes.assign(eeprom.Bytes().begin(), eeprom.Bytes().end());
   eeprom.Fill(bytes);
-  if (!WriteBinaryFile(path, bytes.data(), bytes.size())) {
+  if (!build::WriteBinaryFile(path, bytes.data(), bytes.size())) {
     error = "cannot write " + path;
     return false;
   }

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "sim/board/board.h"
-#include "sim/chip/kernel_engine.h"
-#include "sim/cli/binary_file.h"
 #include "sim/cli/eeprom_file.h"
+#include "sim/standin/kernel_stand_in.h"
+#include "toolchain/build/binary_file.h"
 #include "sim/cli/notices.h"
 #include "sim/cli/serve.h"
 #include "sim/cli/vcd_writer.h"
@@ -24,14 +24,14 @@ namespace {
 // standard output as the run goes on.
 constexpr uint64_t kHeadlessSlice = 1'000'000;
 
-std::optional<ProgramImage> ReadImage(const std::string& path) {
+std::optional<image::ProgramImage> ReadImage(const std::string& path) {
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!ReadBinaryFile(path, bytes, error)) {
+  if (!build::ReadBinaryFile(path, bytes, error)) {
     std::cerr << "owlet-sim: " << error << '\n';
     return std::nullopt;
   }
-  std::optional<ProgramImage> image = CheckProgramImage(bytes, *ImageKindOfName(path), error);
+  std::optional<image::ProgramImage> image = image::CheckProgramImage(bytes, *image::ImageKindOfName(path), error);
   if (!image) std::cerr << "owlet-sim: " << path << " cannot be booted: " << error << '\n';
   return image;
 }
@@ -46,7 +46,7 @@ int RunHeadless(const Options& options, Board& board) {
   if (!options.serialIn.empty()) {
     std::vector<uint8_t> input;
     std::string error;
-    if (!ReadBinaryFile(options.serialIn, input, error)) {
+    if (!build::ReadBinaryFile(options.serialIn, input, error)) {
       std::cerr << "owlet-sim: " << error << '\n';
       return 1;
     }
@@ -63,18 +63,18 @@ int RunHeadless(const Options& options, Board& board) {
   Chip& chip = board.ChipRef();
   if (!options.dumpCog.empty()) {
     auto dump = CogDump(chip, static_cast<int>(options.cog.value_or(0)));
-    ok = WriteBinaryFile(options.dumpCog, dump.data(), dump.size()) && ok;
+    ok = build::WriteBinaryFile(options.dumpCog, dump.data(), dump.size()) && ok;
   }
   if (!options.dumpHub.empty()) {
     const auto& ram = chip.HubRef().Ram();
-    ok = WriteBinaryFile(options.dumpHub, ram.data(), kImageRamBytes) && ok;
+    ok = build::WriteBinaryFile(options.dumpHub, ram.data(), image::kImageRamBytes) && ok;
   }
   if (!ok) std::cerr << "owlet-sim: cannot write a dump file\n";
   return ok ? 0 : 1;
 }
 
 // The board's EEPROM: from its file, with the program image put into it.
-bool PrepareEeprom(const Options& options, const std::optional<ProgramImage>& image, I2cEeprom& eeprom,
+bool PrepareEeprom(const Options& options, const std::optional<image::ProgramImage>& image, I2cEeprom& eeprom,
                    EepromFile& file) {
   std::string error;
   if (!options.eeprom.empty() && !file.Open(options.eeprom, eeprom, error)) {
@@ -90,7 +90,7 @@ bool PrepareEeprom(const Options& options, const std::optional<ProgramImage>& im
 }  // namespace
 
 int RunImage(const Options& options) {
-  std::optional<ProgramImage> image;
+  std::optional<image::ProgramImage> image;
   if (!options.File().empty() && !(image = ReadImage(options.File()))) return 1;
   Chip chip;
   chip.OnNotReproduced(ReportNotReproduced);
@@ -129,7 +129,7 @@ int RunImage(const Options& options) {
   setup.fast = options.fast;
   setup.watched = options.File();
   setup.reload = [&] {
-    std::optional<ProgramImage> changed = ReadImage(options.File());
+    std::optional<image::ProgramImage> changed = ReadImage(options.File());
     if (!changed) {
       std::cerr << "owlet-sim: keeping the program loaded before\n";
       return;

@@ -4,42 +4,21 @@
 #include <vector>
 
 #include "core/version.h"
-#include "sim/cli/assemble_source.h"
-#include "sim/cli/binary_file.h"
-#include "sim/cli/build_image.h"
 #include "sim/cli/image_mode.h"
 #include "sim/cli/options.h"
-#include "sim/cli/report.h"
 #include "sim/cli/stand_in_mode.h"
+#include "toolchain/build/build_image.h"
+#include "toolchain/image/program_image.h"
 
 namespace owlet::sim::cli {
 namespace {
 
-int AssembleOnly(const Options& options) {
-  LoadedProgram program;
-  std::string error;
-  if (!AssembleSource(options.program, program, error)) {
-    PrintErrors(error);
-    return 1;
-  }
-  if (!WriteBinaryFile(options.output, program.image.data(), program.image.size())) {
-    std::cerr << "owlet-sim: cannot write " << options.output << '\n';
-    return 1;
-  }
-  if (program.hasChildObjects) std::cerr << ChildObjectsNote(options.program);
-  return 0;
-}
+constexpr char kTool[] = "owlet-sim";
 
-int List(const Options& options) {
-  std::string listing, error;
-  bool hasChildObjects = false;
-  if (!ListSource(options.program, listing, hasChildObjects, error)) {
-    PrintErrors(error);
-    return 1;
-  }
-  if (hasChildObjects) std::cerr << ChildObjectsNote(options.program);
-  std::cout << listing;
-  return 0;
+int BuildImage(const Options& options) {
+  build::BuildRequest request{options.program, options.libraries, options.par,
+                              image::ImageKindOfName(options.output) == image::ImageKind::kEeprom};
+  return build::BuildImageFile(kTool, request, options.output);
 }
 
 int Main(int argc, char** argv) {
@@ -55,11 +34,11 @@ int Main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::cout << VersionText("owlet-sim");
+    std::cout << VersionText(kTool);
     return 0;
   }
-  if (options.assembleOnly) return AssembleOnly(options);
-  if (options.list) return List(options);
+  if (options.assembleOnly) return build::AssembleToFile(kTool, options.program, options.output);
+  if (options.list) return build::ListToStandardOutput(kTool, options.program);
   if (options.buildImage) return BuildImage(options);
   return options.Boots() ? RunImage(options) : RunStandIn(options);
 }

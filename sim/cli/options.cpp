@@ -1,11 +1,10 @@
 #include "sim/cli/options.h"
 
-#include <algorithm>
 #include <limits>
-#include <type_traits>
-#include <variant>
+#include <string>
 
-#include "sim/image/program_image.h"
+#include "text/option_table.h"
+#include "toolchain/image/program_image.h"
 
 namespace owlet::sim::cli {
 
@@ -38,21 +37,9 @@ constexpr char kUsageHead[] =
     "\n"
     "Options (numbers in decimal or $hex):\n";
 
-using Target = std::variant<bool Options::*, std::string Options::*, uint32_t Options::*,
-                            std::optional<uint32_t> Options::*, std::optional<uint64_t> Options::*,
-                            std::vector<std::string> Options::*>;
+using Row = OptionRow<Options>;
 
-struct OptionRow {
-  const char* name;
-  const char* value;  // the value's name in the usage; none for a switch
-  const char* help;
-  Target target;
-  uint64_t min = 0;
-  uint64_t max = 0;
-  const char* alias = nullptr;
-};
-
-const OptionRow kOptions[] = {
+const Row kOptions[] = {
     {"--image", "FILE", "a raw DAT image for the stand-in (an image file boots)", &Options::imageFile},
     {"--port", "N", "link the port as COM<N> (default 6)", &Options::port, 1, 9999},
     {"--baud", "RATE", "an image's serial line rate (default 115200)", &Options::baud, 1, 10'000'000},
@@ -75,18 +62,21 @@ const OptionRow kOptions[] = {
     {"--dump-cog", "FILE", "after --run, write the 2048 bytes of a cog's RAM", &Options::dumpCog},
     {"--cog", "N", "the cog --dump-cog writes (default: see below)", &Options::cog, 0, 7},
     {"--dump-hub", "FILE", "after --run, write the 32768 bytes of hub RAM", &Options::dumpHub},
-    {"--assemble-only", nullptr, "write the DAT image of SOURCE to -o OUT", &Options::assembleOnly},
-    {"--build-image", nullptr, "write a bootable image of SOURCE with the debug kernel to -o OUT",
+    {"--assemble-only", nullptr, "write the DAT image of SOURCE to -o OUT (owlet-build -o OUT.dat)",
+     &Options::assembleOnly},
+    {"--build-image", nullptr, "write a bootable image of SOURCE to -o OUT (owlet-build -o OUT)",
      &Options::buildImage},
     {"-o", "OUT", "the file --assemble-only or --build-image writes", &Options::output},
     {"--lib", "DIR", "--build-image: a folder of objects for OBJ (may be repeated)", &Options::libraries},
-    {"--list", nullptr, "print the assembler's listing of SOURCE", &Options::list},
+    {"--list", nullptr, "print the assembler's listing of SOURCE (owlet-build --list)", &Options::list},
     {"--help", nullptr, "show this text", &Options::help, 0, 0, "-h"},
     {"--version", nullptr, "show the version", &Options::version},
 };
 
 constexpr char kUsageTail[] =
     "\n"
+    "--assemble-only, --build-image and --list do what owlet-build does; they are\n"
+    "kept as its aliases for this release and go in the next one.\n"
     "--build-image makes the .binary or .eeprom image (by OUT's name) of SOURCE.\n"
     "A Spin program (a source with PUB or PRI methods) is compiled with the\n"
     "objects its OBJ block names, found beside the file that names them, then\n"
@@ -117,75 +107,6 @@ constexpr char kUsageTail[] =
     "or wz give 0 as their result, where the chip gives what the hub's bus holds\n"
     "from another cog's window; their C is exact.\n";
 
-// Decimal, or hexadecimal after "$" or "0x"; "_" may group digits. Refuses
-// anything else and values above max.
-bool ParseBoundedNumber(const std::string& text, uint64_t max, uint64_t& value) {
-  std::string digits = text;
-  int base = 10;
-  if (digits.rfind("$", 0) == 0) {
-    digits = digits.substr(1);
-    base = 16;
-  } else if (digits.rfind("0x", 0) == 0 || digits.rfind("0X", 0) == 0) {
-    digits = digits.substr(2);
-    base = 16;
-  }
-  if (digits.empty()) return false;
-  uint64_t v = 0;
-  for (char ch : digits) {
-    if (ch == '_') continue;
-    int d = ch >= '0' && ch <= '9'   ? ch - '0'
-            : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-            : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
-                                     : 99;
-    if (d >= base || static_cast<uint64_t>(d) > max) return false;
-    if (v > (max - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base)) return false;
-    v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
-  }
-  value = v;
-  return true;
-}
-
-const OptionRow* FindOption(const std::string& arg) {
-  for (const OptionRow& row : kOptions)
-    if (arg == row.name || (row.alias && arg == row.alias)) return &row;
-  return nullptr;
-}
-
-// Stores the option's value (the argument after it, for all but switches).
-bool Apply(const OptionRow& row, const std::string& text, Options& o, std::string& error) {
-  if (auto flag = std::get_if<bool Options::*>(&row.target)) {
-    o.**flag = true;
-    return true;
-  }
-  if (auto str = std::get_if<std::string Options::*>(&row.target)) {
-    o.**str = text;
-    return true;
-  }
-  if (auto list = std::get_if<std::vector<std::string> Options::*>(&row.target)) {
-    (o.**list).push_back(text);
-    return true;
-  }
-  uint64_t n = 0;
-  if (!ParseBoundedNumber(text, row.max, n)) {
-    error = std::string(row.name) + ": not a number in range: " + text;
-    return false;
-  }
-  if (n < row.min) {
-    error = std::string(row.name) + " must be at least " + std::to_string(row.min);
-    return false;
-  }
-  std::visit(
-      [&](auto member) {
-        using Field = std::remove_reference_t<decltype(o.*member)>;
-        if constexpr (std::is_same_v<Field, uint32_t> || std::is_same_v<Field, std::optional<uint32_t>>)
-          o.*member = static_cast<uint32_t>(n);
-        else if constexpr (std::is_same_v<Field, std::optional<uint64_t>>)
-          o.*member = n;
-      },
-      row.target);
-  return true;
-}
-
 // What goes together and what does not.
 bool CheckCombination(const Options& o, std::string& error) {
   const bool source = !o.program.empty() && !o.Boots();
@@ -199,7 +120,7 @@ bool CheckCombination(const Options& o, std::string& error) {
       {o.buildImage && (o.assembleOnly || o.list), "--build-image goes with neither --assemble-only nor --list"},
       {o.buildImage && o.output.empty(), "--build-image needs -o OUT"},
       {!o.buildImage && !o.libraries.empty(), "--lib goes with --build-image"},
-      {o.buildImage && !o.output.empty() && !ImageKindOfName(o.output),
+      {o.buildImage && !o.output.empty() && !image::ImageKindOfName(o.output),
        "--build-image writes a .binary or an .eeprom file: name -o OUT so"},
       {!o.assembleOnly && !o.buildImage && !o.output.empty(), "-o goes with --assemble-only or --build-image"},
       {!o.runCycles && (!o.dumpCog.empty() || !o.dumpHub.empty()), "--dump-cog and --dump-hub go with --run"},
@@ -222,32 +143,12 @@ bool CheckCombination(const Options& o, std::string& error) {
 
 }  // namespace
 
-bool Options::Boots() const { return File().empty() ? !eeprom.empty() : ImageKindOfName(File()).has_value(); }
+bool Options::Boots() const { return File().empty() ? !eeprom.empty() : image::ImageKindOfName(File()).has_value(); }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
   std::vector<std::string> positional;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const OptionRow* row = FindOption(a);
-    if (!row) {
-      if (a.size() > 1 && a[0] == '-') {
-        error = "unknown option: " + a;
-        return std::nullopt;
-      }
-      positional.push_back(a);
-      continue;
-    }
-    std::string value;
-    if (row->value) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return std::nullopt;
-      }
-      value = args[++i];
-    }
-    if (!Apply(*row, value, o, error)) return std::nullopt;
-  }
+  if (!ParseOptionTable<Options>(kOptions, args, o, positional, error)) return std::nullopt;
   if (o.help || o.version) return o;
   if (positional.size() > 1) {
     error = "only one PROGRAM may be given";
@@ -258,14 +159,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   return o;
 }
 
-std::string Usage() {
-  std::string text = kUsageHead;
-  for (const OptionRow& row : kOptions) {
-    std::string left = std::string("  ") + row.name + (row.value ? std::string(" ") + row.value : "");
-    left.resize(std::max<size_t>(left.size() + 1, 21), ' ');
-    text += left + row.help + "\n";
-  }
-  return text + kUsageTail;
-}
+std::string Usage() { return kUsageHead + OptionHelp<Options>(kOptions) + kUsageTail; }
 
 }  // namespace owlet::sim::cli

@@ -1,11 +1,22 @@
 #include "sim/cli/program_source.h"
 
-#include "sim/cli/binary_file.h"
+#include "toolchain/build/assemble_file.h"
+#include "toolchain/build/binary_file.h"
 
 namespace owlet::sim::cli {
 
+bool AssembleSource(const std::string& path, LoadedProgram& program, std::string& error) {
+  pasm::Program assembled;
+  if (!build::AssembleFile("owlet-sim", path, assembled, error)) return false;
+  program.image = assembled.image;
+  program.firstOrgOffset = assembled.firstOrgOffset;
+  program.clockHz = assembled.clockHz;
+  program.hasChildObjects = assembled.hasChildObjects;
+  return true;
+}
+
 bool LoadRawImage(const std::string& path, LoadedProgram& program, std::string& error) {
-  if (!ReadBinaryFile(path, program.image, error)) {
+  if (!build::ReadBinaryFile(path, program.image, error)) {
     error = "owlet-sim: " + error;
     return false;
   }

@@ -5,9 +5,9 @@
 #include <csignal>
 #include <iostream>
 
-#include "core/posix_clock.h"
-#include "sim/chip/pty_link.h"
-#include "sim/chip/pty_server.h"
+#include "core/posix/posix_clock.h"
+#include "sim/link/pty_link.h"
+#include "sim/link/pty_server.h"
 
 namespace owlet::sim::cli {
 

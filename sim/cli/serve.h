@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "sim/chip/serial_end.h"
+#include "sim/board/serial_end.h"
 
 namespace owlet::sim::cli {
 

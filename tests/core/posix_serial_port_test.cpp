@@ -1,4 +1,4 @@
-#include "core/posix_serial_port.h"
+#include "core/posix/posix_serial_port.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "core/kernel_link.h"
-#include "core/posix_clock.h"
+#include "core/posix/posix_clock.h"
 #include "tests/support/recording_parts.h"
 #include "tests/support/recording_ui_host.h"
 

@@ -1,4 +1,4 @@
-#include "core/whole_file.h"
+#include "text/whole_file.h"
 
 #include <gtest/gtest.h>
 

@@ -24,11 +24,11 @@ interpreter   long      $0001 << 18 + $3C01 << 4 + %0000
 
 }  // namespace
 
-sim::ProgramImage BootedImage(const std::string& path) {
-  std::optional<sim::ImageKind> kind = sim::ImageKindOfName(path);
+image::ProgramImage BootedImage(const std::string& path) {
+  std::optional<image::ImageKind> kind = image::ImageKindOfName(path);
   if (!kind) throw std::invalid_argument(path + ": not a .binary or .eeprom");
   std::string error;
-  std::optional<sim::ProgramImage> image = sim::CheckProgramImage(ReadFileBytes(path), *kind, error);
+  std::optional<image::ProgramImage> image = image::CheckProgramImage(ReadFileBytes(path), *kind, error);
   if (!image) throw std::invalid_argument(path + ": " + error);
   return *image;
 }

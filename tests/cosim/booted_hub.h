@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program image booted for the co-simulation: hub RAM as the ROM's booter
-// leaves it (sim/image's checks and layout), and the cog program that, put
+// leaves it (toolchain/image's checks and layout), and the cog program that, put
 // where the booter is, finishes the boot as the booter does: it sets the
 // image's clock mode and restarts cog 0 with the Spin interpreter at $F004,
 // PAR = $0004.
@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "sim/image/program_image.h"
+#include "toolchain/image/program_image.h"
 
 namespace owlet::cosim {
 
 // The image in the file (.binary or .eeprom, by its name) as the booter
 // leaves it. Throws std::invalid_argument with the reason for a file that is
 // no good image.
-sim::ProgramImage BootedImage(const std::string& path);
+image::ProgramImage BootedImage(const std::string& path);
 
 // The launch program, assembled by the project's assembler.
 std::vector<uint32_t> LaunchProgram();

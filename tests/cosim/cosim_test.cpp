@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/image/debug_image.h"
+#include "toolchain/kernel_image/debug_image.h"
 
 #include "tests/cosim/booted_hub.h"
 #include "tests/cosim/cosim.h"
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, TableCosim, testing::Range<size_t>(0, Table()
 // The golden image to its last byte: the ROM's Spin interpreter in cog 0,
 // the serial driver and the squarer in two more cogs.
 TEST(HelloCosim, SendsItsTextAtTheVerilogsClocks) {
-  sim::ProgramImage image = BootedImage(std::string(OWLET_FIXTURES) + "/boot/hello.binary");
+  image::ProgramImage image = BootedImage(std::string(OWLET_FIXTURES) + "/boot/hello.binary");
   std::vector<uint8_t> text = ReadFileBytes(std::string(OWLET_FIXTURES) + "/boot/hello.serial.txt");
   CosimProgram program;
   program.name = "hello.binary";
@@ -97,12 +97,12 @@ TEST(KernelCosim, TheDebugImageBootsAndWaitsAsOnTheVerilog) {
   std::stringstream source;
   source << in.rdbuf();
   std::string error;
-  std::optional<std::vector<uint8_t>> image = sim::BuildDebugImage(pasm::Assemble(source.str()), 0, error);
+  std::optional<std::vector<uint8_t>> image = image::BuildDebugImage(pasm::Assemble(source.str()), 0, error);
   ASSERT_TRUE(image) << error;
   CosimProgram program;
   program.name = "blink.spin with the debug kernel";
   program.cog0 = LaunchProgram();
-  program.hub = sim::DownloadedHubRam(*image);
+  program.hub = image::DownloadedHubRam(*image);
   program.external = 1u << 31;  // the PC's line idles high; P30 is the monitor's
   program.clocks = 1'000'000;
   CosimResult result = Cosimulate(program, Granularity::kCheckpoints);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "sim/board/board.h"
-#include "sim/image/debug_image.h"
-#include "sim/image/launcher_image.h"
-#include "sim/image/program_image.h"
-#include "sim/pasm/pasm.h"
+#include "toolchain/kernel_image/debug_image.h"
+#include "toolchain/image/launcher_image.h"
+#include "toolchain/image/program_image.h"
+#include "toolchain/pasm/pasm.h"
 #include "tests/cosim/booted_hub.h"
 
 namespace owlet::cosim {
@@ -36,17 +36,17 @@ DebugSession ExampleSession(const std::string& path, uint32_t par) {
   const pasm::Program source = pasm::Assemble(text);
   if (!source.ok()) throw std::runtime_error(pasm::FormatErrors(source, path));
   std::string error;
-  const std::optional<std::vector<uint8_t>> binary = sim::BuildDebugImage(source, par, error);
+  const std::optional<std::vector<uint8_t>> binary = image::BuildDebugImage(source, par, error);
   if (!binary) throw std::runtime_error(path + " " + error);
   DebugSession s;
   s.start.boot.name = path + " with the debug kernel";
   s.start.boot.cog0 = LaunchProgram();
-  s.start.boot.hub = sim::DownloadedHubRam(*binary);
+  s.start.boot.hub = image::DownloadedHubRam(*binary);
   s.start.boot.external = sim::BoardOptions{}.externalPins;
-  s.start.boot.serialClockHz = sim::ReadImageHeader(*binary).clockHz;
+  s.start.boot.serialClockHz = image::ReadImageHeader(*binary).clockHz;
   s.start.xinHz = kSessionXinHz;
   s.start.listenAt = s.start.boot.serialClockHz / 500;
-  s.codeAddress = sim::kDatHubAddress + source.firstOrgOffset;
+  s.codeAddress = image::kDatHubAddress + source.firstOrgOffset;
   return s;
 }
 

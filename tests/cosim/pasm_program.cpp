@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "sim/pasm/pasm.h"
+#include "toolchain/pasm/pasm.h"
 
 namespace owlet::cosim {
 

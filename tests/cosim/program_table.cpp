@@ -1414,7 +1414,7 @@ f1            long      $0123_4567
 // A program image booted as the booter leaves it; clock frequency from its
 // header, P30 read at 115200 baud.
 TableProgram Image(const std::string& fixtures, const std::string& file, uint64_t clocks) {
-  sim::ProgramImage image = BootedImage(fixtures + "/boot/" + file);
+  image::ProgramImage image = BootedImage(fixtures + "/boot/" + file);
   TableProgram t;
   t.program.name = "boots " + file;
   t.program.cog0 = LaunchProgram();

@@ -156,7 +156,7 @@ reboot        long      $80
 TEST(VerilogChip, BootsHelloAndSendsItsText) {
   RomImage rom = Rom();
   rom.PutBooter(LaunchProgram());
-  sim::ProgramImage image = BootedImage(std::string(OWLET_FIXTURES) + "/boot/hello.binary");
+  image::ProgramImage image = BootedImage(std::string(OWLET_FIXTURES) + "/boot/hello.binary");
   std::vector<uint8_t> expected = ReadFileBytes(std::string(OWLET_FIXTURES) + "/boot/hello.serial.txt");
   VerilogChip chip(rom);
   chip.SetExternalPins(1u << 31 | 1u << 30);  // the serial line idles high

@@ -13,8 +13,8 @@
 #include <map>
 #include <sstream>
 
-#include "core/posix_clock.h"
-#include "core/posix_serial_port.h"
+#include "core/posix/posix_clock.h"
+#include "core/posix/posix_serial_port.h"
 #include "tests/settings/scratch_folder.h"
 #include "tests/support/desktop_session.h"
 #include "tests/desktop_viewers/hosted_program.h"

@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/posix_serial_port.h"
+#include "core/posix/posix_serial_port.h"
 #include "core/virtual_clock.h"
 #include "tests/desktop_viewers/hosted_program.h"
 #include "tests/support/qt_app.h"

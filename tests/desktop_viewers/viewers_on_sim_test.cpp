@@ -22,9 +22,9 @@
 #include "core/kernel_link.h"
 #include "core/load_program.h"
 #include "core/virtual_clock.h"
-#include "sim/chip/kernel_engine.h"
-#include "sim/chip/sim_serial_port.h"
-#include "sim/pasm/pasm.h"
+#include "sim/standin/kernel_stand_in.h"
+#include "sim/link/sim_serial_port.h"
+#include "toolchain/pasm/pasm.h"
 #include "tests/desktop_viewers/hosted_program.h"
 #include "tests/support/qt_app.h"
 #include "text/number_text.h"
@@ -111,7 +111,7 @@ protected:
   QApplication& app_ = testing::TestApp();  // before any widget
   InScratchFolder folder_;
   VirtualClock clock_;
-  sim::KernelEngine engine_;
+  sim::KernelStandIn engine_;
   sim::SimSerialPortOpener ports_{engine_, clock_, kSimComNr};
   HostedProgram owlet_{clock_, ports_};
 };

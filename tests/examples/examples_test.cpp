@@ -11,7 +11,7 @@
 
 #include "core/listing_model.h"
 #include "listing/scanner.h"
-#include "sim/pasm/pasm.h"
+#include "toolchain/pasm/pasm.h"
 #include "tests/support/test_program.h"
 #include "text/number_text.h"
 

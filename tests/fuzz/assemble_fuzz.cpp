@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/pasm/pasm.h"
+#include "toolchain/pasm/pasm.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/pasm/program_rules.h"
 

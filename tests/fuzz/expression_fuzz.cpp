@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/pasm/expression.h"
-#include "sim/pasm/source_text.h"
-#include "sim/pasm/token.h"
+#include "toolchain/pasm/expression.h"
+#include "toolchain/pasm/source_text.h"
+#include "toolchain/pasm/token.h"
 #include "tests/fuzz/fuzz_check.h"
 
 using owlet::fuzz::Require;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/image/program_image.h"
+#include "toolchain/image/program_image.h"
 #include "tests/fuzz/fuzz_check.h"
 
 using owlet::fuzz::Require;
@@ -16,13 +16,13 @@ using namespace owlet::sim;
 
 namespace {
 
-void CheckAccepted(const ProgramImage& image) {
-  Require(image.hubRam.size() == kImageRamBytes, "an accepted image fills hub RAM");
-  Require(ByteSum(image.hubRam) == 0, "an accepted image's hub RAM sums to 0");
-  const ImageHeader& h = image.header;
-  Require(h.pbase == kProgramBase, "an accepted image starts at $0010");
-  Require(h.pcurr >= h.pbase && h.pcurr < h.vbase && h.vbase + kStackFrameBytes <= h.dbase &&
-              h.dbase <= h.dcurr && h.dcurr < kImageRamBytes,
+void CheckAccepted(const image::ProgramImage& image) {
+  Require(image.hubRam.size() == image::kImageRamBytes, "an accepted image fills hub RAM");
+  Require(image::ByteSum(image.hubRam) == 0, "an accepted image's hub RAM sums to 0");
+  const image::ImageHeader& h = image.header;
+  Require(h.pbase == image::kProgramBase, "an accepted image starts at $0010");
+  Require(h.pcurr >= h.pbase && h.pcurr < h.vbase && h.vbase + image::kStackFrameBytes <= h.dbase &&
+              h.dbase <= h.dcurr && h.dcurr < image::kImageRamBytes,
           "an accepted image's bases lie in order inside hub RAM");
 }
 
@@ -30,16 +30,16 @@ void CheckAccepted(const ProgramImage& image) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(data, data + size);
-  for (ImageKind kind : {ImageKind::kBinary, ImageKind::kEeprom}) {
+  for (image::ImageKind kind : {image::ImageKind::kBinary, image::ImageKind::kEeprom}) {
     std::string error;
-    auto image = CheckProgramImage(bytes, kind, error);
+    auto image = image::CheckProgramImage(bytes, kind, error);
     Require(image.has_value() == error.empty(), "an image is refused exactly when a message says why");
     if (image) CheckAccepted(*image);
   }
-  if (size >= kImageHeaderBytes && size <= kImageRamBytes) {
-    SealChecksum(bytes);
+  if (size >= image::kImageHeaderBytes && size <= image::kImageRamBytes) {
+    image::SealChecksum(bytes);
     std::string error;
-    CheckProgramImage(bytes, ImageKind::kBinary, error);
+    image::CheckProgramImage(bytes, image::ImageKind::kBinary, error);
     Require(error.find("checksum") == std::string::npos, "a sealed binary's checksum is right");
   }
   return 0;

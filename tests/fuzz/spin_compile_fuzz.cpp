@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/image/program_image.h"
-#include "sim/spin/spin.h"
+#include "toolchain/image/program_image.h"
+#include "toolchain/spin/spin.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const owlet::spin::Compiled compiled = owlet::spin::CompileProgram({"top", "top.spin", source}, child);
   if (compiled.ok()) {
     std::string error;
-    Require(owlet::sim::CheckProgramImage(compiled.binary, owlet::sim::ImageKind::kBinary, error).has_value(),
+    Require(owlet::image::CheckProgramImage(compiled.binary, owlet::image::ImageKind::kBinary, error).has_value(),
             "a compiled program is an image the booter takes: " + error);
   } else {
     Require(compiled.binary.empty(), "a refused program has no image");

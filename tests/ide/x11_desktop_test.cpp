@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "ide/ide_bridge.h"
-#include "ide/x11_desktop.h"
+#include "ide/x11/x11_desktop.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the names above.
 #include <X11/Xatom.h>

@@ -5,15 +5,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/byte_order.h"
+#include "p8x32a/byte_order.h"
 #include "core/kernel_link.h"
 #include "core/load_program.h"
 #include "core/program_flow.h"
 #include "listing/listing_commands.h"
 #include "listing/listing_ops.h"
 #include "listing/scanner.h"
-#include "sim/image/debug_image.h"
-#include "sim/image/program_image.h"
+#include "toolchain/kernel_image/debug_image.h"
+#include "toolchain/image/program_image.h"
 #include "text/number_text.h"
 
 namespace owlet::integration {
@@ -37,9 +37,9 @@ std::string ExamplePath(const std::string& name) {
 std::unique_ptr<sim::Board> KernelBoard(sim::Chip& chip, const std::string& path, Far far) {
   if (far != Far::kKernel) return nullptr;
   std::string error;
-  std::optional<std::vector<uint8_t>> bytes = sim::BuildDebugImage(pasm::Assemble(ReadFile(path)), 0, error);
-  std::optional<sim::ProgramImage> image;
-  if (bytes) image = sim::CheckProgramImage(*bytes, sim::ImageKind::kBinary, error);
+  std::optional<std::vector<uint8_t>> bytes = image::BuildDebugImage(pasm::Assemble(ReadFile(path)), 0, error);
+  std::optional<image::ProgramImage> image;
+  if (bytes) image = image::CheckProgramImage(*bytes, image::ImageKind::kBinary, error);
   if (!image) {
     ADD_FAILURE() << path << ": " << error;
     return nullptr;
@@ -120,7 +120,7 @@ int32_t DebuggerOnSim::Address(const std::string& label) const {
 uint32_t DebuggerOnSim::Assembled(int32_t address) const {
   const size_t at = program.firstOrgOffset + 4 * static_cast<size_t>(address);
   if (at + 4 > program.image.size()) return 0;
-  return LittleEndianLong(program.image.data() + at);
+  return p8x32a::LittleEndianLong(program.image.data() + at);
 }
 
 uint32_t DebuggerOnSim::Loaded(int32_t address) {

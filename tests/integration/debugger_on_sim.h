@@ -16,9 +16,9 @@
 #include "core/listing_model.h"
 #include "core/virtual_clock.h"
 #include "sim/board/board.h"
-#include "sim/chip/kernel_engine.h"
-#include "sim/chip/sim_serial_port.h"
-#include "sim/pasm/pasm.h"
+#include "sim/standin/kernel_stand_in.h"
+#include "sim/link/sim_serial_port.h"
+#include "toolchain/pasm/pasm.h"
 #include "tests/support/recording_parts.h"
 #include "tests/support/recording_ui_host.h"
 
@@ -63,7 +63,7 @@ private:
 struct DebuggerOnSim {
   VirtualClock clock;
   Far far;
-  sim::KernelEngine engine;
+  sim::KernelStandIn engine;
   sim::Chip wholeChip;  // with the real kernel
   std::unique_ptr<sim::Board> board;
   std::unique_ptr<BoardOnClock> boardEnd;

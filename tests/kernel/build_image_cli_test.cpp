@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/posix_serial_port.h"
-#include "sim/image/debug_image.h"
-#include "sim/image/program_image.h"
-#include "sim/spin/spin.h"
+#include "core/posix/posix_serial_port.h"
+#include "toolchain/kernel_image/debug_image.h"
+#include "toolchain/image/program_image.h"
+#include "toolchain/spin/spin.h"
 #include "tests/sim/sim_program_fixture.h"
 
 namespace owlet::sim {
@@ -28,7 +28,7 @@ std::string ReadText(const std::string& path) {
 
 std::vector<uint8_t> BuiltInProcess(const std::string& source) {
   std::string error;
-  return BuildDebugImage(pasm::Assemble(ReadText(source)), 0x7000, error).value_or(std::vector<uint8_t>{});
+  return image::BuildDebugImage(pasm::Assemble(ReadText(source)), 0x7000, error).value_or(std::vector<uint8_t>{});
 }
 
 class BuildImage : public OwletSimProgram {};
@@ -39,13 +39,13 @@ TEST_F(BuildImage, WritesTheBinaryOrTheEepromByTheOutputsName) {
   const std::vector<uint8_t> binary = ReadFile(Path("blink.binary"));
   EXPECT_EQ(binary, BuiltInProcess(source));
   std::string error;
-  EXPECT_TRUE(CheckProgramImage(binary, ImageKind::kBinary, error)) << error;
+  EXPECT_TRUE(image::CheckProgramImage(binary, image::ImageKind::kBinary, error)) << error;
 
   ASSERT_EQ(Run({"--build-image", "--par", "$7000", "-o", Path("blink.eeprom"), source}), 0) << Output();
   const std::vector<uint8_t> eeprom = ReadFile(Path("blink.eeprom"));
   ASSERT_EQ(eeprom.size(), 32768u);
   EXPECT_TRUE(std::equal(binary.begin(), binary.end(), eeprom.begin()));
-  EXPECT_TRUE(CheckProgramImage(eeprom, ImageKind::kEeprom, error)) << error;
+  EXPECT_TRUE(image::CheckProgramImage(eeprom, image::ImageKind::kEeprom, error)) << error;
   EXPECT_TRUE(Output().empty()) << Output();
 }
 
@@ -95,7 +95,7 @@ TEST_F(BuildImage, CompilesASpinProgramWithTheObjectsItNames) {
   ASSERT_TRUE(compiled.ok()) << spin::FormatErrors(compiled.errors);
   EXPECT_EQ(binary, compiled.binary);
   std::string error;
-  EXPECT_TRUE(CheckProgramImage(binary, ImageKind::kBinary, error)) << error;
+  EXPECT_TRUE(image::CheckProgramImage(binary, image::ImageKind::kBinary, error)) << error;
   EXPECT_TRUE(Output().empty()) << Output();
 
   // The object beside the source, as a user keeps a copy of it.

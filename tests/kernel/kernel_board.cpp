@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "sim/image/debug_image.h"
-#include "sim/image/program_image.h"
-#include "sim/pasm/pasm.h"
+#include "toolchain/kernel_image/debug_image.h"
+#include "toolchain/image/program_image.h"
+#include "toolchain/pasm/pasm.h"
 
 namespace owlet::sim::test {
 
@@ -35,13 +35,13 @@ KernelBoard::KernelBoard(const SourceText& source, uint32_t par) {
   const pasm::Program program = pasm::Assemble(source.text);
   EXPECT_TRUE(program.ok()) << pasm::FormatErrors(program, "source");
   std::string error;
-  std::optional<std::vector<uint8_t>> image = BuildDebugImage(program, par, error);
+  std::optional<std::vector<uint8_t>> image = image::BuildDebugImage(program, par, error);
   EXPECT_TRUE(image) << error;
-  std::optional<ProgramImage> checked = CheckProgramImage(image.value_or(std::vector<uint8_t>{}),
-                                                          ImageKind::kBinary, error);
+  std::optional<image::ProgramImage> checked = image::CheckProgramImage(image.value_or(std::vector<uint8_t>{}),
+                                                          image::ImageKind::kBinary, error);
   EXPECT_TRUE(checked) << error;
   codeAddress_ = 0x18 + program.firstOrgOffset;
-  board_ = std::make_unique<Board>(chip_, checked.value_or(ProgramImage{}), BoardOptions{});
+  board_ = std::make_unique<Board>(chip_, checked.value_or(image::ProgramImage{}), BoardOptions{});
   // The interpreter starts, runs the launcher; the monitor starts the cog.
   board_->RunFor(MsClocks(2));
 }

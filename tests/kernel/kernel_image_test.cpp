@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "sim/board/board.h"
-#include "sim/image/clock_mode.h"
-#include "sim/image/debug_image.h"
-#include "sim/image/image_header.h"
-#include "sim/image/launcher_image.h"
-#include "sim/image/program_image.h"
+#include "toolchain/image/clock_mode.h"
+#include "toolchain/kernel_image/debug_image.h"
+#include "toolchain/image/image_header.h"
+#include "toolchain/image/launcher_image.h"
+#include "toolchain/image/program_image.h"
 #include "tests/kernel/kernel_board.h"
 
 namespace owlet::sim::test {
@@ -55,8 +55,8 @@ TEST(KernelImage, GoldenLaunchersHaveTheLayoutTheBuilderMakes) {
     SCOPED_TRACE(g.file);
     const std::vector<uint8_t> image = FileBytes(fs::path(OWLET_FIXTURES) / "boot" / g.file);
     std::string error;
-    ASSERT_TRUE(CheckProgramImage(image, ImageKind::kBinary, error)) << error;
-    const ImageHeader h = ReadImageHeader(image);
+    ASSERT_TRUE(image::CheckProgramImage(image, image::ImageKind::kBinary, error)) << error;
+    const image::ImageHeader h = image::ReadImageHeader(image);
     EXPECT_EQ(h.clockHz, g.clockHz);
     EXPECT_EQ(h.clockMode, g.clockMode);
     EXPECT_EQ(h.pbase, 0x0010);
@@ -65,15 +65,15 @@ TEST(KernelImage, GoldenLaunchersHaveTheLayoutTheBuilderMakes) {
     EXPECT_EQ(image[h.pbase + 3], 0) << "no child object";
     EXPECT_EQ(h.pbase + WordAt(image, h.pbase + 4), h.pcurr) << "the method's code";
     EXPECT_EQ(WordAt(image, h.pbase + 6), 0) << "its locals beyond RESULT";
-    EXPECT_EQ(LongAt(image, kDatHubAddress), g.firstDatLong) << "the DAT block";
+    EXPECT_EQ(LongAt(image, image::kDatHubAddress), g.firstDatLong) << "the DAT block";
     EXPECT_EQ(h.dbase, h.vbase + g.varBytes + 8);
     EXPECT_EQ(h.dcurr, h.dbase + 4);
     EXPECT_EQ(image.size(), h.vbase);
   }
-  SpinMethod launch;
+  image::SpinMethod launch;
   launch.PushZero().PushDatAddress(0).PushZero().CogInit().Return();
   const std::vector<uint8_t> dat = {0x00, 0x00, 0x7C, 0x5C};
-  EXPECT_EQ(OneMethodImage(dat, launch, 80'000'000, 0x6F), FileBytes(fs::path(OWLET_FIXTURES) / "boot/launch1.binary"));
+  EXPECT_EQ(image::OneMethodImage(dat, launch, 80'000'000, 0x6F), FileBytes(fs::path(OWLET_FIXTURES) / "boot/launch1.binary"));
 }
 
 TEST(KernelImage, ClockModeBytesAreTheClkRegister) {
@@ -95,7 +95,7 @@ TEST(KernelImage, ClockModeBytesAreTheClkRegister) {
       {0x008 | 0x800, -1},
   };
   for (const auto& [setting, byte] : modes) {
-    const std::optional<uint8_t> got = ClockModeByte(setting);
+    const std::optional<uint8_t> got = image::ClockModeByte(setting);
     EXPECT_EQ(got ? int{*got} : -1, byte) << "setting " << setting;
   }
 }
@@ -134,7 +134,7 @@ TEST(KernelImage, RefusesWhatNoChipCouldRun) {
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.what);
     std::string error;
-    EXPECT_FALSE(BuildDebugImage(Assembled(r.source), 0, error));
+    EXPECT_FALSE(image::BuildDebugImage(Assembled(r.source), 0, error));
     EXPECT_NE(error.find(r.reason), std::string::npos) << error;
   }
 }
@@ -168,15 +168,15 @@ TEST(KernelImage, HeaderLauncherAndParameters) {
     SCOPED_TRACE(c.con + " " + c.code);
     const pasm::Program source = Assembled(StubbedSource(c.con, c.code));
     std::string error;
-    const std::optional<std::vector<uint8_t>> image = BuildDebugImage(source, 0x7F00, error);
+    const std::optional<std::vector<uint8_t>> image = image::BuildDebugImage(source, 0x7F00, error);
     ASSERT_TRUE(image) << error;
-    ASSERT_TRUE(CheckProgramImage(*image, ImageKind::kBinary, error)) << error;
-    const ImageHeader h = ReadImageHeader(*image);
+    ASSERT_TRUE(image::CheckProgramImage(*image, image::ImageKind::kBinary, error)) << error;
+    const image::ImageHeader h = image::ReadImageHeader(*image);
     EXPECT_EQ(h.clockHz, c.hz);
     EXPECT_EQ(h.clockMode, c.mode);
-    EXPECT_TRUE(std::equal(source.image.begin(), source.image.end(), image->begin() + kDatHubAddress));
-    const size_t parameters = kDatHubAddress + (source.image.size() + 3) / 4 * 4;
-    EXPECT_EQ(LongAt(*image, parameters), kDatHubAddress);
+    EXPECT_TRUE(std::equal(source.image.begin(), source.image.end(), image->begin() + image::kDatHubAddress));
+    const size_t parameters = image::kDatHubAddress + (source.image.size() + 3) / 4 * 4;
+    EXPECT_EQ(LongAt(*image, parameters), image::kDatHubAddress);
     EXPECT_EQ(LongAt(*image, parameters + 4), 0x7F00u);
     std::vector<uint8_t> method = {0x35, 0xC7};
     for (uint8_t b : Offset(static_cast<uint32_t>(parameters) + 20 - h.pbase)) method.push_back(b);
@@ -206,12 +206,12 @@ TEST(KernelImage, ExamplesBootOnTheWholeChip) {
   for (const fs::path& path : examples) {
     const pasm::Program source = Assembled(FileText(path));
     std::string error;
-    const std::optional<std::vector<uint8_t>> binary = BuildDebugImage(source, 0, error);
+    const std::optional<std::vector<uint8_t>> binary = image::BuildDebugImage(source, 0, error);
     ASSERT_TRUE(binary) << path << ": " << error;
-    for (ImageKind kind : {ImageKind::kBinary, ImageKind::kEeprom}) {
-      SCOPED_TRACE(path.filename().string() + (kind == ImageKind::kEeprom ? ".eeprom" : ".binary"));
-      const std::vector<uint8_t> bytes = kind == ImageKind::kEeprom ? DownloadedHubRam(*binary) : *binary;
-      std::optional<ProgramImage> image = CheckProgramImage(bytes, kind, error);
+    for (image::ImageKind kind : {image::ImageKind::kBinary, image::ImageKind::kEeprom}) {
+      SCOPED_TRACE(path.filename().string() + (kind == image::ImageKind::kEeprom ? ".eeprom" : ".binary"));
+      const std::vector<uint8_t> bytes = kind == image::ImageKind::kEeprom ? image::DownloadedHubRam(*binary) : *binary;
+      std::optional<image::ProgramImage> image = image::CheckProgramImage(bytes, kind, error);
       ASSERT_TRUE(image) << error;
       Chip chip;
       Board board(chip, *image, {});

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/pasm/charmap.h"
-#include "sim/pasm/pasm.h"
+#include "toolchain/pasm/charmap.h"
+#include "toolchain/pasm/pasm.h"
 #include "tests/pasm/fixture.h"
 
 namespace owlet::pasm {

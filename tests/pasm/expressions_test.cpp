@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "sim/pasm/pasm.h"
+#include "toolchain/pasm/pasm.h"
 #include "tests/pasm/fixture.h"
 
 namespace owlet::pasm {
@@ -86,19 +86,24 @@ TEST(Labels, LocalScopesCallsAndBlocks) {
     EXPECT_EQ(pasm_test::LongAt(program.image, 4 * i), expected[i]) << "long " << i;
 }
 
-// A label alone on its line names what follows, after that one's alignment.
-TEST(Labels, AloneOnALineNamesTheNextStatement) {
+// A label alone on its line names the place where it stands, after bytes
+// too, as the reference compiler places it: its hub address is off a long
+// (@buffer is 4 + 1 in a DAT-only object), and it has no cog address.
+TEST(Labels, AloneOnALineNamesWhereItStands) {
   Program program = Assemble(
       "DAT\n"
       "        byte 1\n"
       "buffer\n"
       "' a comment between\n"
-      ":inner\n"
-      "        long buffer, :inner, last\n"
+      "        long @buffer, last\n"
       "last\n");
   ASSERT_EQ(FormatErrors(program, "t"), "");
-  std::vector<uint8_t> expected = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0};
+  std::vector<uint8_t> expected = {1, 0, 0, 0, 5, 0, 0, 0, 3, 0, 0, 0};
   EXPECT_EQ(program.image, expected);
+  EXPECT_EQ(program.names.at("BUFFER").size, 1) << "it names bytes, as the data before it";
+  Program refused = Assemble("DAT\n        byte 1\nbuffer\n        long buffer\n");
+  EXPECT_EQ(FormatErrors(refused, "t"),
+            "t:4: the cog address of 'buffer' is not long-aligned (it follows bytes or words)\n");
 }
 
 // Each constant waits for the one below it: the chain resolves from its end.

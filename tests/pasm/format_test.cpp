@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sim/pasm/pasm.h"
+#include "toolchain/pasm/pasm.h"
 
 namespace owlet::pasm {
 namespace {

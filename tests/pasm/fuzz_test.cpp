@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "sim/pasm/pasm.h"
+#include "toolchain/pasm/pasm.h"
 #include "tests/pasm/fixture.h"
 #include "tests/pasm/program_rules.h"
 

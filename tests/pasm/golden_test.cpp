@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/pasm/pasm.h"
+#include "toolchain/pasm/pasm.h"
 #include "tests/pasm/fixture.h"
 
 namespace owlet::pasm {

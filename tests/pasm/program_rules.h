@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "sim/pasm/pasm.h"
+#include "toolchain/pasm/pasm.h"
 
 namespace pasm_test {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "sim/pasm/pasm.h"
+#include "toolchain/pasm/pasm.h"
 #include "tests/pasm/fixture.h"
 
 namespace owlet::pasm {

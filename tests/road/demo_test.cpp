@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/desktop_program.h"
-#include "core/byte_order.h"
+#include "p8x32a/byte_order.h"
 #include "ide/open_source_file.h"
 #include "tests/road/run_program.h"
 #include "tests/support/desktop_session.h"
@@ -87,7 +87,7 @@ uint32_t AssembledLong12(const fs::path& source) {
   unsigned char bytes[4] = {};
   file.seekg(4 * kUserCodeStart);
   file.read(reinterpret_cast<char*>(bytes), 4);
-  return file ? LittleEndianLong(bytes) : 0xDEADBEEFu;
+  return file ? p8x32a::LittleEndianLong(bytes) : 0xDEADBEEFu;
 }
 
 class DemoTest : public ::testing::Test {

@@ -27,13 +27,16 @@ std::set<std::string> Options(const std::string& text) {
   return found;
 }
 
-// The chapter of the manual whose heading starts with heading, up to the next.
+// The chapter of the manual whose heading starts with heading, up to the
+// next chapter; a section ("### ...") up to the next section or chapter.
 std::string Chapter(const std::string& heading) {
+  const bool section = heading.rfind("### ", 0) == 0;
   std::ifstream manual(OWLET_MANUAL);
   std::string line, text;
   bool inside = false;
   while (std::getline(manual, line)) {
-    if (line.rfind("## ", 0) == 0) inside = line.rfind(heading, 0) == 0;
+    const bool chapterHeading = line.rfind("## ", 0) == 0;
+    if (chapterHeading || (section && line.rfind("### ", 0) == 0)) inside = line.rfind(heading, 0) == 0;
     if (inside) text += line + "\n";
   }
   return text;
@@ -42,7 +45,7 @@ std::string Chapter(const std::string& heading) {
 // A chapter's text without the code spans that show another program's
 // command line ("`owlet-sim --dump-cog`" in the chapter on owlet-listing).
 std::string OwnText(const std::string& chapter, const std::string& name) {
-  static const std::regex command("`(owlet(?:-sim|-listing)?)(?: [^`]*)?`");
+  static const std::regex command("`(owlet(?:-sim|-listing|-build)?)(?: [^`]*)?`");
   std::string own;
   auto from = chapter.cbegin();
   for (auto it = std::sregex_iterator(chapter.begin(), chapter.end(), command); it != std::sregex_iterator(); ++it) {
@@ -62,7 +65,8 @@ struct Program {
 
 const Program kPrograms[] = {
     {"owlet", OWLET_PROGRAM, "## 1. The programs", "unexpected argument"},
-    {"owlet-sim", OWLET_SIM, "## 18. owlet-sim reference", "unknown option"},
+    {"owlet-sim", OWLET_SIM, "## 18. owlet-sim and owlet-build reference", "unknown option"},
+    {"owlet-build", OWLET_BUILD, "### owlet-build: the toolchain", "unknown option"},
     {"owlet-listing", OWLET_LISTING, "## 19. owlet-listing reference", "unknown option"},
 };
 

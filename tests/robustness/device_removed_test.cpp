@@ -9,8 +9,8 @@
 #include <ctime>
 
 #include "core/kernel_link.h"
-#include "core/posix_clock.h"
-#include "core/posix_serial_port.h"
+#include "core/posix/posix_clock.h"
+#include "core/posix/posix_serial_port.h"
 #include "core/program_flow.h"
 #include "tests/robustness/pty_chip.h"
 #include "tests/robustness/state_checks.h"

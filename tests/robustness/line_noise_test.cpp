@@ -8,8 +8,8 @@
 #include <random>
 
 #include "core/kernel_link.h"
-#include "core/posix_clock.h"
-#include "core/posix_serial_port.h"
+#include "core/posix/posix_clock.h"
+#include "core/posix/posix_serial_port.h"
 #include "core/program_flow.h"
 #include "tests/robustness/pty_chip.h"
 #include "tests/robustness/random_bytes.h"

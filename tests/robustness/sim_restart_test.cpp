@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "core/kernel_link.h"
-#include "core/posix_clock.h"
-#include "core/posix_serial_port.h"
+#include "core/posix/posix_clock.h"
+#include "core/posix/posix_serial_port.h"
 #include "core/program_flow.h"
 #include "tests/support/recording_parts.h"
 #include "tests/support/recording_ui_host.h"

@@ -9,18 +9,18 @@
 
 #include "sim/board/board.h"
 #include "sim/board/boot.h"
-#include "sim/chip/sim_serial_port.h"
+#include "sim/link/sim_serial_port.h"
 #include "core/virtual_clock.h"
 #include "tests/sim/test_images.h"
 
 namespace owlet::sim {
 namespace {
 
-ProgramImage Checked(const std::vector<uint8_t>& bytes, ImageKind kind = ImageKind::kBinary) {
+image::ProgramImage Checked(const std::vector<uint8_t>& bytes, image::ImageKind kind = image::ImageKind::kBinary) {
   std::string error;
-  auto image = CheckProgramImage(bytes, kind, error);
+  auto image = image::CheckProgramImage(bytes, kind, error);
   EXPECT_TRUE(image) << error;
-  return image.value_or(ProgramImage{});
+  return image.value_or(image::ProgramImage{});
 }
 
 std::string Taken(Board& board) {
@@ -43,8 +43,8 @@ TEST(Board, BootingLeavesHubRamAsTheBooterDoesWithTheHeadersClock) {
   };
   for (const Booted& c : cases) {
     const std::string name = c.file;
-    ProgramImage image =
-        Checked(test::BootFixture(name), name.ends_with(".eeprom") ? ImageKind::kEeprom : ImageKind::kBinary);
+    image::ProgramImage image =
+        Checked(test::BootFixture(name), name.ends_with(".eeprom") ? image::ImageKind::kEeprom : image::ImageKind::kBinary);
     Chip chip;
     chip.Reset();
     chip.Run(1000);
@@ -53,7 +53,7 @@ TEST(Board, BootingLeavesHubRamAsTheBooterDoesWithTheHeadersClock) {
     EXPECT_EQ(chip.Cfg(), c.cfg) << name;
     EXPECT_EQ(chip.ClockHz(), c.clockHz) << name;
     bool same = true;
-    for (uint32_t a = 0; a < kImageRamBytes; ++a) same = same && chip.HubRef().ReadByte(a) == image.hubRam[a];
+    for (uint32_t a = 0; a < image::kImageRamBytes; ++a) same = same && chip.HubRef().ReadByte(a) == image.hubRam[a];
     EXPECT_TRUE(same) << name;
   }
 }

@@ -1,27 +1,35 @@
 #pragma once
-// Hand encoding of cog instructions for the tests and benchmarks (the word
-// layout of the P8X32A: INSTR 31..26, Z C R I 25..22, COND 21..18, DEST
-// 17..9, SRC 8..0).
+// Hand encoding of cog instructions for the tests and benchmarks, on the
+// chip's own field layout and opcode names (p8x32a/instruction.h).
 
 #include <cstdint>
 
+#include "p8x32a/instruction.h"
+
 namespace owlet::sim::test {
 
-enum : uint32_t { kWz = 8, kWc = 4, kWr = 2, kImm = 1 };
-inline constexpr uint32_t kAlways = 0xF;
+enum : uint32_t {
+  kWz = p8x32a::kEffectZ,
+  kWc = p8x32a::kEffectC,
+  kWr = p8x32a::kEffectR,
+  kImm = p8x32a::kEffectI,
+};
+inline constexpr uint32_t kAlways = p8x32a::kIfAlways;
 
+// The tests' argument order: the fields an instruction is written with,
+// the condition last.
 constexpr uint32_t Encode(uint32_t instr, uint32_t zcri, uint32_t d, uint32_t s, uint32_t cond = kAlways) {
-  return (instr << 26) | (zcri << 22) | (cond << 18) | ((d & 0x1FF) << 9) | (s & 0x1FF);
+  return p8x32a::InstructionLong(instr, zcri, cond, d, s);
 }
 
-// INSTR fields used by the tests.
-enum : uint32_t {
-  kHubLong = 0x02, kHubOp = 0x03, kRev = 0x0F, kMin = 0x12, kMax = 0x13, kMovs = 0x14,
-  kJmpret = 0x17, kAnd = 0x18, kOr = 0x1A, kAdd = 0x20, kSub = 0x21, kAddabs = 0x22,
-  kMov = 0x28, kShr = 0x0A, kShl = 0x0B, kRcl = 0x0D, kSar = 0x0E, kAddx = 0x32,
-  kSubx = 0x33, kCmpsx = 0x31, kCmpsub = 0x38, kDjnz = 0x39, kTjz = 0x3B, kWaitpeq = 0x3C,
-  kWaitcnt = 0x3E, kMovi = 0x16, kMovd = 0x15, kCmp = 0x21,
-};
+using p8x32a::kAdd, p8x32a::kAddabs, p8x32a::kAddx, p8x32a::kAnd, p8x32a::kCmpsub, p8x32a::kCmpsx,
+    p8x32a::kDjnz, p8x32a::kJmpret, p8x32a::kMax, p8x32a::kMin, p8x32a::kMov, p8x32a::kMovd, p8x32a::kMovi,
+    p8x32a::kMovs, p8x32a::kOr, p8x32a::kRcl, p8x32a::kRev, p8x32a::kSar, p8x32a::kShl, p8x32a::kShr,
+    p8x32a::kSub, p8x32a::kSubx, p8x32a::kTjz, p8x32a::kWaitcnt, p8x32a::kWaitpeq;
+// RDLONG and WRLONG share their INSTR, as SUB and CMP do; R tells them apart.
+inline constexpr uint32_t kHubLong = p8x32a::kRdlong;
+inline constexpr uint32_t kHubOp = p8x32a::kHubop;
+inline constexpr uint32_t kCmp = p8x32a::kSub;
 
 inline constexpr uint32_t kR2 = 22;
 

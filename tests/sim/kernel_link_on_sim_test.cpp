@@ -5,8 +5,8 @@
 #include "core/context.h"
 #include "core/kernel_link.h"
 #include "core/virtual_clock.h"
-#include "sim/chip/kernel_engine.h"
-#include "sim/chip/sim_serial_port.h"
+#include "sim/standin/kernel_stand_in.h"
+#include "sim/link/sim_serial_port.h"
 #include "tests/sim/encode.h"
 #include "tests/support/recording_parts.h"
 #include "tests/support/recording_ui_host.h"
@@ -18,7 +18,7 @@ using namespace test;
 
 struct DebuggerOnSim {
   VirtualClock clock;
-  KernelEngine engine;
+  KernelStandIn engine;
   SimSerialPortOpener opener{engine, clock, 6};
   std::unique_ptr<DebugState> state = std::make_unique<DebugState>();
   owlet::testing::RecordingUiHost ui{clock};

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "core/byte_order.h"
+#include "p8x32a/byte_order.h"
 #include "core/virtual_clock.h"
-#include "sim/chip/kernel_engine.h"
-#include "sim/chip/sim_serial_port.h"
+#include "sim/standin/kernel_stand_in.h"
+#include "sim/link/sim_serial_port.h"
 #include "tests/sim/encode.h"
 
 namespace owlet::sim {
@@ -57,7 +57,7 @@ protected:
     EXPECT_EQ(bytes.size(), 2048u);
     std::vector<uint32_t> longs(512);
     for (size_t i = 0; i < longs.size() && 4 * i + 3 < bytes.size(); ++i)
-      longs[i] = LittleEndianLong(&bytes[4 * i]);
+      longs[i] = p8x32a::LittleEndianLong(&bytes[4 * i]);
     return longs;
   }
 
@@ -69,13 +69,13 @@ protected:
   static bool AllPinReports(const std::vector<uint8_t>& bytes, uint32_t ina) {
     if (bytes.empty() || bytes.size() % 8 != 0) return false;
     for (size_t i = 0; i < bytes.size(); i += 8) {
-      if (bytes[i] != 0x06 || bytes[i + 1] != 0x00 || LittleEndianLong(&bytes[i + 4]) != ina) return false;
+      if (bytes[i] != 0x06 || bytes[i + 1] != 0x00 || p8x32a::LittleEndianLong(&bytes[i + 4]) != ina) return false;
     }
     return true;
   }
 
   VirtualClock clock;
-  KernelEngine engine;
+  KernelStandIn engine;
   SimSerialPort port{engine, clock};
 };
 
@@ -118,7 +118,7 @@ TEST_F(KernelProtocol, HubPageHoldsTheImageAndTheClockLong) {
   Send('m', 0);
   std::vector<uint8_t> page = After(150);
   ASSERT_EQ(page.size(), 512u);
-  EXPECT_EQ(LittleEndianLong(page.data()), 80'000'000u);
+  EXPECT_EQ(p8x32a::LittleEndianLong(page.data()), 80'000'000u);
   EXPECT_EQ(page[0x18], 0xEE);                   // the data before the org
   EXPECT_EQ(page[0x1C + 48], kCountLoop[0] & 0xFF);  // cog address 12
 }
@@ -277,9 +277,9 @@ TEST_F(KernelProtocol, ReadWaitsForAnAnswerOnTheWay) {
 
 TEST(KernelOptions, InstantAnswersNeedNoTimeOnTheLine) {
   VirtualClock clock;
-  EngineOptions options;
+  StandInOptions options;
   options.instant = true;
-  KernelEngine engine(options);
+  KernelStandIn engine(options);
   SimSerialPort port(engine, clock);
   const uint8_t dump[] = {0x05, 'd' | 0x80, 0, 0};
   port.Write(dump, 4);
@@ -290,9 +290,9 @@ TEST(KernelOptions, InstantAnswersNeedNoTimeOnTheLine) {
 // over after a few bursts.
 TEST(KernelOptions, FastRunsTheCogWithoutPacing) {
   VirtualClock clock;
-  EngineOptions options;
+  StandInOptions options;
   options.fast = true;
-  KernelEngine engine(options);
+  KernelStandIn engine(options);
   SimSerialPort port(engine, clock);
   std::vector<uint32_t> longs(kKernelLongs, 0);
   longs.push_back(Encode(kDjnz, kWr | kImm, kR, 12));  // 12
@@ -317,7 +317,7 @@ TEST(KernelOptions, FastRunsTheCogWithoutPacing) {
 
 TEST(SimSerialPortOpener, OpensOnlyItsComNumber) {
   VirtualClock clock;
-  KernelEngine engine;
+  KernelStandIn engine;
   SimSerialPortOpener opener(engine, clock, 6);
   EXPECT_NE(opener.Open(6), nullptr);
   EXPECT_EQ(opener.Open(7), nullptr);

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/posix_serial_port.h"
+#include "core/posix/posix_serial_port.h"
 #include "tests/sim/sim_program_fixture.h"
 
 namespace owlet::sim {

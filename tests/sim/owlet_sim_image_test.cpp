@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/posix_serial_port.h"
+#include "core/posix/posix_serial_port.h"
 #include "sim/board/uart.h"
-#include "sim/image/program_image.h"
+#include "toolchain/image/program_image.h"
 #include "tests/sim/test_images.h"
 #include "tests/sim/sim_program_fixture.h"
 
@@ -179,7 +179,7 @@ TEST_F(OwletSimImage, AChangedImageIsLoadedAndABadOneKeepsTheOld) {
   int fd = open(Path("COM6").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(fd, 0);
   std::vector<uint8_t> bad = test::LauncherImage(test::AssembledDat("reboot.spin"));
-  ++bad[kChecksumOffset];
+  ++bad[image::kChecksumOffset];
   WriteFile("prog.binary", bad);
   ASSERT_TRUE(AwaitOutput("keeping the program loaded before"));
   EXPECT_NE(Stderr().find("prog.binary cannot be booted: it has a bad checksum"), std::string::npos);
@@ -202,7 +202,7 @@ TEST_F(OwletSimImage, TheDumpsShowTheBootedHeaderAndTheStartedCogs) {
   const std::vector<uint8_t> hub = ReadFile(Path("hub.bin"));
   ASSERT_EQ(hub.size(), 32768u);
   EXPECT_TRUE(std::equal(image.begin(), image.begin() + 16, hub.begin()));
-  EXPECT_EQ(LongAt(hub, 0x0408 / 4), kStackMarker);
+  EXPECT_EQ(LongAt(hub, 0x0408 / 4), image::kStackMarker);
   EXPECT_EQ(LongAt(ReadFile(Path("cog0.bin")), 0x1F0), 0x0004u);
 
   ASSERT_EQ(Run({"--quick-start", "--run", "20000000", "--dump-cog", Path("cog2.bin"), "--cog", "2",
@@ -227,7 +227,7 @@ const BadImage kBadImages[] = {
     {"sum.binary",
      [] {
        auto b = Hello();
-       ++b[kChecksumOffset];
+       ++b[image::kChecksumOffset];
        return b;
      },
      "it has a bad checksum"},
@@ -236,7 +236,7 @@ const BadImage kBadImages[] = {
        auto b = Hello();
        b[10] = 0x00;
        b[11] = 0x90;  // dbase $9000
-       SealChecksum(b);
+       image::SealChecksum(b);
        return b;
      },
      "its header's dbase ($9000) points outside hub RAM"},

@@ -1,6 +1,7 @@
 #pragma once
-// The real owlet-sim program run in a temporary folder of its own, its
-// standard output and error caught in files.
+// A real program of the project (owlet-sim, owlet-build) run in a
+// temporary folder of its own, its standard output and error caught in
+// files.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,15 +15,18 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "core/byte_order.h"
+#include "p8x32a/byte_order.h"
 #include "core/serial_port.h"
 
 namespace owlet::sim {
 
-class OwletSimProgram : public testing::Test {
+class ToolProgram : public testing::Test {
 protected:
+  explicit ToolProgram(std::string binary) : binary_(std::move(binary)) {}
+
   void SetUp() override {
     char pattern[] = "/tmp/owlet-sim-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -36,9 +40,12 @@ protected:
     std::filesystem::remove_all(dir_);
   }
 
-  // Starts owlet-sim in the folder with its standard output going to
+  // Starts the program in the folder with its standard output going to
   // out.txt, its standard error to err.txt.
-  pid_t Start(const std::vector<std::string>& args) {
+  pid_t Start(const std::vector<std::string>& args) { return StartProgram(binary_, args); }
+
+  // Another program of the project, in the same folder.
+  pid_t StartProgram(const std::string& program, const std::vector<std::string>& args) {
     pid_t pid = fork();
     if (pid == 0) {
       if (chdir(dir_.c_str()) != 0) _exit(127);
@@ -47,7 +54,7 @@ protected:
       dup2(out, 1);
       dup2(err, 2);
       std::vector<char*> argv;
-      std::string binary = OWLET_SIM_BINARY;
+      std::string binary = program;
       argv.push_back(binary.data());
       std::vector<std::string> copy = args;
       for (auto& a : copy) argv.push_back(a.data());
@@ -65,6 +72,9 @@ protected:
   }
 
   int Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
+  int RunProgram(const std::string& program, const std::vector<std::string>& args) {
+    return Wait(StartProgram(program, args));
+  }
 
   std::string Stdout() const { return FileText("out.txt"); }
   std::string Stderr() const { return FileText("err.txt"); }
@@ -103,7 +113,7 @@ protected:
   }
 
   static uint32_t LongAt(const std::vector<uint8_t>& bytes, size_t address) {
-    return 4 * address + 4 <= bytes.size() ? LittleEndianLong(&bytes[4 * address]) : 0;
+    return 4 * address + 4 <= bytes.size() ? p8x32a::LittleEndianLong(&bytes[4 * address]) : 0;
   }
 
   // Written beside and renamed into place, so that a running owlet-sim
@@ -122,8 +132,16 @@ protected:
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
+  std::string binary_;
   std::string dir_;
   pid_t pid_ = -1;
 };
+
+#ifdef OWLET_SIM_BINARY
+class OwletSimProgram : public ToolProgram {
+protected:
+  OwletSimProgram() : ToolProgram(OWLET_SIM_BINARY) {}
+};
+#endif
 
 }  // namespace owlet::sim

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "core/byte_order.h"
-#include "sim/image/launcher_image.h"
-#include "sim/pasm/pasm.h"
+#include "p8x32a/byte_order.h"
+#include "toolchain/image/launcher_image.h"
+#include "toolchain/pasm/pasm.h"
 
 namespace owlet::sim::test {
 
@@ -19,9 +19,9 @@ std::vector<uint8_t> BootFixture(const std::string& name) {
 }
 
 std::vector<uint8_t> LauncherImage(const std::vector<uint8_t>& dat, uint32_t clockHz, uint8_t clockMode) {
-  SpinMethod launch;
+  image::SpinMethod launch;
   launch.PushZero().PushDatAddress(0).PushZero().CogInit().Return();
-  return OneMethodImage(dat, launch, clockHz, clockMode);
+  return image::OneMethodImage(dat, launch, clockHz, clockMode);
 }
 
 std::vector<uint8_t> AssembledDat(const std::string& fixture) {
@@ -41,7 +41,7 @@ std::vector<uint8_t> EchoImage(uint32_t baud) {
   const uint32_t ticks = 80'000'000 / baud;
   int found = 0;
   for (size_t at = 0; at + 4 <= dat.size(); at += 4) {
-    if (LittleEndianLong(&dat[at]) != fixtureTicks) continue;
+    if (p8x32a::LittleEndianLong(&dat[at]) != fixtureTicks) continue;
     for (int i = 0; i < 4; ++i) dat[at + i] = static_cast<uint8_t>(ticks >> (8 * i));
     ++found;
   }

@@ -1,6 +1,7 @@
 // Statements and expressions as the bytecode the reference compiler gives
-// them, by the ROM interpreter's table. Each snippet is the first method
-// of one object:
+// them (each expectation is the reference compiler's output for the
+// program below), by the ROM interpreter's table. Each snippet is the
+// first method of one object:
 //
 //   CON K = 5
 //   VAR long v, arr[3]  word w  byte bt     v at 0, arr at 4, w at 16, bt at 18
@@ -56,10 +57,10 @@ TEST(SpinEncoding, ConstantsTakeTheShortestForm) {
       {"x := $1234", "39 12 34 65"},
       {"x := $12_3456", "3A 12 34 56 65"},
       {"x := $1234_5678", "3B 12 34 56 78 65"},
-      {"x := -10", "3B FF FF FF F6 65"},
+      {"x := -10", "38 09 E7 65"},             // $FFFF_FFxx: the complement, then !
       {"x := K", "38 05 65"},
-      {"x := 3 + 4", "37 22 65"},            // a constant expression is folded
-      {"x := y + (3 * 4)", "68 38 0C EC 65"},
+      {"x := 3 + 4", "37 21 37 01 EC 65"},     // written as it stands: no folding
+      {"x := y + (3 * 4)", "68 37 21 37 01 F4 EC 65"},
       {"x := \"A\"", "38 41 65"},
       {"x := 1.0", "3B 3F 80 00 00 65"},
       {"x := true", "34 65"},
@@ -103,7 +104,7 @@ TEST(SpinEncoding, RegistersWholeByBitAndByRange) {
       {"x := spr[2]", "37 00 24 65"},
       {"x := cogid", "3F 89 65"},
       {"x := clkfreq", "35 C0 65"},
-      {"x := clkmode", "37 01 80 65"},
+      {"x := clkmode", "38 04 80 65"},
       {"outa[x]++", "64 3D D4 28"},           // a bit: incremented within its bit
   };
   for (const Case& c : cases) ExpectCode(c);
@@ -200,11 +201,11 @@ TEST(SpinEncoding, BlocksAndLoops) {
       {"repeat x from 1 to 10\n  y++", "36 65 6A 2E 36 38 0A 66 02 78"},
       {"repeat x from 10 to 1 step 2\n  y++", "38 0A 65 6A 2E 37 00 38 0A 36 66 06 76"},
       {"repeat\n  if x\n    quit\n  next", "64 0A 02 04 04 04 79 04 77"},
-      {"repeat 2\n  quit", "37 00 08 07 37 01 14 04 02 09 79"},  // quit takes the count off the stack
+      {"repeat 2\n  quit", "37 00 08 04 0B 02 09 7C"},  // quit: a jump if not zero takes the count
       {"case x\n  1: y := 1\n  2..3: y := 2\n  other: y := 3",
-       "39 00 2C 64 36 0D 0A 37 00 37 21 0E 07 37 21 69 0C 36 69 0C 37 00 69 0C"},
-      {"y := lookup(x : 10, 20, 30)", "36 39 00 23 64 38 0A 10 38 14 10 38 1E 10 0F 69"},
-      {"y := lookdownz(x : 1..5)", "35 39 00 1E 64 36 38 05 13 0F 69"},
+       "38 2B 64 36 0D 0A 37 00 37 21 0E 07 37 21 69 0C 36 69 0C 37 00 69 0C"},
+      {"y := lookup(x : 10, 20, 30)", "36 38 22 64 38 0A 10 38 14 10 38 1E 10 0F 69"},
+      {"y := lookdownz(x : 1..5)", "35 38 1D 64 36 38 05 13 0F 69"},
   };
   for (const Case& c : cases) ExpectCode(c);
 }

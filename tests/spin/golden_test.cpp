@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/image/program_image.h"
+#include "toolchain/image/program_image.h"
 #include "tests/spin/spin_files.h"
 
 namespace owlet::spin::test {
@@ -28,7 +28,7 @@ TEST(SpinGolden, TheEepromImageIsTheDownloadedRam) {
       {{"hello.spin", BootFixture("hello.spin")}, {"FullDuplexSerial.spin", BootFixture("FullDuplexSerial.spin")}},
       "hello.spin");
   ASSERT_TRUE(compiled.ok()) << FormatErrors(compiled.errors);
-  EXPECT_EQ(sim::DownloadedHubRam(compiled.binary), Bytes(BootFixture("hello.eeprom")));
+  EXPECT_EQ(image::DownloadedHubRam(compiled.binary), Bytes(BootFixture("hello.eeprom")));
 }
 
 }  // namespace

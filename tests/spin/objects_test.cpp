@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/image/image_header.h"
-#include "sim/image/program_image.h"
+#include "toolchain/image/image_header.h"
+#include "toolchain/image/program_image.h"
 #include "tests/spin/spin_files.h"
 
 namespace owlet::spin::test {
@@ -24,11 +24,11 @@ TEST(SpinObjects, ChildrenFollowTheirParentOnceEachWithTheirVariablesAfterIt) {
   ASSERT_TRUE(compiled.ok()) << FormatErrors(compiled.errors);
   const std::vector<uint8_t>& image = compiled.binary;
   std::string error;
-  ASSERT_TRUE(sim::CheckProgramImage(image, sim::ImageKind::kBinary, error)) << error;
-  const sim::ImageHeader h = sim::ReadImageHeader(image);
+  ASSERT_TRUE(image::CheckProgramImage(image, image::ImageKind::kBinary, error)) << error;
+  const image::ImageHeader h = image::ReadImageHeader(image);
   const size_t top = h.pbase;
-  // The top object: 44 bytes, one method, four instances.
-  EXPECT_EQ(WordAt(image, top), 44);
+  // The top object: 48 bytes, one method, four instances.
+  EXPECT_EQ(WordAt(image, top), 48);
   EXPECT_EQ(image[top + 2], 2);
   EXPECT_EQ(image[top + 3], 4);
   EXPECT_EQ(WordAt(image, top + 4), 24) << "main after the header and the five entries";
@@ -36,19 +36,20 @@ TEST(SpinObjects, ChildrenFollowTheirParentOnceEachWithTheirVariablesAfterIt) {
   struct Entry {
     uint16_t object, var;
   };
-  const Entry entries[] = {{44, 4}, {44, 12}, {44, 20}, {56, 28}};  // a, b[0], b[1], c
+  const Entry entries[] = {{48, 4}, {48, 12}, {48, 20}, {60, 28}};  // a, b[0], b[1], c
   for (size_t k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(WordAt(image, top + 8 + 4 * k), entries[k].object);
     EXPECT_EQ(WordAt(image, top + 10 + 4 * k), entries[k].var);
   }
-  EXPECT_EQ(FirstMethodCode(image, 18), Hex("01 36 06 02 01  01 37 00 36 07 03 01  37 22 65  37 01 65"));
+  // a#K + 1 is an add at run time, as the reference compiler writes it.
+  EXPECT_EQ(FirstMethodCode(image, 20), Hex("01 36 06 02 01  01 37 00 36 07 03 01  37 22 65  37 21 36 EC 65"));
   // child.spin once, then other.spin: each 12 bytes.
-  EXPECT_EQ(std::vector<uint8_t>(image.begin() + top + 44, image.begin() + top + 56),
+  EXPECT_EQ(std::vector<uint8_t>(image.begin() + top + 48, image.begin() + top + 60),
             Hex("0C 00 02 00  08 00 00 00  64 41 32 00"));
-  EXPECT_EQ(std::vector<uint8_t>(image.begin() + top + 56, image.begin() + top + 68),
+  EXPECT_EQ(std::vector<uint8_t>(image.begin() + top + 60, image.begin() + top + 72),
             Hex("0C 00 02 00  08 00 00 00  36 89 00 32"));
-  EXPECT_EQ(h.vbase, top + 68);
+  EXPECT_EQ(h.vbase, top + 72);
   EXPECT_EQ(h.dbase, h.vbase + 32 + 8) << "VAR: 4 + 3 * 8 + 4 bytes";
   EXPECT_EQ(h.pcurr, top + 24);
   EXPECT_EQ(h.dcurr, h.dbase + 8);
@@ -62,7 +63,7 @@ TEST(SpinObjects, TheFirstPubStartsWithItsFrame) {
       CompileFiles({{"top.spin", "PRI helper\nPUB main(a, b) | c[3]\n  helper\nPUB more\n"}}, "top.spin");
   ASSERT_TRUE(compiled.ok()) << FormatErrors(compiled.errors);
   const std::vector<uint8_t>& image = compiled.binary;
-  const sim::ImageHeader h = sim::ReadImageHeader(image);
+  const image::ImageHeader h = image::ReadImageHeader(image);
   EXPECT_EQ(image[h.pbase + 2], 4) << "three methods";
   EXPECT_EQ(WordAt(image, h.pbase + 6), 12) << "main's locals";
   EXPECT_EQ(h.pcurr, h.pbase + WordAt(image, h.pbase + 4)) << "main is method 1";

@@ -8,7 +8,7 @@
 
 #include "sim/board/board.h"
 #include "sim/chip/chip.h"
-#include "sim/image/program_image.h"
+#include "toolchain/image/program_image.h"
 #include "tests/spin/spin_files.h"
 
 namespace owlet::spin::test {
@@ -23,7 +23,7 @@ std::optional<uint32_t> RunToResult(const Files& files) {
   const Compiled compiled = CompileFiles(files, "top.spin");
   EXPECT_TRUE(compiled.ok()) << FormatErrors(compiled.errors);
   std::string error;
-  std::optional<sim::ProgramImage> image = sim::CheckProgramImage(compiled.binary, sim::ImageKind::kBinary, error);
+  std::optional<image::ProgramImage> image = image::CheckProgramImage(compiled.binary, image::ImageKind::kBinary, error);
   if (!image) return std::nullopt;
   sim::Chip chip;
   sim::Board board(chip, *image, {});

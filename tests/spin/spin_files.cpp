@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "sim/image/image_header.h"
+#include "toolchain/image/image_header.h"
 
 namespace owlet::spin::test {
 
@@ -36,7 +36,7 @@ uint16_t WordAt(const std::vector<uint8_t>& bytes, size_t at) {
 }
 
 std::vector<uint8_t> FirstMethodCode(const std::vector<uint8_t>& image, size_t length) {
-  const size_t start = sim::ReadImageHeader(image).pcurr;
+  const size_t start = image::ReadImageHeader(image).pcurr;
   if (start + length >= image.size() || image[start + length] != 0x32) return {};
   return {image.begin() + static_cast<std::ptrdiff_t>(start),
           image.begin() + static_cast<std::ptrdiff_t>(start + length)};

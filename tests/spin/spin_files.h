@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/spin/spin.h"
+#include "toolchain/spin/spin.h"
 
 namespace owlet::spin::test {
 

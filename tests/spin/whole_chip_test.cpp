@@ -7,7 +7,7 @@
 
 #include "sim/board/board.h"
 #include "sim/chip/chip.h"
-#include "sim/image/program_image.h"
+#include "toolchain/image/program_image.h"
 #include "tests/spin/spin_files.h"
 
 namespace owlet::spin::test {
@@ -30,10 +30,10 @@ class Example {
 public:
   explicit Example(const std::string& name) {
     std::string error;
-    std::optional<sim::ProgramImage> image =
-        sim::CheckProgramImage(CompiledExample(name), sim::ImageKind::kBinary, error);
+    std::optional<image::ProgramImage> image =
+        image::CheckProgramImage(CompiledExample(name), image::ImageKind::kBinary, error);
     EXPECT_TRUE(image) << error;
-    board_ = std::make_unique<sim::Board>(chip_, image.value_or(sim::ProgramImage{}), sim::BoardOptions{});
+    board_ = std::make_unique<sim::Board>(chip_, image.value_or(image::ProgramImage{}), sim::BoardOptions{});
     Run(2);  // the interpreter starts the kernel, the kernel the cog
   }
   uint64_t Clocks(double ms) const { return static_cast<uint64_t>(ms * static_cast<double>(chip_.ClockHz()) / 1000.0); }

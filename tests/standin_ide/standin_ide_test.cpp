@@ -23,7 +23,7 @@
 #include <unistd.h>
 
 #include "ide/ide_bridge.h"
-#include "ide/x11_desktop.h"
+#include "ide/x11/x11_desktop.h"
 #include "tests/support/test_program.h"
 #include "text/codepage.h"
 

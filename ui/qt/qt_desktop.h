@@ -2,7 +2,7 @@
 // The desktop of the IDE bridge on X11, completed with what belongs to Qt:
 // the clipboard and the program's own main window.
 
-#include "ide/x11_desktop.h"
+#include "ide/x11/x11_desktop.h"
 
 namespace owlet {
 

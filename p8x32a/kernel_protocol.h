@@ -1,0 +1,69 @@
+#pragma once
+// The debug kernel's side of the debugger's serial line: where it lives in
+// the debugged cog, the command packets it obeys and the reports it sends.
+// The debugger, the kernel stand-in of the simulator and the tests speak it
+// from here; the kernel itself (kernel/owlet_kernel.spin) is PASM written to
+// the same facts.
+
+#include <cstdint>
+
+#include "p8x32a/instruction.h"
+
+namespace owlet::p8x32a::kernel {
+
+// Cog addresses 0 to 11 hold the kernel; the user's code starts at 12.
+inline constexpr uint32_t kKernelLongs = 12;
+inline constexpr uint32_t kUserStart = 12;
+
+// A breakpoint: JMPRET $009, #$000 stores the address after it in register
+// 9 and jumps to the kernel's entry at 0.
+inline constexpr uint32_t kEntry = 0;
+inline constexpr uint32_t kReturnRegister = 9;
+inline constexpr uint32_t kBreakInstruction =
+    InstructionLong(kJmpret, kEffectR | kEffectI, kIfAlways, kReturnRegister, kEntry);
+static_assert(kBreakInstruction == 0x5CFC1200);
+
+// A command packet: kPacketStart, the letter with kLetterBit set, the value's
+// low byte, its high byte.
+inline constexpr int kPacketBytes = 4;
+inline constexpr uint8_t kPacketStart = 0x05;
+inline constexpr uint8_t kLetterBit = 0x80;
+
+enum Command : char {
+  kPlantBreakpoint = 'b',
+  kDumpCog = 'd',
+  kExecuteLong = 'e',
+  kHighHalf = 'h',
+  kInfo = 'i',
+  kLowHalf = 'l',
+  kDumpHub = 'm',
+  kStopCode = 'p',
+  kRunFrom = 'r',
+  kStepAt = 's',
+  kWriteLong = 'w',
+};
+
+// The two raw bytes, sent alone: before a load's cog dump, and before Stop's
+// 'p' packet.
+inline constexpr uint8_t kRawLoad = 0x01;
+inline constexpr uint8_t kRawStop = 0x00;
+
+// The answers' sizes.
+inline constexpr int kCogDumpBytes = 2048;
+inline constexpr int kHubPageBytes = 512;
+inline constexpr int kInfoBytes = 4;
+
+// Reports the kernel sends unasked begin with a 16-bit tag, low byte first.
+inline constexpr uint8_t kReportTagByte = 0x06;
+inline constexpr uint32_t kBreakReportTag = 0x7F06;  // then Z, C and the 9-bit return address
+inline constexpr uint32_t kPinReportTag = 0x0006;    // then two bytes, then INA's long
+inline constexpr int kBreakReportBytes = 4;
+inline constexpr int kPinReportBytes = 8;
+
+// The word of a break report: bit 0 Z, bit 1 C, bits 2 to 10 the return
+// address.
+constexpr uint32_t BreakWord(bool z, bool c, uint32_t returnAddress) {
+  return (z ? 1u : 0u) | (c ? 2u : 0u) | (returnAddress & kFieldMask) << 2;
+}
+
+}  // namespace owlet::p8x32a::kernel

@@ -1,0 +1,37 @@
+#include "toolchain/build/assemble_file.h"
+
+#include <filesystem>
+
+#include "toolchain/build/binary_file.h"
+
+namespace owlet::build {
+
+bool AssembleFile(std::string_view tool, const std::string& path, pasm::Program& assembled, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadBinaryFile(path, bytes, error)) {
+    error = std::string(tool) + ": " + error;
+    return false;
+  }
+  assembled = pasm::Assemble(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!assembled.ok()) {
+    error = pasm::FormatErrors(assembled, std::filesystem::path(path).filename().string());
+    return false;
+  }
+  return true;
+}
+
+bool ListSource(std::string_view tool, const std::string& path, std::string& listing, bool& hasChildObjects,
+                std::string& error) {
+  pasm::Program assembled;
+  if (!AssembleFile(tool, path, assembled, error)) return false;
+  listing = pasm::FormatListing(assembled);
+  hasChildObjects = assembled.hasChildObjects;
+  return true;
+}
+
+std::string ChildObjectsNote(std::string_view tool, const std::string& path) {
+  return std::string(tool) + ": " + std::filesystem::path(path).filename().string() +
+         ": the code of its OBJ children is not included, only its own DAT\n";
+}
+
+}  // namespace owlet::build

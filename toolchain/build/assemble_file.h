@@ -1,0 +1,25 @@
+#pragma once
+// A Spin source through the assembler alone: its DAT image, or the
+// assembler's listing.
+
+#include <string>
+#include <string_view>
+
+#include "toolchain/pasm/pasm.h"
+
+namespace owlet::build {
+
+// Reads and assembles a file; on errors returns false with the assembler's
+// "file:line: message" lines in error (a file that cannot be read is named
+// after the program, tool).
+bool AssembleFile(std::string_view tool, const std::string& path, pasm::Program& assembled, std::string& error);
+
+// The assembler's listing of a source, or false with its errors.
+bool ListSource(std::string_view tool, const std::string& path, std::string& listing, bool& hasChildObjects,
+                std::string& error);
+
+// What the DAT image and the listing of a source with OBJ children say once
+// on standard error: they hold its own DAT only.
+std::string ChildObjectsNote(std::string_view tool, const std::string& path);
+
+}  // namespace owlet::build

@@ -1,0 +1,125 @@
+#include "toolchain/build/build_image.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "toolchain/build/assemble_file.h"
+#include "toolchain/build/binary_file.h"
+#include "toolchain/build/report.h"
+#include "toolchain/image/program_image.h"
+#include "toolchain/kernel_image/debug_image.h"
+#include "toolchain/spin/spin.h"
+
+namespace owlet::build {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ReadSource(const fs::path& path, spin::SourceFile& file, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadBinaryFile(path.string(), bytes, error)) return false;
+  std::error_code ec;
+  const fs::path canonical = fs::weakly_canonical(path, ec);
+  file.key = ec ? path.string() : canonical.string();
+  file.shown = path.filename().string();
+  file.bytes.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+bool HasSpinExtension(const std::string& name) {
+  const std::string ext = fs::path(name).extension().string();
+  return ext.size() == 5 && (ext[1] | 0x20) == 's' && (ext[2] | 0x20) == 'p' && (ext[3] | 0x20) == 'i' &&
+         (ext[4] | 0x20) == 'n';
+}
+
+// An OBJ child: beside the object that names it, then in the library folders.
+spin::ObjectFinder FinderIn(const std::vector<std::string>& libraries) {
+  return [libraries](const std::string& name, const std::string& fromKey, spin::SourceFile& file,
+                     std::string& error) {
+    const std::string fileName = HasSpinExtension(name) ? name : name + ".spin";
+    std::vector<fs::path> folders{fs::path(fromKey).parent_path()};
+    for (const std::string& l : libraries) folders.emplace_back(l);
+    for (const fs::path& folder : folders) {
+      const fs::path candidate = folder / fileName;
+      std::error_code ec;
+      if (fs::is_regular_file(candidate, ec)) return ReadSource(candidate, file, error);
+    }
+    error = "cannot find object \"" + name + "\" (" + fileName + ") beside the source or in a --lib folder";
+    return false;
+  };
+}
+
+BuildResult Refused(std::string error, int status = 1) { return {{}, std::move(error), status}; }
+
+// A whole Spin program, compiled with its objects.
+BuildResult BuildProgram(std::string_view tool, const BuildRequest& request, const spin::SourceFile& top) {
+  if (request.par != 0)
+    return Refused(std::string(tool) + ": --par goes with a DAT source; " + top.shown +
+                       " is a Spin program, which gives its cogs their PAR itself",
+                   2);
+  spin::Compiled compiled = spin::CompileProgram(top, FinderIn(request.libraries));
+  if (!compiled.ok()) return Refused(spin::FormatErrors(compiled.errors));
+  return {std::move(compiled.binary), {}, 0};
+}
+
+// A DAT source with the debug kernel.
+BuildResult BuildDatProgram(std::string_view tool, const BuildRequest& request) {
+  pasm::Program source;
+  std::string error;
+  if (!AssembleFile(tool, request.source, source, error)) return Refused(error);
+  std::optional<std::vector<uint8_t>> image = image::BuildDebugImage(source, request.par, error);
+  if (!image) return Refused(std::string(tool) + ": " + fs::path(request.source).filename().string() + ' ' + error);
+  return {std::move(*image), {}, 0};
+}
+
+}  // namespace
+
+BuildResult BuildImage(std::string_view tool, const BuildRequest& request) {
+  spin::SourceFile top;
+  std::string error;
+  if (!ReadSource(request.source, top, error)) return Refused(std::string(tool) + ": " + error);
+  BuildResult built = spin::HasMethods(top.bytes) ? BuildProgram(tool, request, top) : BuildDatProgram(tool, request);
+  if (built.status == 0 && request.eeprom) built.image = image::DownloadedHubRam(built.image);
+  return built;
+}
+
+int BuildImageFile(std::string_view tool, const BuildRequest& request, const std::string& output) {
+  BuildResult built = BuildImage(tool, request);
+  if (built.status != 0) {
+    PrintErrors(built.error);
+    return built.status;
+  }
+  if (WriteBinaryFile(output, built.image.data(), built.image.size())) return 0;
+  std::cerr << tool << ": cannot write " << output << '\n';
+  return 1;
+}
+
+int AssembleToFile(std::string_view tool, const std::string& source, const std::string& output) {
+  pasm::Program program;
+  std::string error;
+  if (!AssembleFile(tool, source, program, error)) {
+    PrintErrors(error);
+    return 1;
+  }
+  if (!WriteBinaryFile(output, program.image.data(), program.image.size())) {
+    std::cerr << tool << ": cannot write " << output << '\n';
+    return 1;
+  }
+  if (program.hasChildObjects) std::cerr << ChildObjectsNote(tool, source);
+  return 0;
+}
+
+int ListToStandardOutput(std::string_view tool, const std::string& source) {
+  std::string listing, error;
+  bool hasChildObjects = false;
+  if (!ListSource(tool, source, listing, hasChildObjects, error)) {
+    PrintErrors(error);
+    return 1;
+  }
+  if (hasChildObjects) std::cerr << ChildObjectsNote(tool, source);
+  std::cout << listing;
+  return 0;
+}
+
+}  // namespace owlet::build

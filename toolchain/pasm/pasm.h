@@ -1,0 +1,74 @@
+#pragma once
+// The assembler of the virtual Propeller: assembles the CON and DAT sections
+// of a Spin source into the DAT image a Spin compiler makes, byte for byte.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolchain/pasm/value.h"
+
+namespace owlet::pasm {
+
+// One error, shown to the user as "file:line: message".
+struct Diagnostic {
+  int line = 0;  // 1-based source line
+  std::string message;
+};
+
+// What one source line of a DAT block became.
+struct ListedLine {
+  int line = 0;            // 1-based source line
+  std::string text;        // the line as written
+  int cogAddress = -1;     // cog address (long units) of the line, -1 when it has none
+  uint32_t hubOffset = 0;  // offset in the DAT image of the line's first byte
+  std::vector<uint8_t> bytes;  // what the line emits (instructions as 4 little-endian bytes)
+};
+
+// A name of the file's CON or DAT as the Spin code of the object sees it.
+struct DefinedName {
+  bool label = false;      // a DAT label; else a CON constant
+  Value value;             // a constant's value
+  uint32_t hubOffset = 0;  // a label's offset in the DAT image
+  int size = 4;            // a label's data size in bytes: 1, 2 or 4
+  int line = 0;
+};
+
+// The constants of the objects a source names in OBJ ("uart#BAUD"): true
+// with the value, or false with a message for the user in error.
+using ObjectConstantLookup =
+    std::function<bool(std::string_view object, std::string_view constant, Value& value, std::string& error)>;
+
+struct Program {
+  std::vector<uint8_t> image;        // every DAT block, in source order
+  std::vector<Diagnostic> errors;    // every error of the file, in line order
+  std::vector<ListedLine> lines;     // the lines of the DAT blocks
+  uint32_t firstOrgOffset = 0;       // image offset of the code after the first org
+  int64_t clockHz = 0;               // from _clkmode/_xinfreq or _clkfreq; 0 when not given
+  int64_t clockMode = -1;            // _clkmode as given (XTAL1 + PLL16X, ...); -1 when not given
+  bool hasChildObjects = false;      // OBJ names children, whose code is not assembled
+  // The CON constants and DAT labels by upper-case name (no :local labels,
+  // none made of another object's constant that objects could not give).
+  std::map<std::string, DefinedName> names;
+  bool ok() const { return errors.empty(); }
+};
+
+// Assembles a source file's bytes: UTF-16 or UTF-8 after a byte-order mark,
+// single-byte text otherwise. Never throws, never crashes: whatever it cannot
+// assemble is reported in errors. With objects, "name#CONSTANT" takes the
+// constant of the child object; without, CON may name one (the value is
+// then unknown, and DAT may not use it).
+Program Assemble(std::string_view file, const ObjectConstantLookup& objects = {});
+
+// The errors as "file:line: message" lines.
+std::string FormatErrors(const Program& program, std::string_view fileName);
+
+// The listing printed by "owlet-sim --list": each DAT line with its cog
+// address (three hex digits, empty where it has none), its hub offset and the
+// longs or bytes it emits.
+std::string FormatListing(const Program& program);
+
+}  // namespace owlet::pasm

@@ -1,0 +1,209 @@
+// The program: every object compiled once (a file named by several OBJ
+// lines, or by several objects, is one object), then laid out as the
+// compiler does: each object followed by the distinct children it names,
+// each of those by its own, and an object already placed not placed
+// again; the variables of each instance after its parent's; the image
+// header, which starts the top object's first PUB method.
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "p8x32a/memory.h"
+#include "toolchain/image/clock_mode.h"
+#include "toolchain/image/image_header.h"
+#include "toolchain/image/program_image.h"
+#include "toolchain/pasm/source_lines.h"
+#include "toolchain/pasm/source_text.h"
+#include "toolchain/spin/object_compiler.h"
+#include "toolchain/spin/spin.h"
+
+namespace owlet::spin {
+namespace {
+
+// What the reference compiler writes for a program that names no clock.
+constexpr uint32_t kRcFastHz = 12'000'000;
+constexpr uint8_t kRcFastMode = 0x00;
+// _clkmode names whose clock needs _xinfreq or _clkfreq: a crystal or an
+// input.
+constexpr int64_t kExternalSources = 0x03C;
+
+class ProgramCompiler {
+public:
+  explicit ProgramCompiler(const ObjectFinder& find) : find_(find) {}
+
+  Compiled Run(const SourceFile& top) {
+    Compiled result;
+    const CompiledObject* object = Compile(top);
+    if (object && errors_.empty()) Image(*object, result.binary);
+    result.errors = std::move(errors_);
+    return result;
+  }
+
+private:
+  void Error(const std::string& file, int line, std::string message) {
+    errors_.push_back({file, line, std::move(message)});
+  }
+
+  const CompiledObject* Compile(const SourceFile& file) {
+    if (auto it = compiled_.find(file.key); it != compiled_.end()) return it->second.get();
+    chain_.push_back(file.key);
+    auto object = std::make_unique<CompiledObject>();
+    ChildCompiler children = [this, &file](const std::string& name, int line) -> const CompiledObject* {
+      SourceFile child;
+      std::string error;
+      if (!find_(name, file.key, child, error)) {
+        Error(file.shown, line, error);
+        return nullptr;
+      }
+      if (std::find(chain_.begin(), chain_.end(), child.key) != chain_.end()) {
+        Error(file.shown, line, "object \"" + name + "\" includes itself");
+        return nullptr;
+      }
+      const size_t before = errors_.size();
+      const CompiledObject* c = Compile(child);
+      return errors_.size() == before ? c : nullptr;
+    };
+    CompileObject(file, children, *object, errors_);
+    chain_.pop_back();
+    return (compiled_[file.key] = std::move(object)).get();
+  }
+
+  uint32_t TotalVar(const CompiledObject& o) {
+    uint32_t bytes = o.varBytes;
+    for (const CompiledObject* c : o.instances) bytes += TotalVar(*c);
+    return bytes;
+  }
+
+  // Every distinct object once, in the order a walk from the top meets
+  // them: each object before its children, the children in the order of
+  // its table. An object that several others name lies where the walk
+  // first meets it; the others' tables reach it from where they lie (back
+  // as well as forward: the interpreter adds offsets modulo 64 KB).
+  std::vector<uint8_t> Linked(const CompiledObject& top) {
+    std::vector<const CompiledObject*> order;
+    std::map<const CompiledObject*, uint32_t> at;
+    std::vector<const CompiledObject*> walk{&top};
+    uint32_t size = 0;
+    while (!walk.empty()) {
+      const CompiledObject* o = walk.back();
+      walk.pop_back();
+      if (at.count(o)) continue;
+      at[o] = size;
+      size += static_cast<uint32_t>(o->own.size());
+      order.push_back(o);
+      for (auto c = o->instances.rbegin(); c != o->instances.rend(); ++c) walk.push_back(*c);
+    }
+    std::vector<uint8_t> bytes;
+    for (const CompiledObject* o : order) {
+      const size_t base = bytes.size();
+      bytes.insert(bytes.end(), o->own.begin(), o->own.end());
+      uint32_t var = o->varBytes;
+      for (size_t k = 0; k < o->instances.size(); ++k) {
+        const size_t entry = base + o->objectTable + p8x32a::kLongBytes * k;
+        PutWord(bytes, entry, (at[o->instances[k]] - at[o]) & 0xFFFF);
+        PutWord(bytes, entry + 2, var);
+        var += TotalVar(*o->instances[k]);
+      }
+    }
+    return bytes;
+  }
+
+  // The clock from _clkmode with _xinfreq or _clkfreq; RCFAST when the
+  // program names none.
+  bool Clock(const CompiledObject& top, uint32_t& hz, uint8_t& mode) {
+    const pasm::Program& p = top.program;
+    const bool xin = p.names.count("_XINFREQ") > 0, freq = p.names.count("_CLKFREQ") > 0;
+    if (p.clockMode < 0) {
+      if (xin || freq) {
+        Error(top.shown, 0, "_xinfreq or _clkfreq needs _clkmode");
+        return false;
+      }
+      hz = kRcFastHz;
+      mode = kRcFastMode;
+      return true;
+    }
+    const std::optional<uint8_t> byte = image::ClockModeByte(p.clockMode);
+    if (!byte) {
+      Error(top.shown, 0, "_clkmode names no clock of the chip (one source such as XTAL1, at most one PLL)");
+      return false;
+    }
+    if (xin && freq) {
+      Error(top.shown, 0, "give _xinfreq or _clkfreq, not both");
+      return false;
+    }
+    if ((p.clockMode & kExternalSources) != 0 && !xin && !freq) {
+      Error(top.shown, 0, "_clkmode with a crystal or an input needs _xinfreq or _clkfreq");
+      return false;
+    }
+    if (p.clockHz <= 0 || p.clockHz > 0xFFFFFFFFll) {
+      Error(top.shown, 0, "the clock frequency is out of range");
+      return false;
+    }
+    hz = static_cast<uint32_t>(p.clockHz);
+    mode = *byte;
+    return true;
+  }
+
+  // Longs the program keeps free above its stack: _stack and _free.
+  uint32_t Reserved(const CompiledObject& top) {
+    uint32_t longs = 0;
+    for (const char* name : {"_STACK", "_FREE"}) {
+      auto it = top.program.names.find(name);
+      if (it != top.program.names.end() && !it->second.label) longs += it->second.value.bits;
+    }
+    return longs;
+  }
+
+  void Image(const CompiledObject& top, std::vector<uint8_t>& binary) {
+    if (!top.hasPub) {
+      Error(top.shown, 0, "the top object has no PUB method to start");
+      return;
+    }
+    image::ImageHeader h;
+    if (!Clock(top, h.clockHz, h.clockMode)) return;
+    const std::vector<uint8_t> program = Linked(top);
+    const uint64_t vbase = image::kProgramBase + program.size();
+    const uint64_t dbase = vbase + TotalVar(top) + image::kStackFrameBytes;
+    const uint64_t dcurr = dbase + top.firstFrameBytes;
+    if (dcurr + uint64_t{p8x32a::kLongBytes} * Reserved(top) > image::kImageRamBytes) {
+      Error(top.shown, 0, "the program, its variables and its stack (_stack, _free) do not fit in 32 KB of hub RAM");
+      return;
+    }
+    h.pbase = image::kProgramBase;
+    h.vbase = static_cast<uint16_t>(vbase);
+    h.dbase = static_cast<uint16_t>(dbase);
+    h.pcurr = static_cast<uint16_t>(image::kProgramBase + top.firstStart);
+    h.dcurr = static_cast<uint16_t>(dcurr);
+    binary.assign(image::kImageHeaderBytes, 0);
+    image::WriteImageHeader(h, binary);
+    binary.insert(binary.end(), program.begin(), program.end());
+    image::SealChecksum(binary);
+  }
+
+  const ObjectFinder& find_;
+  std::map<std::string, std::unique_ptr<CompiledObject>> compiled_;
+  std::vector<std::string> chain_;  // the objects being compiled, each naming the next
+  std::vector<Diagnostic> errors_;
+};
+
+}  // namespace
+
+Compiled CompileProgram(const SourceFile& top, const ObjectFinder& find) { return ProgramCompiler(find).Run(top); }
+
+bool HasMethods(std::string_view fileBytes) {
+  std::string storage;
+  std::vector<pasm::Diagnostic> errors;
+  for (const pasm::SourceLine& line : pasm::ReadSourceLines(pasm::SourceText(fileBytes, storage), errors))
+    if ((line.section == pasm::Section::Pub || line.section == pasm::Section::Pri) && line.first == 1) return true;
+  return false;
+}
+
+std::string FormatErrors(const std::vector<Diagnostic>& errors) {
+  std::string text;
+  for (const Diagnostic& d : errors)
+    text += d.file + (d.line > 0 ? ":" + std::to_string(d.line) : std::string()) + ": " + d.message + "\n";
+  return text;
+}
+
+}  // namespace owlet::spin

@@ -1,0 +1,500 @@
+// One object: its OBJ children first (their constants may be named in CON
+// and DAT), then CON and DAT by the assembler, VAR, the method headers (so
+// that a method may call one written further down), the method bodies,
+// and the passes that settle the bytecode's branches and addresses.
+
+#include "p8x32a/memory.h"
+#include "toolchain/spin/object_compiler.h"
+
+#include <algorithm>
+
+#include "toolchain/pasm/assembler.h"
+#include "toolchain/pasm/expression.h"
+#include "toolchain/pasm/names.h"
+#include "toolchain/pasm/source_lines.h"
+#include "toolchain/pasm/source_text.h"
+#include "toolchain/spin/code_gen.h"
+#include "toolchain/spin/method_parser.h"
+#include "toolchain/spin/spin_names.h"
+
+namespace owlet::spin {
+namespace {
+
+using pasm::Cursor;
+using pasm::kHubBytes;
+using pasm::Tok;
+using pasm::Token;
+using pasm::Upper;
+
+// Passes after which the branches still move never settle.
+constexpr int kMaxPasses = 64;
+constexpr uint32_t kMaxTableEntries = 255;  // the header counts methods and objects in a byte each
+
+struct ObjLine {
+  const Token* name = nullptr;
+  const pasm::SourceLine* line = nullptr;
+  size_t countAt = 0;  // the token after '[', 0 for one instance
+  const CompiledObject* child = nullptr;
+};
+
+struct MethodHeader {
+  const pasm::SourceLine* line = nullptr;
+  std::string upper;
+  std::map<std::string, uint32_t> locals;
+  Method method;
+  std::vector<CodeLine> body;
+};
+
+class ObjectCompiler {
+public:
+  ObjectCompiler(const SourceFile& file, const ChildCompiler& children, CompiledObject& object,
+                 std::vector<Diagnostic>& errors)
+      : file_(file), children_(children), object_(object), errors_(errors) {}
+
+  void Run() {
+    std::string storage;
+    const std::string_view text = pasm::SourceText(file_.bytes, storage);
+    std::vector<pasm::Diagnostic> lexErrors;  // the assembler reports them too
+    lines_ = pasm::ReadSourceLines(text, lexErrors);
+    object_.key = file_.key;
+    object_.shown = file_.shown;
+    ReadObjects();
+    firstError_ = errors_.size();
+    object_.program = pasm::Assemble(file_.bytes, [this](std::string_view name, std::string_view constant,
+                                                         pasm::Value& v, std::string& error) {
+      return ChildConstant(name, constant, v, error);
+    });
+    for (const pasm::Diagnostic& d : object_.program.errors) Error(d.line, d.message);
+    symbols_.program = &object_.program;
+    CheckNames();
+    CountInstances();
+    ReadVariables();
+    ReadMethodHeaders();
+    if (Failed()) return;
+    ReadBodies();
+    if (Failed()) return;
+    Lay();
+  }
+
+private:
+  // This object's own errors, or a child that could not be compiled.
+  bool Failed() const {
+    return errors_.size() > firstError_ ||
+           std::any_of(objLines_.begin(), objLines_.end(), [](const ObjLine& o) { return !o.child; });
+  }
+
+  void Error(int line, std::string message) { errors_.push_back({file_.shown, line, std::move(message)}); }
+
+  bool ChildConstant(std::string_view name, std::string_view constant, pasm::Value& v, std::string& error) {
+    for (const ObjLine& o : objLines_) {
+      if (Upper(o.name->text) != Upper(name)) continue;
+      if (!o.child) {
+        error = "object '" + std::string(name) + "' could not be compiled";
+        return false;
+      }
+      auto it = o.child->face.constants.find(Upper(constant));
+      if (it == o.child->face.constants.end()) {
+        error = "object '" + std::string(name) + "' has no constant '" + std::string(constant) + "'";
+        return false;
+      }
+      v = it->second;
+      return true;
+    }
+    error = "'" + std::string(name) + "' is no object of this file";
+    return false;
+  }
+
+  // A constant expression: CON constants, predefined names and children's
+  // constants. Reports a failure and returns false.
+  bool Constant(Cursor& cur, int line, int64_t& value) {
+    pasm::EvalContext context;
+    context.find = [this](const Token& t, pasm::Value& v, std::string& error) {
+      const std::string key = Upper(t.text);
+      auto it = object_.program.names.find(key);
+      if (it != object_.program.names.end() && !it->second.label) {
+        v = it->second.value;
+        return pasm::Lookup::Found;
+      }
+      if (pasm::FindPredefined(key, v)) return pasm::Lookup::Found;
+      error = "'" + std::string(t.text) + "' is no constant";
+      return pasm::Lookup::Failed;
+    };
+    context.objectConstant = [this](std::string_view name, std::string_view constant, pasm::Value& v,
+                                    std::string& error) { return ChildConstant(name, constant, v, error); };
+    const pasm::EvalResult r = pasm::Evaluate(cur, context);
+    if (!r.ok) {
+      Error(line, r.error);
+      return false;
+    }
+    if (r.value.isFloat) {
+      Error(line, "a count must be an integer");
+      return false;
+    }
+    value = pasm::Signed(r.value.bits);
+    return true;
+  }
+
+  // An array's [count], when one follows; false when it is bad (reported).
+  bool ArrayCount(Cursor& cur, int line, int64_t most, const char* range, int64_t& count) {
+    if (!cur.PeekOp("[")) return true;
+    cur.Take();
+    if (!Constant(cur, line, count)) return false;
+    if (!cur.PeekOp("]")) {
+      Error(line, "missing ']'");
+      return false;
+    }
+    cur.Take();
+    if (count >= 1 && count <= most) return true;
+    Error(line, range);
+    return false;
+  }
+
+  // OBJ: name : "file" or name[count] : "file", one or more to a line.
+  void ReadObjects() {
+    for (const pasm::SourceLine& line : lines_) {
+      if (line.section != pasm::Section::Obj) continue;
+      Cursor cur{line.tokens};
+      cur.pos = line.first;
+      while (!cur.AtEnd()) {
+        ObjLine o;
+        o.line = &line;
+        const Token& name = cur.Take();
+        if (name.kind != Tok::Name) {
+          Error(line.number, "expected an object's name, not '" + std::string(name.text) + "'");
+          break;
+        }
+        o.name = &name;
+        if (cur.PeekOp("[")) {
+          cur.Take();
+          o.countAt = cur.pos;
+          while (!cur.AtEnd() && !cur.PeekOp("]")) cur.Take();
+          if (cur.AtEnd()) {
+            Error(line.number, "missing ']'");
+            break;
+          }
+          cur.Take();
+        }
+        const Token* file = cur.Peek(1);
+        if (!cur.PeekOp(":") || !file || file->kind != Tok::String || file->text.empty()) {
+          Error(line.number, "expected ': \"file\"' after the object's name");
+          break;
+        }
+        cur.pos += 2;
+        o.child = children_(std::string(file->text), line.number);
+        objLines_.push_back(o);
+        if (cur.PeekOp(",")) cur.Take();
+      }
+    }
+  }
+
+  // Names of the object that clash, or that are words of the language.
+  bool TakeName(const Token& name, int line, const char* what) {
+    const std::string key = Upper(name.text);
+    if (IsSpinWord(key)) {
+      Error(line, "'" + std::string(name.text) + "' is a reserved word");
+      return false;
+    }
+    if (object_.program.names.count(key) || symbols_.vars.count(key) || symbols_.methods.count(key) ||
+        symbols_.children.count(key)) {
+      Error(line, "'" + std::string(name.text) + "' is already defined; it cannot name " + what + " too");
+      return false;
+    }
+    return true;
+  }
+
+  void CheckNames() {
+    for (const auto& [key, n] : object_.program.names)
+      if (IsSpinWord(key) && !pasm::IsReserved(key)) Error(n.line, "'" + Lower(key) + "' is a reserved word");
+  }
+
+  void CountInstances() {
+    int tableIndex = 0;
+    std::vector<std::pair<ChildSymbol, const ObjLine*>> found;
+    int instances = 0;
+    for (const ObjLine& o : objLines_) {
+      int64_t count = 1;
+      if (o.countAt > 0) {
+        Cursor cur{o.line->tokens};
+        cur.pos = o.countAt;
+        if (!Constant(cur, o.line->number, count)) continue;
+        if (count < 1 || count > kMaxTableEntries) {
+          Error(o.line->number, "an object array needs 1.." + std::to_string(kMaxTableEntries) + " objects");
+          continue;
+        }
+      }
+      ChildSymbol c;
+      c.tableIndex = tableIndex;  // counted from the first object; methods come before
+      c.count = static_cast<int>(count);
+      c.face = o.child ? &o.child->face : nullptr;
+      tableIndex += c.count;
+      instances += c.count;
+      found.push_back({c, &o});
+    }
+    instances_ = instances;
+    for (auto& [c, o] : found) {
+      if (!TakeName(*o->name, o->line->number, "an object")) continue;
+      symbols_.children[Upper(o->name->text)] = c;
+      for (int k = 0; k < c.count; ++k) object_.instances.push_back(o->child);
+    }
+  }
+
+  // VAR: BYTE, WORD or LONG and names, each with an optional [count]. The
+  // longs go first, then the words, then the bytes.
+  void ReadVariables() {
+    struct Declared {
+      std::string key;
+      int size;
+      uint32_t count;
+    };
+    std::vector<Declared> declared;
+    for (const pasm::SourceLine& line : lines_) {
+      if (line.section != pasm::Section::Var || line.first >= line.tokens.size()) continue;
+      Cursor cur{line.tokens};
+      cur.pos = line.first;
+      const Token& sizeWord = cur.Take();
+      const int size = sizeWord.kind == Tok::Name ? SizeWord(Upper(sizeWord.text)) : 0;
+      if (size == 0) {
+        Error(line.number, "expected BYTE, WORD or LONG in VAR");
+        continue;
+      }
+      while (!cur.AtEnd()) {
+        const Token& name = cur.Take();
+        if (name.kind != Tok::Name) {
+          Error(line.number, "expected a variable's name, not '" + std::string(name.text) + "'");
+          break;
+        }
+        int64_t count = 1;
+        if (!ArrayCount(cur, line.number, kHubBytes, "an array needs 1..32768 elements", count)) break;
+        if (TakeName(name, line.number, "a variable")) {
+          declared.push_back({Upper(name.text), size, static_cast<uint32_t>(count)});
+          symbols_.vars[Upper(name.text)] = {};
+        }
+        if (cur.AtEnd()) break;
+        if (!cur.PeekOp(",")) {
+          Error(line.number, "unexpected '" + std::string(cur.Peek()->text) + "' in VAR");
+          break;
+        }
+        cur.Take();
+      }
+    }
+    uint32_t offset = 0;
+    for (int size : {4, 2, 1}) {
+      for (const Declared& d : declared) {
+        if (d.size != size) continue;
+        symbols_.vars[d.key] = {offset, size};
+        offset += d.count * static_cast<uint32_t>(size);
+      }
+    }
+    object_.varBytes = (offset + p8x32a::kLongBytes - 1) / p8x32a::kLongBytes * p8x32a::kLongBytes;
+  }
+
+  // A local name of a method: not the object's, not the language's.
+  bool TakeLocal(MethodHeader& h, const Token& name, uint32_t offset) {
+    const std::string key = Upper(name.text);
+    if (h.locals.count(key)) {
+      Error(h.line->number, "'" + std::string(name.text) + "' is already a local name of this method");
+      return false;
+    }
+    if (!TakeName(name, h.line->number, "a local variable")) return false;
+    h.locals[key] = offset;
+    return true;
+  }
+
+  // PUB name(parameters) : result | locals
+  void ReadHeader(const pasm::SourceLine& line) {
+    MethodHeader h;
+    h.line = &line;
+    h.method.pub = line.section == pasm::Section::Pub;
+    h.locals["RESULT"] = 0;
+    Cursor cur{line.tokens};
+    cur.pos = line.first;
+    const Token* name = cur.Peek();
+    if (!name || name->kind != Tok::Name) {
+      Error(line.number, "expected the method's name");
+      return;
+    }
+    cur.Take();
+    h.upper = Upper(name->text);
+    if (!symbols_.methods.count(h.upper)) return;  // its name was refused
+    uint32_t offset = p8x32a::kLongBytes;
+    if (cur.PeekOp("(")) {
+      cur.Take();
+      for (;;) {
+        const Token* p = cur.Peek();
+        if (!p || p->kind != Tok::Name) {
+          Error(line.number, "expected a parameter's name");
+          return;
+        }
+        cur.Take();
+        if (!TakeLocal(h, *p, offset)) return;
+        offset += p8x32a::kLongBytes;
+        ++h.method.parameters;
+        if (!cur.PeekOp(",")) break;
+        cur.Take();
+      }
+      if (!cur.PeekOp(")")) {
+        Error(line.number, "expected ')' after the parameters");
+        return;
+      }
+      cur.Take();
+    }
+    if (cur.PeekOp(":")) {
+      cur.Take();
+      const Token* r = cur.Peek();
+      if (!r || r->kind != Tok::Name) {
+        Error(line.number, "expected the result's name after ':'");
+        return;
+      }
+      cur.Take();
+      if (!TakeLocal(h, *r, 0)) return;
+    }
+    const uint32_t firstLocal = offset;
+    if (cur.PeekOp("|")) {
+      cur.Take();
+      for (;;) {
+        const Token* l = cur.Peek();
+        if (!l || l->kind != Tok::Name) {
+          Error(line.number, "expected a local variable's name");
+          return;
+        }
+        cur.Take();
+        int64_t count = 1;
+        if (!ArrayCount(cur, line.number, kHubBytes / p8x32a::kLongBytes, "a local array needs 1..8192 longs", count)) return;
+        if (!TakeLocal(h, *l, offset)) return;
+        offset += static_cast<uint32_t>(count) * p8x32a::kLongBytes;
+        if (!cur.PeekOp(",")) break;
+        cur.Take();
+      }
+    }
+    if (const Token* t = cur.Peek()) {
+      Error(line.number, "unexpected '" + std::string(t->text) + "' in the method's line");
+      return;
+    }
+    h.method.localBytes = offset - firstLocal;
+    headers_.push_back(std::move(h));
+  }
+
+  void ReadMethodHeaders() {
+    // The methods' names first: a local name may not take one further down.
+    for (const pasm::SourceLine& line : lines_) {
+      const bool method = line.section == pasm::Section::Pub || line.section == pasm::Section::Pri;
+      if (!method || line.first != 1 || line.tokens.size() < 2 || line.tokens[1].kind != Tok::Name) continue;
+      if (TakeName(line.tokens[1], line.number, "a method")) symbols_.methods[Upper(line.tokens[1].text)] = {};
+    }
+    MethodHeader* current = nullptr;
+    for (const pasm::SourceLine& line : lines_) {
+      const bool method = line.section == pasm::Section::Pub || line.section == pasm::Section::Pri;
+      if (!method) {
+        if (line.first == 1) current = nullptr;
+        continue;
+      }
+      if (line.first == 1) {
+        const size_t before = headers_.size();
+        ReadHeader(line);
+        current = headers_.size() > before ? &headers_.back() : nullptr;
+        continue;
+      }
+      if (current && !line.tokens.empty()) current->body.push_back({&line, IndentOf(line)});
+    }
+    // PUB methods are numbered first, in their order, then PRI.
+    std::stable_partition(headers_.begin(), headers_.end(), [](const MethodHeader& h) { return h.method.pub; });
+    if (headers_.size() + static_cast<size_t>(instances_) + 1 > kMaxTableEntries)
+      Error(0, "too many methods and objects for one object");
+    for (size_t i = 0; i < headers_.size(); ++i) {
+      const int index = static_cast<int>(i) + 1;
+      symbols_.methods[headers_[i].upper] = {index, headers_[i].method.parameters};
+      if (headers_[i].method.pub) object_.face.methods[headers_[i].upper] = {index, headers_[i].method.parameters};
+    }
+    // Object table entries follow the method table.
+    for (auto& [key, c] : symbols_.children) c.tableIndex += static_cast<int>(headers_.size()) + 1;
+    for (const auto& [key, n] : object_.program.names)
+      if (!n.label) object_.face.constants[key] = n.value;
+  }
+
+  void ReadBodies() {
+    symbols_.datStart = static_cast<uint32_t>(TableBytes());
+    for (MethodHeader& h : headers_) {
+      std::vector<SpinError> errors;
+      MethodParser parser(symbols_, h.locals, h.method, errors);
+      h.method.body = parser.Body(h.body);
+      for (const SpinError& e : errors) Error(e.line, e.message);
+    }
+  }
+
+  size_t TableBytes() const { return p8x32a::kLongBytes * (1 + headers_.size() + static_cast<size_t>(instances_)); }
+
+  // The passes over the methods, then the object's bytes.
+  void Lay() {
+    // The methods' code follows the DAT's last byte, long-aligned or not.
+    const std::vector<uint8_t>& dat = object_.program.image;
+    const auto codeStart = static_cast<uint32_t>(TableBytes() + dat.size());
+    const size_t n = headers_.size();
+    std::vector<MethodLayout> layouts(n), next(n);
+    std::vector<uint32_t> starts(n, codeStart), nextStarts(n);
+    std::vector<std::vector<uint8_t>> code(n);
+    bool settled = false;
+    try {
+      for (int pass = 0; pass < kMaxPasses && !settled; ++pass) {
+        uint32_t at = codeStart;
+        for (size_t m = 0; m < n; ++m) {
+          nextStarts[m] = at;
+          code[m] = GenerateMethod(headers_[m].method, starts[m], layouts[m], next[m]);
+          at += static_cast<uint32_t>(code[m].size());
+        }
+        settled = next == layouts && nextStarts == starts;
+        layouts = next;
+        starts = nextStarts;
+      }
+    } catch (const CodeError& e) {
+      Error(e.line, e.what());
+      return;
+    }
+    if (!settled) {
+      Error(0, "the branches of the methods do not settle");
+      return;
+    }
+    std::vector<uint8_t>& own = object_.own;
+    own.assign(TableBytes(), 0);
+    own.insert(own.end(), dat.begin(), dat.end());
+    for (const auto& c : code) own.insert(own.end(), c.begin(), c.end());
+    own.resize((own.size() + p8x32a::kLongBytes - 1) / p8x32a::kLongBytes * p8x32a::kLongBytes, 0);
+    if (own.size() >= 0x8000) {
+      Error(0, "the object is larger than hub RAM");
+      return;
+    }
+    PutWord(own, 0, static_cast<uint32_t>(own.size()));
+    own[2] = static_cast<uint8_t>(n + 1);
+    own[3] = static_cast<uint8_t>(instances_);
+    for (size_t m = 0; m < n; ++m) {
+      PutWord(own, p8x32a::kLongBytes * (m + 1), starts[m]);
+      PutWord(own, p8x32a::kLongBytes * (m + 1) + 2, headers_[m].method.localBytes);
+    }
+    object_.objectTable = static_cast<uint32_t>(p8x32a::kLongBytes * (n + 1));
+    if (n > 0 && headers_[0].method.pub) {
+      object_.hasPub = true;
+      object_.firstStart = starts[0];
+      object_.firstFrameBytes =
+          p8x32a::kLongBytes * (1 + static_cast<uint32_t>(headers_[0].method.parameters)) + headers_[0].method.localBytes;
+    }
+  }
+
+  const SourceFile& file_;
+  const ChildCompiler& children_;
+  CompiledObject& object_;
+  std::vector<Diagnostic>& errors_;
+  std::vector<pasm::SourceLine> lines_;
+  std::vector<ObjLine> objLines_;
+  int instances_ = 0;
+  ObjectSymbols symbols_;
+  std::vector<MethodHeader> headers_;
+  size_t firstError_ = 0;
+};
+
+}  // namespace
+
+void CompileObject(const SourceFile& file, const ChildCompiler& children, CompiledObject& object,
+                   std::vector<Diagnostic>& errors) {
+  ObjectCompiler(file, children, object, errors).Run();
+}
+
+}  // namespace owlet::spin
