@@ -90,19 +90,25 @@ void PtyLink::TakeOpensAndCloses() {
       if (event->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
         users_ = users_ > 0 ? users_ - 1 : 0;
         ioctl(slave_, TIOCNXCL);
-        termios tio{};
-        if (users_ == 0 && tcgetattr(slave_, &tio) == 0) dtrKept_ = (tio.c_cflag & HUPCL) == 0 && Dtr();
+        if (users_ == 0) dtrKept_ = !hupcl_ && Dtr();
+        dtrDropped_ = dtrDropped_ || !Dtr();
       }
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
   }
 }
 
-bool PtyLink::Dtr() const {
+bool PtyLink::TakeDtrDrop() {
+  const bool dropped = dtrDropped_;
+  dtrDropped_ = false;
+  return dropped;
+}
+
+void PtyLink::Sample() {
   termios tio{};
-  if (slave_ < 0 || tcgetattr(slave_, &tio) != 0) return dtrKept_;
-  if (cfgetospeed(&tio) == B0) return false;
-  return users_ > 0 || dtrKept_;
+  if (slave_ < 0 || tcgetattr(slave_, &tio) != 0) return;
+  hungUp_ = cfgetospeed(&tio) == B0;
+  if (users_ > 0) hupcl_ = (tio.c_cflag & HUPCL) != 0;
 }
 
 void PtyLink::Close() {

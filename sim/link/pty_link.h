@@ -37,8 +37,13 @@ public:
   // exclusive use when it opens the port; a pseudo-terminal keeps that after
   // it closes, so it is lifted again on every close.
   void TakeOpensAndCloses();
-  // The DTR line as the port's users leave it now.
-  bool Dtr() const;
+  // Reads the line's settings as its users left them (the output speed,
+  // HUPCL): called often, so a close finds the settings its program had.
+  void Sample();
+  // The DTR line as the port's users leave it now, and whether a close
+  // dropped it since the last call (it may be up again by now).
+  bool Dtr() const { return !hungUp_ && (users_ > 0 || dtrKept_); }
+  bool TakeDtrDrop();
 
   const std::string& LinkPath() const { return linkPath_; }
   const std::string& SlavePath() const { return slavePath_; }
@@ -49,6 +54,9 @@ private:
   int watch_ = -1;
   int users_ = 0;          // programs that hold the slave open, but us
   bool dtrKept_ = true;    // DTR while nobody holds it
+  bool dtrDropped_ = false;
+  bool hungUp_ = false;    // the output speed is 0
+  bool hupcl_ = true;      // the last close drops DTR
   std::string slavePath_;
   std::string linkPath_;
 };

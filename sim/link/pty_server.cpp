@@ -16,6 +16,7 @@ void PtyServer::ServeOnce(int timeoutMs) {
   poll(fds, link_.WatchFd() >= 0 ? 2 : 1, timeoutMs);
   end_.AdvanceTo(clock_.NowUs());
   if (fds[1].revents & POLLIN) link_.TakeOpensAndCloses();
+  link_.Sample();
   FollowDtr();
   if (fds[0].revents & POLLIN) ReadFromDebugger();
   end_.AdvanceTo(clock_.NowUs());
@@ -23,6 +24,10 @@ void PtyServer::ServeOnce(int timeoutMs) {
 }
 
 void PtyServer::FollowDtr() {
+  if (link_.TakeDtrDrop() && dtr_) {
+    dtr_ = false;
+    end_.SetDtr(false);
+  }
   const bool dtr = link_.Dtr();
   if (dtr == dtr_) return;
   dtr_ = dtr;

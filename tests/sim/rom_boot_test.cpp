@@ -57,5 +57,26 @@ TEST(RomBoot, ABlankEepromStopsTheChipUntilAReset) {
   EXPECT_EQ(Taken(board), HelloText());
 }
 
+// A CLKSET reboot is a reset: the booter runs again and boots the EEPROM's
+// program anew, which sends one more "B" each time.
+TEST(RomBoot, AClksetRebootRunsTheBooterAgain) {
+  std::string error;
+  auto image = image::CheckProgramImage(test::LauncherImage(test::AssembledDat("reboot.spin")),
+                                        image::ImageKind::kBinary, error);
+  ASSERT_TRUE(image) << error;
+  Chip chip;
+  Board board(chip, {}, Holding(image->hubRam));
+  int reboots = 0;
+  board.OnReboot([&] {
+    ++reboots;
+    EXPECT_EQ(chip.ClockHz(), kRcFastHz);
+  });
+  board.RunFor(60'000'000);
+  EXPECT_GE(reboots, 2);
+  const std::string sent = Taken(board);
+  EXPECT_GE(sent.size(), static_cast<size_t>(reboots));
+  EXPECT_EQ(sent, std::string(sent.size(), 'B'));
+}
+
 }  // namespace
 }  // namespace owlet::sim
