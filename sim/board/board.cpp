@@ -43,6 +43,7 @@ Board::Board(Chip& chip, const BoardOptions& options, const I2cEeprom& eeprom, s
       uart_(chip, options.baud),
       eepromDevice_(chip, eeprom_) {
   chip_.SetRcFastHz(options.rcFastHz);
+  chip_.SetXinHz(options.xinHz);
   chip_.StopWhenClockOff(true);
   if (!quick_) Restart(nullptr);
 }
@@ -61,6 +62,7 @@ void Board::SetDtr(bool raised) {
 }
 
 void Board::AdvanceTo(int64_t nowUs) {
+  lastUs_ = nowUs;
   if (!anchored_ || stopped_) Anchor(nowUs);
   if (stopped_) return;
   if (options_.fast) {
@@ -80,6 +82,7 @@ void Board::RunUntil(uint64_t elapsed) {
     const RunStop stop = chip_.RunUntil(elapsed - clocksBefore_);
     if (stop == RunStop::kClockOff) {
       stopped_ = true;
+      uart_.ClockStopped();
       if (onStopped_) onStopped_();
     } else if (stop == RunStop::kReboot) {
       Restart(QuickImage());
@@ -88,9 +91,11 @@ void Board::RunUntil(uint64_t elapsed) {
   }
 }
 
+// The chip starts again at the time the line was last served: its clock
+// runs in real time from there.
 void Board::Reset() {
   Restart(QuickImage());
-  anchored_ = false;
+  if (anchored_) Anchor(lastUs_);
 }
 
 void Board::Load(image::ProgramImage image) {

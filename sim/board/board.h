@@ -28,6 +28,7 @@ struct BoardOptions {
   bool fast = false;                    // not paced by the wall clock
   uint32_t externalPins = 0xF0000000u;  // P28..P31 pulled up; P31 is the line's
   int64_t rcFastHz = kRcFastHz;
+  int64_t xinHz = 5'000'000;  // the board's crystal (the quick start takes the image's)
 };
 
 class Board : public SerialEnd {
@@ -96,6 +97,7 @@ private:
   int64_t anchorUs_ = 0;
   uint64_t anchorClock_ = 0;
   int64_t anchorHz_ = 0;
+  int64_t lastUs_ = 0;  // the wall-clock time of the last AdvanceTo
 };
 
 }  // namespace owlet::sim

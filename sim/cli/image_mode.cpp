@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/board/board.h"
+#include "sim/board/boot.h"
 #include "sim/cli/eeprom_file.h"
 #include "sim/standin/kernel_stand_in.h"
 #include "toolchain/build/binary_file.h"
@@ -102,6 +103,10 @@ int RunImage(const Options& options) {
   I2cEeprom eeprom;
   EepromFile file;
   if (!options.quickStart && !PrepareEeprom(options, image, eeprom, file)) return 1;
+  // The board's crystal is the one the program in its EEPROM names.
+  std::string unused;
+  const auto held = image::CheckProgramImage(eeprom.Bytes(), image::ImageKind::kEeprom, unused);
+  if (const auto crystal = held ? CrystalHzOf(held->header) : std::nullopt) boardOptions.xinHz = *crystal;
   std::unique_ptr<Board> made = options.quickStart ? std::make_unique<Board>(chip, *image, boardOptions)
                                                    : std::make_unique<Board>(chip, boardOptions, eeprom);
   Board& board = *made;

@@ -110,7 +110,7 @@ constexpr char kUsageTail[] =
 // What goes together and what does not.
 bool CheckCombination(const Options& o, std::string& error) {
   const bool source = !o.program.empty() && !o.Boots();
-  const std::pair<bool, const char*> rules[] = {
+  const CombinationRule rules[] = {
       {o.program.empty() && o.imageFile.empty() && o.eeprom.empty(), "no PROGRAM given"},
       {!o.program.empty() && !o.imageFile.empty(), "give either PROGRAM or --image, not both"},
       {(o.assembleOnly || o.list) && !source, "--assemble-only and --list need a SOURCE"},
@@ -133,12 +133,7 @@ bool CheckCombination(const Options& o, std::string& error) {
       {o.quickStart && (o.File().empty() || !o.Boots()), "--quick-start needs a program image"},
       {o.quickStart && (!o.eeprom.empty() || o.rcFastHz), "--quick-start skips the booter: no --eeprom or --rcfast"},
   };
-  for (const auto& [broken, message] : rules) {
-    if (!broken) continue;
-    error = message;
-    return false;
-  }
-  return true;
+  return FollowsRules(rules, error);
 }
 
 }  // namespace

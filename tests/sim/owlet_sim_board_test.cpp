@@ -115,8 +115,9 @@ TEST_F(OwletSimBoard, TheDtrLineResetsTheChipAsAPropPlugDoes) {
   ASSERT_EQ(tcgetattr(fd, &tio), 0);
   tio.c_cflag |= HUPCL;
   ASSERT_EQ(tcsetattr(fd, TCSANOW, &tio), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a terminal program's while
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a terminal program's while
   close(fd);  // drops DTR
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   port = PosixSerialPort::Open(Path("COM6"));
   ASSERT_NE(port, nullptr);
   EXPECT_EQ(ReadUntil(*port, "done\r\n", 5000), HelloText());
