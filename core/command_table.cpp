@@ -35,7 +35,7 @@ void CommandTable::Run(Context& cx, ControlId control) const {
 void AddCoreCommands(CommandTable& table) {
   table.Set(MenuId::Quit, [](Context& cx) { cx.st.QuitFlag = true; });
   table.Set(MenuId::SaveSettings,
-            [](Context& cx) { cx.parts.settings.SaveSettings(SettingsPath(cx.st)); });
+            [](Context& cx) { cx.components.settings.SaveSettings(SettingsPath(cx.st)); });
   table.Set(MenuId::Run, Run);
   table.Set(MenuId::Stop, Stop);
   table.Set(MenuId::Step, Step);

@@ -28,6 +28,9 @@ public:
   virtual void ClearPcRow(int32_t address) = 0;
   virtual void EnsureRowVisible(int32_t row) = 0;
   virtual void RefreshCodeColumn() = 0;
+  // After a load: assembles the source, marks the rows whose code the chip
+  // does not hold and says so, or shows what the assembler refuses.
+  virtual void CheckCodes() = 0;
   virtual bool RowChecked(int32_t row) = 0;
   // The first column's text colour; 0 for none and for black.
   virtual uint32_t FirstColumnTextColour(int32_t row) = 0;

@@ -18,7 +18,7 @@ struct Context {
   Clock& clock;
   SerialPortOpener& ports;
   MenuModel& menu;
-  Components parts;
+  Components components;
 };
 
 }  // namespace owlet

@@ -31,6 +31,9 @@ constexpr uint32_t kColourLightRed = 0xAEAFFF;
 constexpr uint32_t kColourWatchpoint = 0x00C300;
 constexpr uint32_t kColourChanged = 0xC3FAC3;
 constexpr uint32_t kColourBlack = 0x000000;
+// Dark orange, 200, 80, 0: the source text of a row whose code the chip does
+// not hold (the self-check of the listing at a load).
+constexpr uint32_t kColourDiffers = 0x0050C8;
 
 // What the program has awaited since the last run or step.
 enum RunStateValue : int {
@@ -59,6 +62,9 @@ struct DebugState {
   std::array<bool, kCogLongs> InstructionMap{};
   int32_t AddrCount = 0;
   std::array<int32_t, 2> TempBreakSlots{};  // 0 marks an empty slot
+  // The temporary breakpoint of Run to Cursor, planted like a checked row's
+  // until the next break that leaves the program stopped; 0 none.
+  int32_t CursorBreak = 0;
   int32_t CurrentPc = 0;
   int RunState = kIdle;
   bool StepOverFlag = false;
@@ -67,6 +73,10 @@ struct DebugState {
   std::array<uint8_t, kHubPageBytes> HubPage{};
   uint32_t InfoWord = 0;
   std::array<uint8_t, kSerialBufferBytes> SerialBuffer{};
+  // The last load found the port open but no chip answering, and no cog
+  // dump has come since: CogImage still holds what an earlier program's
+  // chip gave, and the listing shows no codes of it.
+  bool CogImageStale = false;
 
   // Files and paths. ProgramDir stays empty: the program's own files are
   // found in the current working directory.
@@ -78,6 +88,9 @@ struct DebugState {
   // Connection.
   std::unique_ptr<SerialPort> PortHandle;  // none: the port is closed
   int32_t ComNr = 6;
+  // The number of the port that is open: a Com Port command changes ComNr,
+  // not the port already open.
+  int32_t PortComNr = 0;
 
   // Windows and display.
   int32_t AutoDis = 1;

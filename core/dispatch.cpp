@@ -16,7 +16,7 @@ bool IsToolWindow(std::optional<WindowId> window) {
 void DispatchControl(Context& cx, ControlId control, ControlSub sub) {
   // The value field acts only when it has just got the focus.
   if (control == ControlId::CogValueField && sub != ControlSub::GotFocus) return;
-  cx.parts.commands.Run(cx, control);
+  cx.components.commands.Run(cx, control);
 }
 
 // The window that has the focus is laid out, whichever window was resized.
@@ -24,15 +24,15 @@ void LayOutActiveWindow(Context& cx) {
   const WindowId active = cx.ui.ActiveWindow().value_or(WindowId::Main);
   switch (active) {
     case WindowId::HubViewer:
-    case WindowId::CogViewer: cx.parts.viewers.LayOut(active); break;
+    case WindowId::CogViewer: cx.components.viewers.LayOut(active); break;
     case WindowId::PinWindow:
       if (cx.st.AboutMode) {
-        cx.parts.viewers.DrawAbout();
+        cx.components.viewers.DrawAbout();
       } else {
-        cx.parts.viewers.DrawPins(cx.st.CogImage[kInaRegister]);
+        cx.components.viewers.DrawPins(cx.st.CogImage[kInaRegister]);
       }
       break;
-    case WindowId::Main: cx.parts.mainWindow.FitListing(); break;
+    case WindowId::Main: cx.components.mainWindow.FitListing(); break;
   }
 }
 
@@ -57,7 +57,7 @@ void CloseActiveWindow(Context& cx) {
 
 void Dispatch(Context& cx, const Event& event) {
   switch (event.kind) {
-    case EventKind::Menu: cx.parts.commands.Run(cx, static_cast<MenuId>(event.item)); break;
+    case EventKind::Menu: cx.components.commands.Run(cx, static_cast<MenuId>(event.item)); break;
     case EventKind::Control:
       DispatchControl(cx, static_cast<ControlId>(event.item), event.sub);
       break;
@@ -67,10 +67,10 @@ void Dispatch(Context& cx, const Event& event) {
     case EventKind::KeyDown: KeyInToolWindow(cx, event.key); break;
     case EventKind::Resized: LayOutActiveWindow(cx); break;
     case EventKind::Minimised:
-      if (event.window == WindowId::Main) cx.parts.ide.MainMinimised();
+      if (event.window == WindowId::Main) cx.components.ide.MainMinimised();
       break;
     case EventKind::Restored:
-      if (event.window == WindowId::Main) cx.parts.ide.MainRestored();
+      if (event.window == WindowId::Main) cx.components.ide.MainRestored();
       break;
     case EventKind::CloseRequest: CloseActiveWindow(cx); break;
   }

@@ -106,7 +106,7 @@ void BeginStep(Context& cx, bool replaceWait) {
   } else {
     Send(cx, kernel::kStepAt, pc);
   }
-  cx.parts.listing.ClearPcRow(pc);
+  cx.components.listing.ClearPcRow(pc);
   st.RunState = kRunning;
   st.SingleStepFlag = true;
 }
@@ -114,23 +114,48 @@ void BeginStep(Context& cx, bool replaceWait) {
 // The first half of a run from a breakpoint or past a watchpoint.
 void StepToRunOn(Context& cx) { BeginStep(cx, false); }
 
+bool IsCursorBreak(const DebugState& st, int32_t address) {
+  return st.CursorBreak != 0 && address == st.CursorBreak;
+}
+
+// Whether the row at the address is checked: a breakpoint the user wants.
+bool Wanted(Context& cx, int32_t a) {
+  return TakesBreakpoint(cx.st, a) && cx.components.listing.RowChecked(cx.st.LineMap[a]);
+}
+
+// Run to Cursor's breakpoint goes once the program stands still, whether it
+// stopped there or elsewhere; a breakpoint the user checked there stays.
+void RemoveCursorBreak(Context& cx) {
+  DebugState& st = cx.st;
+  const int32_t a = st.CursorBreak;
+  st.CursorBreak = 0;
+  if (a == 0 || Wanted(cx, a)) return;
+  Restore(cx, a);
+  st.CogImage[a] = st.CleanImage[a];
+}
+
 // A break while a plain run or step was awaited: show where the code stands.
-void ShowBreak(Context& cx, uint32_t flags) {
+// A watchpoint stops a step but only pauses a run. Its mark is the green
+// text, whatever the check box shows.
+bool PausesAtWatchpoint(Context& cx) {
+  return cx.components.listing.FirstColumnTextColour(cx.st.LineMap[cx.st.CurrentPc]) > 0 && !cx.st.SingleStepFlag;
+}
+
+// runsOn: a watchpoint of a run, which goes on after the pause.
+void ShowBreak(Context& cx, uint32_t flags, bool runsOn) {
   DebugState& st = cx.st;
   st.RunState = kIdle;
-  cx.parts.listing.HighlightPcRow(st.CurrentPc);
+  const int32_t row = st.LineMap[st.CurrentPc];
+  cx.components.listing.HighlightPcRow(st.CurrentPc);
   cx.ui.SetStatusText(0, BreakPositionText(st.CurrentPc, flags));
   cx.ui.SetStatusText(1, "Break");
-  if (cx.ui.IsOpen(WindowId::CogViewer)) cx.parts.viewers.RefreshCogViewer();
+  if (cx.ui.IsOpen(WindowId::CogViewer)) cx.components.viewers.RefreshCogViewer();
   if (cx.ui.IsOpen(WindowId::HubViewer)) {
-    cx.parts.viewers.RefreshHubViewer();
+    cx.components.viewers.RefreshHubViewer();
   }
-  const int32_t row = st.LineMap[st.CurrentPc];
-  cx.parts.listing.EnsureRowVisible(row);
-  cx.parts.viewers.DrawPins(st.CogImage[kInaRegister]);
-  // A watchpoint stops a step but only pauses a run. Its mark is the green
-  // text, whatever the check box shows.
-  if (cx.parts.listing.FirstColumnTextColour(row) > 0 && !st.SingleStepFlag) {
+  cx.components.listing.EnsureRowVisible(row);
+  cx.components.viewers.DrawPins(st.CogImage[kInaRegister]);
+  if (runsOn) {
     cx.ui.SetStatusText(1, "Watch..");
     // A Stop chosen during the pause is carried out, not lost: without it a
     // tight watched loop could hardly be stopped.
@@ -157,9 +182,14 @@ void HandleBreakReport(Context& cx, uint32_t word) {
     Restore(cx, slot);
     slot = 0;
   }
+  // The step off a breakpoint that landed on Run to Cursor's row is there.
+  const bool firstHalf = st.RunState == kStepThenRun && !IsCursorBreak(st, st.CurrentPc);
+  const bool runsOn = firstHalf || (PausesAtWatchpoint(cx) && !IsCursorBreak(st, st.CurrentPc));
+  // Before the dump, so that it shows the instruction back in place.
+  if (!runsOn) RemoveCursorBreak(cx);
   CogDump(cx);
-  cx.parts.listing.RefreshCodeColumn();
-  if (st.RunState == kStepThenRun) {
+  cx.components.listing.RefreshCodeColumn();
+  if (firstHalf) {
     // The step took the breakpoint under it out of the chip, and a branch
     // does not come back to it by itself: the marks are planted again
     // before the code runs on.
@@ -169,7 +199,7 @@ void HandleBreakReport(Context& cx, uint32_t word) {
     cx.ui.SetStatusText(1, "Run..");
     return;
   }
-  ShowBreak(cx, flags);
+  ShowBreak(cx, flags, runsOn);
 }
 
 bool IsReportTag(const uint8_t* group) {
@@ -206,7 +236,7 @@ void HandlePinReport(Context& cx) {
   // Bytes that do not come in time count as 0.
   uint8_t levels[4] = {};
   ReadBytes(cx, levels, 4);
-  cx.parts.viewers.DrawPins(p8x32a::LittleEndianLong(levels));
+  cx.components.viewers.DrawPins(p8x32a::LittleEndianLong(levels));
 }
 
 }  // namespace
@@ -217,7 +247,10 @@ void SyncBreakpoints(Context& cx) {
   // The kernel's longs are never written.
   for (int32_t a = kUserCodeStart; a < count; ++a) {
     const bool planted = Planted(st, a);
-    if (TakesBreakpoint(st, a) && cx.parts.listing.RowChecked(st.LineMap[a])) {
+    // Run to Cursor's breakpoint on the current address goes in only once
+    // the code has stepped off it.
+    const bool cursor = IsCursorBreak(st, a) && a != CogAddress(st.CurrentPc);
+    if (Wanted(cx, a) || cursor) {
       // CogImage is left as it is: the next cog dump shows the planted long.
       if (!planted) Send(cx, kernel::kPlantBreakpoint, a);
     } else if (planted) {
@@ -232,12 +265,13 @@ void StepOnce(Context& cx) { BeginStep(cx, true); }
 void Run(Context& cx) {
   DebugState& st = cx.st;
   SyncBreakpoints(cx);
-  cx.parts.viewers.RefreshCogViewer();
+  cx.components.viewers.RefreshCogViewer();
   const int32_t pc = CogAddress(st.CurrentPc);
-  cx.parts.listing.ClearPcRow(pc);
+  cx.components.listing.ClearPcRow(pc);
   // CogImage does not show a breakpoint planted just now, so only one that
-  // was already in the chip is stepped off first.
-  if (Planted(st, pc)) {
+  // was already in the chip is stepped off first, and the code steps off
+  // Run to Cursor's row so as to stop when it comes back there.
+  if (Planted(st, pc) || IsCursorBreak(st, pc)) {
     cx.ui.SetStatusText(1, "Step");
     st.StepOverFlag = false;
     StepToRunOn(cx);
@@ -274,20 +308,26 @@ void StepOver(Context& cx) {
 void Stop(Context& cx) {
   DebugState& st = cx.st;
   if (st.PortOpen()) SendRawByte(cx, kernel::kRawStop);
-  cx.parts.listing.ClearPcRow(CogAddress(st.CurrentPc));
+  cx.components.listing.ClearPcRow(CogAddress(st.CurrentPc));
   st.RunState = kIdle;
   st.SingleStepFlag = false;
   Send(cx, kernel::kStopCode, 0);
-  cx.parts.listing.HighlightPcRow(kUserCodeStart);
+  cx.components.listing.HighlightPcRow(kUserCodeStart);
   cx.clock.SleepMs(kRawByteSettleMs);
   CogDump(cx);
-  cx.parts.listing.RefreshCodeColumn();
+  cx.components.listing.RefreshCodeColumn();
   // The kernel restarts the code from the hub, so what the cog now holds is
   // the code without breakpoints.
   st.CleanImage = st.CogImage;
   st.CurrentPc = kUserCodeStart;
   cx.ui.SetStatusText(1, "Stopped");
   st.TempBreakSlots = {0, 0};
+  st.CursorBreak = 0;
+}
+
+void RunToCursor(Context& cx, int32_t address) {
+  cx.st.CursorBreak = CogAddress(address);
+  Run(cx);
 }
 
 void PollKernel(Context& cx) {

@@ -21,6 +21,11 @@ void Stop(Context& cx);
 void Step(Context& cx);
 void StepOver(Context& cx);
 
+// Run to Cursor: a temporary breakpoint at the address, then Run as F5
+// runs. The breakpoint goes at the next break that leaves the program
+// stopped, wherever it is, and at Stop.
+void RunToCursor(Context& cx, int32_t address);
+
 // Once per timer tick while the port is open: handles at most one report the
 // kernel has sent since a run or step was started.
 void PollKernel(Context& cx);

@@ -28,4 +28,19 @@ constexpr bool HasLiteralSource(uint32_t c) { return p8x32a::HasImmediate(c); }
 
 constexpr int32_t SourceField(uint32_t c) { return static_cast<int32_t>(p8x32a::SourceOf(c)); }
 
+constexpr int32_t DestinationField(uint32_t c) { return static_cast<int32_t>(p8x32a::DestOf(c)); }
+
+// The instruction writes its result into the register its destination field
+// names, and its condition is not "never": a long of data whose top bits
+// are zero never executes.
+constexpr bool WritesDestination(uint32_t c) {
+  return p8x32a::WritesResult(c) && p8x32a::ConditionOf(c) != p8x32a::kIfNever;
+}
+
+// MOVS and JMPRET (CALL) change only the source field of the register they
+// write; every other writing instruction may change the whole long.
+constexpr bool WritesOnlySourceField(uint32_t c) {
+  return p8x32a::OpcodeOf(c) == p8x32a::kMovs || p8x32a::OpcodeOf(c) == p8x32a::kJmpret;
+}
+
 }  // namespace owlet

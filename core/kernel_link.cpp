@@ -55,14 +55,26 @@ int AwaitAnswer(Context& cx, int expected, int pauseMs) {
 
 void SetPortCheck(Context& cx, bool on) { cx.menu.SetChecked(MenuId::ComOpenClose, on); }
 
+// What was tried for the port and what to do, for the user.
+std::string PortNotFoundText(Context& cx) {
+  const std::string com = "COM" + DecText(cx.st.ComNr);
+  std::string problem = cx.ports.OpenProblem();
+  if (problem.empty()) problem = cx.ports.DeviceName(cx.st.ComNr) + " could not be opened";
+  return com + ": " + problem + "; start owlet-sim here, plug in the board, or choose the port (COM > Com Port)";
+}
+
 void OpenPort(Context& cx) {
   SetPortCheck(cx, true);
   if (cx.st.PortOpen()) return;
   cx.st.PortHandle = cx.ports.Open(cx.st.ComNr);
   if (!cx.st.PortOpen()) {
-    cx.ui.MessageBox("Error", "COM port not found");
+    const std::string tried = PortNotFoundText(cx);
+    cx.ui.SetStatusText(1, tried);
+    cx.ui.MessageBox("Error", "COM port not found\n" + tried);
     SetPortCheck(cx, false);
+    return;
   }
+  cx.st.PortComNr = cx.st.ComNr;
 }
 
 void ClosePort(Context& cx) { cx.st.PortHandle.reset(); }
@@ -107,8 +119,17 @@ void WriteCogLong(Context& cx, uint32_t v, int32_t address) {
   SendCommand(cx, kernel::kWriteLong, static_cast<uint32_t>(address));
 }
 
-void CogDump(Context& cx) {
-  if (!cx.st.PortOpen()) return;
+std::string NoAnswerText(Context& cx) {
+  // A port not opened by OpenPort (a test's) counts as ComNr's.
+  const int32_t comNr = cx.st.PortComNr > 0 ? cx.st.PortComNr : cx.st.ComNr;
+  const std::string com = "COM" + DecText(comNr);
+  const std::string device = cx.ports.DeviceName(comNr);
+  return "propeller does not respond on " + (device == com ? com : com + " (" + device + ")") +
+         ": load the program with the debug kernel (F11) or choose its port (COM > Com Port)";
+}
+
+bool CogDump(Context& cx) {
+  if (!cx.st.PortOpen()) return false;
   DiscardInput(cx);
   SendCommand(cx, kernel::kDumpCog, 0);
   const int n = AwaitAnswer(cx, kCogDumpBytes, kCogDumpWaitMs);
@@ -122,10 +143,12 @@ void CogDump(Context& cx) {
   const int got = n < kCogDumpAccepted ? n : ReadKeeping(cx, n, dump, kCogDumpBytes);
   if (got < kCogDumpAccepted) {
     cx.ui.MessageBox("Error", "no data - assembly code with Debug Kernel\nloaded in Propeller chip?");
-    cx.ui.SetStatusText(1, "propeller does not respond");
-    return;
+    cx.ui.SetStatusText(1, NoAnswerText(cx));
+    return false;
   }
   for (int i = 0; i < kCogLongs; ++i) cx.st.CogImage[i] = p8x32a::LittleEndianLong(dump + 4 * i);
+  cx.st.CogImageStale = false;
+  return true;
 }
 
 void HubDump(Context& cx, int32_t address) {
@@ -160,7 +183,13 @@ void ComPort(Context& cx) {
       cx.ui.InputDialog("ComPort", "Which COM connects to the Propeller?", DecText(cx.st.ComNr));
   const auto value = static_cast<int32_t>(static_cast<uint32_t>(ParseNumber(answer)));
   if (value > 0) cx.st.ComNr = value;
-  cx.ui.SetStatusText(1, "COM Port = " + DecText(cx.st.ComNr));
+  std::string said = "COM Port = " + DecText(cx.st.ComNr);
+  // The port in use stays open: without a word the listing would go on
+  // showing the chip on the old port.
+  if (cx.st.PortOpen() && cx.st.PortComNr != cx.st.ComNr) {
+    said += " (COM" + DecText(cx.st.PortComNr) + " stays open until COM > Com Open/Close)";
+  }
+  cx.ui.SetStatusText(1, said);
 }
 
 void ComOpenClose(Context& cx) {

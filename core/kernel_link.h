@@ -20,7 +20,8 @@ inline constexpr int kRawByteSettleMs = 20;
 void SetPortCheck(Context& cx, bool on);
 
 // Sets the "Com Open/Close" check and opens the port if it is closed; on
-// failure shows "COM port not found" and clears the check again.
+// failure shows "COM port not found" with what was tried, in the box and
+// in status field 1, and clears the check again.
 void OpenPort(Context& cx);
 
 // Closes the port if it is open. Leaves the "Com Open/Close" check alone.
@@ -50,8 +51,13 @@ void SendLong(Context& cx, uint32_t v);
 // Writes the long v into cog address a: the packets l, h, w.
 void WriteCogLong(Context& cx, uint32_t v, int32_t address);
 
-// Reads the cog RAM into CogImage (250 ms wait at most).
-void CogDump(Context& cx);
+// Reads the cog RAM into CogImage (250 ms wait at most). True when a dump
+// was read; false with the port closed or when the chip did not answer,
+// which shows "no data ..." and NoAnswerText in status field 1.
+bool CogDump(Context& cx);
+
+// "propeller does not respond", the port asked and what to do.
+std::string NoAnswerText(Context& cx);
 
 // Reads the 512 bytes of hub RAM from address into HubPage (150 ms wait at
 // most).

@@ -29,16 +29,23 @@ void LoadProgram(Context& cx) {
   }
   // A zero at the kernel's entry means no cog data was ever read.
   const bool dumpedBefore = cx.st.CogImage[0] != 0;
-  CogDump(cx);
+  // A chip that does not answer may be another one than the chip the
+  // earlier dump came from: its codes are not shown beside this source.
+  if (!CogDump(cx) && cx.st.PortOpen()) cx.st.CogImageStale = true;
   TakeCleanImage(cx.st, dumpedBefore);
-  cx.parts.listing.ScanSource(cx.st.SourcePath, cx.parts.ide.WindowTitle(cx.st.IdeWindow));
-  if (cx.st.CogImage[0] == 0) cx.parts.listing.SetFirstColumnBackgrounds(kColourLightRed);
+  cx.components.listing.ScanSource(cx.st.SourcePath, cx.components.ide.WindowTitle(cx.st.IdeWindow));
+  if (cx.st.CogImage[0] == 0 || cx.st.CogImageStale) {
+    cx.components.listing.SetFirstColumnBackgrounds(kColourLightRed);
+  }
+  // The scan's "source updated" would hide that the chip said nothing.
+  if (cx.st.CogImageStale) cx.ui.SetStatusText(1, NoAnswerText(cx));
   // The kernel starts the code at its first address, whether or not the
   // info long came.
   if (InfoRequest(cx)) {
-    cx.parts.listing.HighlightPcRow(kUserCodeStart);
+    cx.components.listing.HighlightPcRow(kUserCodeStart);
     cx.st.CurrentPc = kUserCodeStart;
   }
+  cx.components.listing.CheckCodes();
 }
 
 }  // namespace owlet

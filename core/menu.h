@@ -38,9 +38,10 @@ enum class MenuId : int {
   UsersManual = 24,
   About = 25,
   Website = 26,
+  RunToCursor = 27,  // Debug > "Run to Cursor", F4: added to the required menu
 };
 
-constexpr int kMenuItems = 27;
+constexpr int kMenuItems = 28;
 
 // Every change of a label or a check mark is announced.
 struct MenuModel {

@@ -1,10 +1,11 @@
 #pragma once
 // The serial line to the debug kernel, as the kernel link sees it.
-// Implementations: the POSIX serial device (core/posix_serial_port), the
+// Implementations: the POSIX serial device (core/posix/posix_serial_port), the
 // in-process virtual Propeller (sim/) and the scripted test double.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace owlet {
 
@@ -42,6 +43,13 @@ public:
   // nullptr when the device does not exist, cannot be opened or refuses the
   // line settings.
   virtual std::unique_ptr<SerialPort> Open(int comNr) = 0;
+
+  // The device a COM port number names here, as the user finds it.
+  virtual std::string DeviceName(int comNr) { return "COM" + std::to_string(comNr); }
+
+  // What the last Open that gave nullptr tried and why it failed, in words
+  // for the user; empty when nothing more is known.
+  virtual std::string OpenProblem() { return {}; }
 };
 
 }  // namespace owlet

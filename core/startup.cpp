@@ -23,11 +23,11 @@ void RestoreToolWindow(Context& cx, WindowId window) {
   switch (window) {
     case WindowId::HubViewer:
       if (st.HubWidth > 0) cx.ui.SetGeometry(window, {st.HubLeft, st.HubTop, st.HubWidth, st.HubHeight});
-      cx.parts.viewers.LayOut(window);
+      cx.components.viewers.LayOut(window);
       break;
     case WindowId::CogViewer:
       if (st.CogWidth > 0) cx.ui.SetGeometry(window, {st.CogLeft, st.CogTop, st.CogWidth, st.CogHeight});
-      cx.parts.viewers.LayOut(window);
+      cx.components.viewers.LayOut(window);
       break;
     case WindowId::PinWindow:
       if (st.PinLeft > 0) {
@@ -46,11 +46,11 @@ void RestoreWindows(Context& cx) {
   DebugState& st = cx.st;
   if (st.WinWidth > 0) {
     cx.ui.SetGeometry(WindowId::Main, {st.WinLeft, st.WinTop, st.WinWidth, st.WinHeight});
-    cx.parts.mainWindow.FitListing();
+    cx.components.mainWindow.FitListing();
   }
   for (const ToolWindow& t : kToolWindows) {
     if ((st.WinMode & t.winModeBit) == 0) continue;
-    cx.parts.viewers.Open(t.id);
+    cx.components.viewers.Open(t.id);
     RestoreToolWindow(cx, t.id);
   }
 }
@@ -61,9 +61,9 @@ void Startup(Context& cx) {
   // A fresh record: zeroed tables, the start values of every field, the
   // "Parallax" font at size 10 and the fixed register names.
   cx.st = DebugState{};
-  cx.parts.settings.ReadSettings(SettingsPath(cx.st));
-  cx.parts.mainWindow.BuildMainWindow();
-  cx.parts.mainWindow.FinishMenus();
+  cx.components.settings.ReadSettings(SettingsPath(cx.st));
+  cx.components.mainWindow.BuildMainWindow();
+  cx.components.mainWindow.FinishMenus();
   SetStartChecks(cx);
   RestoreWindows(cx);
   cx.ui.SetStatusText(1, "Press F2 to connect");

@@ -19,6 +19,7 @@ inline constexpr uint8_t kVkA = 0x41;
 inline constexpr uint8_t kVkC = 0x43;
 inline constexpr uint8_t kVkF1 = VkF(1);
 inline constexpr uint8_t kVkF2 = VkF(2);
+inline constexpr uint8_t kVkF4 = VkF(4);
 inline constexpr uint8_t kVkF5 = VkF(5);
 inline constexpr uint8_t kVkF6 = VkF(6);
 inline constexpr uint8_t kVkF7 = VkF(7);

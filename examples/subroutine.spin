@@ -22,11 +22,11 @@ owlet_zero    long    0
 start         mov     value, #5
               call    #double               ' F7 here: value becomes 10 in one step
               call    #double
-              mov     result, value         ' <BP> value is 20 here
+              mov     answer, value         ' <BP> value is 20 here
 done          jmp     #done
 
 double        shl     value, #1             ' <BP> inside the subroutine
 double_ret    ret                           ' CALL wrote the return address here
 
 value         long    0
-result        long    0
+answer        long    0

@@ -21,14 +21,14 @@ owlet_zero    long    0
 
 start         mov     index, #0
               mov     total, #0
-next          mov     ptr, #table
+again         mov     ptr, #table
               add     ptr, index
               movs    fetch, ptr            ' <BP> the COG RAM viewer shows fetch change
               add     index, #1             ' one instruction between patch and use
 fetch         mov     value, 0-0
               add     total, value
               cmp     index, #4      wz
-        if_ne jmp     #next
+        if_ne jmp     #again
 done          jmp     #done                 ' <BP> total is 26 here
 
 table         long    3, 5, 7, 11

@@ -1,4 +1,5 @@
-' OWLET debug kernel: the monitor and its start method.
+'------------------------------------------------------------------------------
+' OWLET debug kernel: the monitor, its start method and the program's text.
 '
 ' A program to debug carries two parts. The stub, the twelve longs of
 ' owlet_stub.spin, goes first in the DAT block of the cog to debug. This
@@ -6,8 +7,8 @@
 ' PC (P31 receive, P30 transmit, 115200 baud) and obeys the debugger's
 ' commands by handing the stub one instruction at a time through a mailbox
 ' in hub RAM. Cost: the stub's twelve longs of the debugged cog, the
-' monitor's cog, and this object's DAT in hub RAM (the monitor's code and
-' five longs).
+' monitor's cog, and this object's DAT in hub RAM (the monitor's code, its
+' parameters and its two buffers).
 '
 ' Use, from the program's top object:
 '
@@ -15,6 +16,8 @@
 '     kernel : "owlet_kernel"
 '   PUB main
 '     kernel.start(@owlet, parameter)    ' owlet: the stub's first long
+'     kernel.str(string("n="))           ' text for the debugger's Terminal
+'     kernel.dec(42)
 '
 ' How the monitor works the cog: every instruction it writes into the
 ' mailbox runs in the stub's slot (cog address 3) with the code's own flags,
@@ -24,6 +27,12 @@
 ' The stub takes an instruction before it runs it; the next one taken
 ' proves the last one done. While the code runs, the mailbox holds a
 ' never-executed long that the stub takes when it comes home.
+'
+' The program's text: tx, str and dec (and PASM code, see text_in below)
+' put bytes into a small ring in hub RAM; the monitor sends them to the
+' debugger while the code runs and right before each break report. While
+' the cog stands at a break the text waits, and tx waits for room once the
+' ring is full.
 
 CON
   ' Cog addresses in the debugged cog: the stub's slot, its two hub
@@ -35,7 +44,7 @@ CON
   RETURN_REG  = 9
   DATA_REG    = 10
   ZERO_REG    = 11
-  STUB_LONGS  = 8               ' longs the monitor checks: the code and the slot
+  STUB_LONGS  = 8               ' longs start checks: the code and the slot
   USER_START  = 12
   STEP_RETURN = 8               ' reported after a step: the long after a slot
   PROBE       = 1               ' a long whose condition is never: a marker
@@ -43,18 +52,39 @@ CON
   BAUD        = 115_200
   RX_PIN      = 31
   TX_PIN      = 30
-  RX_SIZE     = 16              ' bytes the monitor holds while it is busy
-  LOOK_CLOCKS = 100             ' about one round of the main loop
-  MIN_REST    = 16              ' a WAITCNT's target must not pass meanwhile
+  ' The slowest system clock at which the monitor keeps up with the line:
+  ' start refuses a slower one.
+  MIN_CLOCK   = 64_000_000
+  RX_SIZE     = 128             ' bytes the monitor holds while it is busy
+  TEXT_SIZE   = 64              ' bytes of the program's text waiting to go
+
+  ' The line's timing in clocks. A bit due within NEAR clocks is waited
+  ' for, so none is late (NEAR is longer than any stretch of the monitor
+  ' between two turns of the line); one due within SOON is taken at once,
+  ' a WAITCNT being too slow to catch it.
+  NEAR        = 240
+  SOON        = 24
+  LOOK_WAIT   = 64              ' longer than one look while a bit is waited for
+
+  ' What a byte from the receiver carries above its eight bits: the line
+  ' was quiet before it (mark_refused, bit 9, is no byte: bytes were
+  ' refused here).
+  MARK_QUIET  = $100
 
   ' What the stub is doing, as the monitor knows it.
   #0, HOME, RUNNING, GONE
 
-PUB start(entry, parameter)
+PUB start(entry, parameter) | i
 '' Starts the monitor in a new cog; the monitor starts the cog to debug with
 '' its code at hub address entry (the stub first) and PAR = parameter, which
 '' then waits for the debugger at cog address 12. Returns that cog's number
-'' plus one, or 0 when no cog was free or the stub is missing.
+'' plus one, or 0 when the system clock is below MIN_CLOCK, the stub is
+'' missing or no cog was free.
+  if clkfreq < MIN_CLOCK
+    return 0
+  repeat i from 0 to constant(STUB_LONGS - 1)
+    if long[entry][i] <> stub_code[i]
+      return 0
   code_addr := entry
   code_par := parameter
   cog_status := 0
@@ -62,6 +92,36 @@ PUB start(entry, parameter)
     return 0
   repeat while cog_status == 0
   return cog_status #> 0
+
+PUB tx(c) | following
+'' Puts the byte c into the debugger's Terminal (a 0 shows nothing). Waits
+'' while the ring is full; does nothing when the monitor does not run.
+  if cog_status < 1
+    return
+  following := (text_in + 1) & constant(TEXT_SIZE - 1)
+  repeat while following == text_out
+  text_buf[text_in] := c
+  text_in := following
+
+PUB str(s)
+'' Puts the zero-terminated string at s into the debugger's Terminal.
+  repeat strsize(s)
+    tx(byte[s++])
+
+PUB dec(number) | divisor, digit, shown
+'' Puts number into the debugger's Terminal in decimal, "-" before a negative one.
+  if number < 0
+    tx("-")
+  shown := false
+  divisor := 1_000_000_000
+  repeat 10
+    ' Spin's / and // keep the dividend's sign, so a negative number (NEGX
+    ' too) gives its digits as negative numbers.
+    digit := ||(number / divisor // 10)
+    if digit or shown or divisor == 1
+      tx("0" + digit)
+      shown := true
+    divisor /= 10
 
 DAT
 ' The monitor's parameters, at PAR: the code to debug and its PAR (set by
@@ -72,38 +132,58 @@ code_par      long    0
 mailbox       long    0
 data_long     long    0
 cog_status    long    0
+' The program's text, a ring of TEXT_SIZE bytes at mailbox + 20: a writer
+' puts a byte at text_buf[text_in], then sets text_in (at mailbox + 12) to
+' the next index (modulo TEXT_SIZE), but only while that index is not
+' text_out (mailbox + 16, the monitor's). PASM finds the mailbox's address
+' in its cog register 8 (owlet_box). One writer at a time.
+text_in       long    0
+text_out      long    0
+text_buf      byte    0[TEXT_SIZE]
+' The bytes received while the monitor is busy: a word each, the byte and
+' its marks.
+rx_buf        word    0[RX_SIZE]
+
+' The stub's code, as its source assembles it: start checks the code it is
+' given against it.
+stub_code     rdlong  DO_REG, BOX_REG
+              tjz     DO_REG, #IDLE_REG
+              wrlong  ZERO_REG, BOX_REG
+              long    0
+              mov     DO_REG, #511
+              add     DO_REG, cnt
+              waitcnt DO_REG, #0
+              jmp     #0
 
               org     0
 monitor       mov     t1, par
               rdlong  code, t1
               add     t1, #4
               rdlong  t2, t1                    ' the code's PAR
-              add     t1, #4
-              mov     boxaddr, t1
-              add     t1, #4
-              mov     dataaddr, t1
-              add     t1, #4
-              mov     statusaddr, t1
+              mov     t3, #6                    ' the hub addresses of the
+:address      add     t1, #4                    ' parameters that follow,
+:put          mov     boxaddr, t1               ' boxaddr to textbuf
+              add     :put, dest_one
+              djnz    t3, #:address
+              add     t1, #TEXT_SIZE
+              mov     rxbuf, t1
               wrlong  zero, boxaddr
+              rdlong  tout, textoutaddr
 
               rdlong  clk, #0                   ' the clock frequency
-              mov     dn, clk
-              mov     dd, baud_rate
-              call    #divide
-              mov     bitticks, dq
-              mov     dn, clk
-              mov     dd, #10
-              call    #divide
-              mov     interval, dq              ' pin reports ten times a second
+              mov     t1, clk                   ' bitticks := clk / BAUD
+:divide       sub     t1, baud_rate  wc
+        if_nc add     bitticks, #1
+        if_nc jmp     #:divide
+              mov     interval, clk             ' pin reports: 3/32 s, about
+              shr     interval, #3              ' ten times a second
+              mov     t1, interval
+              shr     t1, #2
+              sub     interval, t1
               mov     gap, clk
               shr     gap, #6                   ' 1/64 s
-              mov     rest, bitticks            ' a quarter of a bit between
-              shr     rest, #2                  ' two looks at the line, the
-              sub     rest, #LOOK_CLOCKS        ' look itself included; none
-              cmps    rest, #MIN_REST  wc       ' when the clock leaves too
-        if_c  mov     rest, #0                  ' little for a WAITCNT
-              mov     halfbit, bitticks
-              shr     halfbit, #1
+              mov     quietticks, clk           ' 1/2048 s, about one packet's time
+              shr     quietticks, #11
 
               or      outa, txmask              ' the line idles high
               or      dira, txmask
@@ -116,15 +196,8 @@ monitor       mov     t1, par
               shl     cogword, #2
               or      cogword, t2
 
-              ' Start the cog only when its code begins with the stub.
-              mov     t1, code
-              mov     t3, #STUB_LONGS
-:check        rdlong  t2, t1
-              add     t1, #4
-:compare      cmp     t2, stub_code  wz
-        if_ne jmp     #:refuse
-              add     :compare, #1
-              djnz    t3, #:check
+              ' Start the cog, its code beginning with the stub (start, or
+              ' the image's builder, has checked it).
               mov     t1, code
               add     t1, #BOX_REG * 4
               wrlong  boxaddr, t1               ' the stub's two pointers
@@ -137,36 +210,29 @@ monitor       mov     t1, par
               mov     dcog, t1
               mov     state, #HOME
               add     t1, #1
-              wrlong  t1, statusaddr
-              jmp     #main
+              jmp     #:status
 :refuse       neg     t1, #1
-              wrlong  t1, statusaddr
+:status       wrlong  t1, statusaddr
 
 '------------------------------------------------------------------------------
 ' The main loop: bytes from the PC, and while the code runs, the stub's
-' coming home and the pin reports. With nothing to do, the monitor waits
-' for the next start bit, or while the code runs, rests a quarter of a bit
-' between two looks (a simulated chip keeps up better; the receiver
-' allows for the start bit being seen that late).
+' coming home, the program's text and the pin reports. With nothing to do
+' at home, the monitor sleeps until the line moves.
 main          call    #io
               cmp     rxtail, rxhead  wz
         if_ne jmp     #:got
-              tjz     plen, #:quiet
-              mov     t1, cnt                   ' a packet left unfinished
-              sub     t1, pkttime               ' for 1/64 s is forgotten
-              cmp     t1, gap  wc
-        if_nc mov     plen, #0
-:quiet        cmp     state, #RUNNING  wz
+              cmp     state, #RUNNING  wz
         if_e  jmp     #:poll
-              tjnz    plen, #main
+              tjnz    rxbits, #main
               tjnz    txfull, #main
               tjnz    txbits, #main
-              tjnz    rxbits, #main
-              waitpne rxmask, rxmask
-              mov     rxseen, cnt               ' the start bit's edge
+              tjnz    rxbreak, #:high
+              waitpne rxmask, rxmask            ' the next start bit, which
+              mov     rxseen, cnt               ' began just now
               jmp     #main
-:got          call    #rxget
-              call    #feed
+:high         waitpeq rxmask, rxmask            ' the line coming up after a bad frame
+              jmp     #main
+:got          call    #feed
               jmp     #main
 :poll         rdlong  t1, boxaddr  wz
         if_z  jmp     #arrived
@@ -175,13 +241,8 @@ main          call    #io
               cmps    t1, #0  wc
         if_c  add     pintime, interval
         if_c  jmp     #:pins
-              tjnz    txfull, #main
-              tjnz    txbits, #main
-              tjnz    rxbits, #main
-              tjz     rest, #main
-              mov     t1, rest
-              add     t1, cnt
-              waitcnt t1, #0
+              rdlong  tin, textinaddr
+              call    #textgroup
               jmp     #main
 :pins         mov     v, #6                     ' pin report: $0006, two free
               call    #sendlong                 ' bytes, then INA
@@ -190,42 +251,97 @@ main          call    #io
               jmp     #main
 
 ' The stub took the marker: the code trapped, or the stepped instruction
-' is done. Register 9 holds the return address (8 after a step); the break
-' report carries it with the flags.
+' is done. The text written until now goes first. Register 9 holds the
+' return address (8 after a step); a run that comes home with register 9
+' as the run left it did not trap: it jumped to cog address 0, which the
+' report tells apart (and as cog address 0 to a debugger that does not
+' know the mark).
 arrived       mov     state, #HOME
-report        mov     x, i_shift
+              rdlong  tin, textinaddr
+:flush        call    #textgroup
+              cmp     tin, tout  wz
+        if_ne jmp     #:flush
+              call    #breakword
+              mov     t1, v
+              shr     t1, #18
+              cmp     t1, #STEP_RETURN  wz
+        if_e  tjnz    runmode, #:jumped
+              jmp     #sendbreak
+:jumped       and     v, flag_bits
+              or      v, jumped_word
+sendbreak     or      v, break_tag
+              call    #sendlong
+              jmp     #main
+
+' v := the break report's word in bits 16..26: Z, C and register 9's
+' source field.
+breakword     mov     x, i_shift
               call    #exec
               mov     x, i_z
               call    #exec
               mov     x, i_c
               call    #exec
               call    #fetch
-              shl     v, #21                    ' bits 0..10: Z, C, address
+              shl     v, #21
               shr     v, #5
-              or      v, break_tag
+breakword_ret ret
+
+' Sends one report of the program's text up to index tin, if any waits:
+' $06, "T", one or two characters (a 0 for none).
+textgroup     and     tin, #TEXT_SIZE - 1       ' whatever a writer left there
+              cmp     tin, tout  wz
+        if_e  jmp     #textgroup_ret
+              call    #io
+              call    #textchar
+              mov     v, b
+              shl     v, #16
+              call    #io
+              cmp     tin, tout  wz
+        if_ne call    #textchar
+        if_ne shl     b, #24
+        if_ne or      v, b
+              wrlong  tout, textoutaddr         ' room for the writers
+              or      v, text_tag
               call    #sendlong
-              jmp     #main
+textgroup_ret ret
+
+textchar      mov     t1, textbuf
+              add     t1, tout
+              rdbyte  b, t1
+              add     tout, #1
+              and     tout, #TEXT_SIZE - 1
+textchar_ret  ret
 
 '------------------------------------------------------------------------------
-' Packets: $05, the letter with bit 7 set, the value's low and high byte.
-' A second byte without bit 7 belongs to no packet and is taken afresh;
-' outside a packet, $00 and $01 stop the code.
-feed          tjnz    plen, #:more
+' Packets: $05, the letter with bit 7 set, the value's low and high byte,
+' taken from the receive buffer (an entry waits there). A second byte
+' without bit 7 belongs to no packet and is taken afresh; so is a byte
+' after a quiet line, the packet before it being cut short. Outside a
+' packet, $00 and $01 stop the code.
+feed          mov     t1, rxtail
+              shl     t1, #1
+              add     t1, rxbuf
+              rdword  b, t1
+              add     rxtail, #1
+              and     rxtail, #RX_SIZE - 1
+              test    b, mark_refused  wz
+        if_nz jmp     #refuse_report
+              test    b, #MARK_QUIET  wz
+        if_nz mov     plen, #0
+              and     b, #$FF
+:again        tjnz    plen, #:more
               cmp     b, #5  wz
-        if_e  jmp     #:begin
+        if_e  mov     plen, #1
+        if_e  jmp     #feed_ret
               cmp     b, #2  wc
         if_c  cmp     state, #HOME  wz
   if_c_and_nz call    #restart
               jmp     #feed_ret
-:begin        mov     plen, #1
-              mov     pkttime, cnt
-              jmp     #feed_ret
-:more         mov     pkttime, cnt
-              cmp     plen, #1  wz
+:more         cmp     plen, #1  wz
         if_ne jmp     #:value
               test    b, #$80  wz
         if_z  mov     plen, #0
-        if_z  jmp     #feed
+        if_z  jmp     #:again
               mov     letter, b
               and     letter, #$7F
               mov     plen, #2
@@ -239,6 +355,7 @@ feed          tjnz    plen, #:more
               mov     plen, #0
               mov     addr, value
               and     addr, #$1FF
+              call    #io
 
               cmp     letter, #"p"  wz
         if_e  call    #restart
@@ -259,6 +376,7 @@ feed          tjnz    plen, #:more
               ' The rest needs the stub at home.
               cmp     state, #HOME  wz
         if_ne jmp     #feed_ret
+              call    #io
               cmp     letter, #"d"  wz
         if_e  jmp     #cog_dump
               cmp     letter, #"b"  wz
@@ -281,6 +399,12 @@ feed          tjnz    plen, #:more
               mov     v, dlong
               jmp     #single
 feed_ret      ret
+
+' The receiver's buffer ran full: the bytes after this place were refused.
+refuse_report mov     plen, #0
+              mov     v, refused_tag
+              call    #sendlong
+              jmp     #feed_ret
 
 ' m: 512 bytes of hub memory from the address on.
 hub_page      mov     n, #256
@@ -333,13 +457,15 @@ step_cmd      mov     x, i_read
 ' e (and s): the long v runs in the slot with the code's flags; then the
 ' stub comes home with register 9 still 8, unless the long jumped away
 ' and the code trapped at a breakpoint.
-single        mov     x, i_set
+single        mov     runmode, #0
+              mov     x, i_set
               or      x, #STEP_RETURN
               call    #exec
               mov     x, v
               jmp     #go
 ' r: the code runs from the address until it traps.
-run           mov     x, i_set
+run           mov     runmode, #1
+              mov     x, i_set
               or      x, #STEP_RETURN
               call    #exec
               mov     x, addr
@@ -359,7 +485,8 @@ in_kernel     mov     x, i_set
               add     addr, #1
               or      x, addr
               call    #exec
-              jmp     #report
+              call    #breakword
+              jmp     #sendbreak
 
 '------------------------------------------------------------------------------
 ' The debugged cog starts again from its hub image and waits in the stub.
@@ -410,113 +537,148 @@ sendlong_ret  ret
 send          call    #io
               tjnz    txfull, #send
               mov     txbyte, b
+              and     txbyte, #$FF
               mov     txfull, #1
 send_ret      ret
 
-' b := the oldest byte received (there is one).
-rxget         movs    :take, rxtail
-              add     rxtail, #1
-:take         mov     b, 0-0
-              cmp     rxtail, #rxbuf + RX_SIZE  wz
-        if_e  mov     rxtail, #rxbuf
-rxget_ret     ret
-
-' dq := dn / dd, unsigned.
-divide        mov     dr, #0
-              mov     dcount, #32
-:bit          shl     dn, #1  wc
-              rcl     dr, #1
-              cmpsub  dr, dd  wc
-              rcl     dq, #1
-              djnz    dcount, #:bit
-divide_ret    ret
-
 '------------------------------------------------------------------------------
-' The serial line: a receiver and a transmitter that run as coroutines, a
-' slice each whenever the monitor calls io, which it does in every loop
-' that waits. Each keeps its own flags only within its slice.
-io            jmpret  rxlink, rxpc
-              jmpret  txlink, txpc
-io_ret        ret
-
-' Receiver: a start bit, then each bit sampled in its middle; a frame
-' without its stop bit is dropped and the line waited for. The start bit
-' began between the last look that saw the line high and this one: its
-' middle is taken half a bit after the midpoint of the two.
-rx            jmpret  rxpc, rxlink
-              test    rxmask, ina  wz
-        if_nz mov     rxseen, cnt
-        if_nz jmp     #rx
-              mov     rxtime, cnt
-              sub     rxtime, rxseen
-              shr     rxtime, #1
-              add     rxtime, rxseen
-              add     rxtime, halfbit
-              mov     rxbits, #10
-:bit          jmpret  rxpc, rxlink
+' The serial line's turn, taken by every loop that waits: a look for a
+' start bit, then every bit of the receiver and of the transmitter that
+' falls due within NEAR clocks, each at its time, the earlier first. A
+' frame is a start bit, eight data bits and one stop bit. A bit is waited
+' for with WAITCNT, except while the receiver is idle: then the line is
+' looked at meanwhile, so that a start bit is seen soon after its edge.
+' For a bit after each byte, when the next one may follow at once, the
+' line is watched all the time.
+io            call    #look
+              tjnz    txbits, #:due
+              tjz     txfull, #:due
+              call    #txload                   ' the line is free: the byte
+              mov     txtime, cnt               ' goes out at once
+              add     txtime, #SOON
+:due          mov     txwait, far
+              tjz     txbits, #:rx
+              mov     txwait, txtime
+              sub     txwait, cnt
+:rx           tjnz    rxbits, #:frame
+              mov     t4, cnt
+              sub     t4, rxlast
+              cmp     t4, bitticks  wc          ' watching
+        if_nc cmps    txwait, #NEAR  wc         ' or a bit to send
+        if_nc jmp     #io_ret
+              cmps    txwait, #LOOK_WAIT  wc
+        if_c  jmp     #:txat
+              call    #look
+              jmp     #:due
+:frame        mov     rxwait, rxtime
+              sub     rxwait, cnt
+              cmps    rxwait, txwait  wc
+        if_nc jmp     #:txframe
+              cmps    rxwait, #NEAR  wc
+        if_nc jmp     #io_ret
               mov     t4, rxtime
               sub     t4, cnt
-              cmps    t4, #0  wc
-        if_nc jmp     #:bit
-              test    rxmask, ina  wc
-              rcr     rxdata, #1
+              cmps    t4, #SOON  wc
+        if_nc waitcnt rxtime, #0
+              call    #rxbit
               add     rxtime, bitticks
-              djnz    rxbits, #:bit
-              mov     rxseen, cnt               ' the stop bit was just looked at
-              test    rxdata, start_bit  wz     ' a glitch, not a start bit
-        if_nz jmp     #rx
-              test    rxdata, stop_bit  wz
-        if_z  jmp     #:idle
+              jmp     #:due
+:txframe      cmps    txwait, #NEAR  wc
+        if_nc jmp     #io_ret
+:txat         mov     t4, txtime
+              sub     t4, cnt
+              cmps    t4, #SOON  wc
+        if_nc waitcnt txtime, #0
+              call    #txbit
+              add     txtime, bitticks
+              jmp     #:due
+io_ret        ret
+
+' The idle receiver looks at the line. While it is high, the time is
+' noted; once it is low, a start bit began between that time and now, and
+' its middle comes half a bit after their midpoint. A byte that follows a
+' quiet line gets MARK_QUIET. After a bad frame the line must come up
+' before a start bit counts.
+look          tjnz    rxbits, #look_ret
+              test    rxmask, ina  wz
+              mov     rxtime, cnt
+        if_nz mov     rxseen, rxtime
+        if_nz mov     rxbreak, #0
+        if_nz jmp     #look_ret
+              tjnz    rxbreak, #look_ret
+              sub     rxtime, rxseen
+              add     rxtime, bitticks
+              shr     rxtime, #1
+              add     rxtime, rxseen            ' the start bit's middle
+              mov     t4, rxtime
+              sub     t4, rxlast
+              cmp     t4, quietticks  wc
+              mov     rxquiet, #0
+        if_nc mov     rxquiet, #MARK_QUIET
+              mov     rxbits, #10
+look_ret      ret
+
+' The receiver's bit, sampled now: a start bit that is not low was a
+' glitch; a stop bit that is not high makes a bad frame, dropped. A byte
+' goes into the buffer with its mark. When the buffer has one place left,
+' mark_refused takes it, and the bytes that follow are refused until one
+' comes after a quiet line and finds room.
+rxbit         test    rxmask, ina  wc
+              rcr     rxdata, #1
+              sub     rxbits, #1
+              cmp     rxbits, #9  wz
+  if_z_and_c  jmp     #:glitch
+              tjnz    rxbits, #rxbit_ret
+        if_nc mov     rxbreak, #1
+        if_nc jmp     #rxbit_ret
+              mov     rxlast, rxtime
+              mov     rxseen, rxtime            ' the stop bit was high
               shr     rxdata, #23
               and     rxdata, #$FF
+              or      rxdata, rxquiet
+              tjz     rxrefuse, #:room
+              test    rxdata, #MARK_QUIET  wz
+        if_z  jmp     #rxbit_ret
+:room         mov     t4, rxtail
+              sub     t4, rxhead
+              sub     t4, #1
+              and     t4, #RX_SIZE - 1          ' places free
+              tjz     t4, #rxbit_ret
+              cmp     t4, #1  wz                ' the last one: the mark
+        if_e  mov     rxdata, mark_refused
+              muxz    rxrefuse, #1
               mov     t4, rxhead
-              add     t4, #1
-              cmp     t4, #rxbuf + RX_SIZE  wz
-        if_e  mov     t4, #rxbuf
-              cmp     t4, rxtail  wz            ' full: the byte is lost
-        if_e  jmp     #rx
-              movd    :put, rxhead
-              mov     rxhead, t4
-:put          mov     0-0, rxdata
-              jmp     #rx
-:idle         jmpret  rxpc, rxlink
-              test    rxmask, ina  wz
-        if_z  jmp     #:idle
-              mov     rxseen, cnt
-              jmp     #rx
+              shl     t4, #1
+              add     t4, rxbuf
+              wrword  rxdata, t4
+              add     rxhead, #1
+              and     rxhead, #RX_SIZE - 1
+              jmp     #rxbit_ret
+:glitch       mov     rxbits, #0
+              mov     rxseen, rxtime            ' the line was up
+rxbit_ret     ret
 
-' Transmitter: a start bit, eight data bits, a stop bit.
-tx            jmpret  txpc, txlink
-              tjz     txfull, #tx
-              mov     txshift, txbyte
-              and     txshift, #$FF
+' The transmitter's bit, put out now; after the stop bit, the next byte's
+' start bit when one waits.
+txbit         sub     txbits, #1  wz
+        if_nz shr     txshift, #1  wc
+        if_nz muxc    outa, txmask
+        if_nz jmp     #txbit_ret
+              tjz     txfull, #txbit_ret
+              call    #txload
+              jmp     #txbit
+txbit_ret     ret
+
+' The byte waiting becomes the frame going out: 11 steps, the last one
+' the stop bit's end.
+txload        mov     txshift, txbyte
               or      txshift, #$100
               shl     txshift, #1
+              mov     txbits, #11
               mov     txfull, #0
-              mov     txbits, #10
-              mov     txtime, cnt
-:bit          shr     txshift, #1  wc
-              muxc    outa, txmask
-              add     txtime, bitticks
-:wait         jmpret  txpc, txlink
-              mov     t5, txtime
-              sub     t5, cnt
-              cmps    t5, #0  wc
-        if_nc jmp     #:wait
-              djnz    txbits, #:bit
-              jmp     #tx
+txload_ret    ret
 
 '------------------------------------------------------------------------------
-' The stub's code, as its source assembles it.
-stub_code     rdlong  DO_REG, BOX_REG
-              tjz     DO_REG, #IDLE_REG
-              wrlong  ZERO_REG, BOX_REG
-              long    0
-              mov     DO_REG, #511
-              add     DO_REG, cnt
-              waitcnt DO_REG, #0
-              jmp     #0
-
 ' Instructions for the stub, run in its slot.
 i_read        mov     RETURN_REG, 0-0           ' | address
 i_store       wrlong  RETURN_REG, DATA_REG
@@ -532,40 +694,61 @@ i_c           muxc    RETURN_REG, #2
 ' the monitor's image, which a debugged cog's RES longs may load.
 break_bits    long    1 << 23 | RETURN_REG << 9
 break_tag     long    $7F06
+' A jump to cog address 0 in a break report: bit 11 of the word, and
+' return address 1 (cog address 0 to a debugger that ignores bit 11).
+jumped_word   long    ($800 | 1 << 2) << 16
+flag_bits     long    %11 << 16
+text_tag      long    $5406                     ' "T": the program's text
+refused_tag   long    $5206                     ' "R": bytes were refused
+mark_refused  long    $200
+dest_one      long    1 << 9                    ' 1 in an instruction's destination
 probe_long    long    PROBE
 high_half     long    $FFFF_0000
 low_half      long    $0000_FFFF
 baud_rate     long    BAUD
 txmask        long    |< TX_PIN
 rxmask        long    |< RX_PIN
-start_bit     long    |< 22
-stop_bit      long    |< 31
+far           long    $7FFF_FFFF
 zero          long    0
 dcog          long    8                         ' the debugged cog; 8: none
 state         long    GONE
+runmode       long    0                         ' 1 while r runs the code
 plen          long    0
-rxhead        long    rxbuf
-rxtail        long    rxbuf
+rxhead        long    0
+rxtail        long    0
 txfull        long    0
 rxbits        long    0                         ' bits left of the byte coming in
-txbits        long    0                         ' bits left of the byte going out
-rxpc          long    rx
-txpc          long    tx
+txbits        long    0                         ' steps left of the byte going out
+rxbreak       long    0                         ' a bad frame: the line must come up
+rxquiet       long    0                         ' the byte coming in follows a quiet line
+rxrefuse      long    0                         ' the buffer ran full
+rxseen        long    0                         ' when the idle line was last seen high
+rxlast        long    0
+bitticks      long    0
 
 code          res     1
 cogword       res     1
-boxaddr       res     1
+boxaddr       res     1                         ' these six in this order
 dataaddr      res     1
 statusaddr    res     1
+textinaddr    res     1
+textoutaddr   res     1
+textbuf       res     1
+rxbuf         res     1
+tout          res     1
 clk           res     1
-bitticks      res     1
 interval      res     1
 gap           res     1
-rest          res     1
-halfbit       res     1
-rxseen        res     1
+quietticks    res     1
+t1            res     1
+t2            res     1
+t3            res     1
+              fit     496
+' The main loop's registers lie over the start's code, which has done its
+' work by then.
+              org     monitor
+tin           res     1
 pintime       res     1
-pkttime       res     1
 deadline      res     1
 letter        res     1
 value         res     1
@@ -576,22 +759,11 @@ bytes         res     1
 b             res     1
 v             res     1
 x             res     1
-t1            res     1
-t2            res     1
-t3            res     1
 t4            res     1
-t5            res     1
-dn            res     1
-dd            res     1
-dq            res     1
-dr            res     1
-dcount        res     1
-rxlink        res     1
-txlink        res     1
+rxwait        res     1
+txwait        res     1
 rxtime        res     1
 rxdata        res     1
 txbyte        res     1
 txshift       res     1
 txtime        res     1
-rxbuf         res     RX_SIZE
-              fit     496

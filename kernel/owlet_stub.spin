@@ -1,6 +1,6 @@
 ' The debug kernel's twelve longs, which go first in the DAT block of the
 ' cog to debug, right after its "org 0"; the cog's own code follows at cog
-' address 12. Copy the lines between the two rulers unchanged: the monitor
+' address 12. Copy the lines between the two rulers unchanged: the kernel's start
 ' (owlet_kernel.spin) checks them before it starts the cog, and a
 ' breakpoint jumps to cog address 0 and leaves its return address in
 ' register 9.

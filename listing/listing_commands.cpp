@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/execution.h"
 #include "listing/listing_ops.h"
 #include "text/number_text.h"
 #include "text/text_ops.h"
@@ -55,6 +56,19 @@ void SetAddress(Context& cx, Listing& listing) {
   cx.st.CurrentPc = static_cast<int32_t>(ParseHex(Left(row->AddrText, 3)));
   HighlightPcRow(cx, listing, cx.st.CurrentPc);
   cx.ui.SetStatusText(1, "Actual Address set to " + HexText(cx.st.CurrentPc));
+}
+
+void RunToCursor(Context& cx, Listing& listing) {
+  const ListingRow* row = SelectedRow(listing);
+  if (row == nullptr) {
+    cx.ui.SetStatusText(1, "Select a line (click on Addr)");
+    return;
+  }
+  if (const char* reason = NoBreakpointReason(cx.st, *row)) {
+    cx.ui.SetStatusText(1, reason);
+    return;
+  }
+  RunToCursor(cx, static_cast<int32_t>(ParseHex(Left(row->AddrText, 3))));
 }
 
 // The checks of the marks run after every change of a mark or of the

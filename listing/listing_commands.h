@@ -21,6 +21,10 @@ void ToggleWatchpoint(Context& cx, Listing& listing);
 
 void ClearAllBreakpoints(Context& cx, Listing& listing);
 
+// Runs to the selected row's address (Run to Cursor); a row that takes no
+// breakpoint, or none selected, says why in status field 1 and runs nothing.
+void RunToCursor(Context& cx, Listing& listing);
+
 // Warns about breakpoints on instructions the program modifies itself.
 void CheckModifiedInstructions(Context& cx, Listing& listing);
 

@@ -20,10 +20,12 @@ public:
   void ClearPcRow(int32_t address) override;
   void EnsureRowVisible(int32_t row) override;
   void RefreshCodeColumn() override;
+  void CheckCodes() override;
   bool RowChecked(int32_t row) override;
   uint32_t FirstColumnTextColour(int32_t row) override;
 
-  // Set Address, the three breakpoint commands and the list's own event.
+  // Set Address, the three breakpoint commands, Run to Cursor and the
+  // list's own event.
   void AddCommands(CommandTable& table);
 
 private:

@@ -21,7 +21,10 @@ uint32_t ShownCode(const DebugState& st, int32_t address) {
 }
 
 std::string AddressText(const DebugState& st, int32_t address) {
-  return Hex(static_cast<uint32_t>(address), 3) + " " + Hex(ShownCode(st, address), 8);
+  const std::string shownAddress = Hex(static_cast<uint32_t>(address), 3);
+  // The codes of another program's chip are never shown beside this source.
+  if (st.CogImageStale) return shownAddress;
+  return shownAddress + " " + Hex(ShownCode(st, address), 8);
 }
 
 void HighlightPcRow(Context& cx, Listing& listing, int32_t address) {

@@ -14,7 +14,8 @@ namespace owlet {
 // instruction it replaced does.
 uint32_t ShownCode(const DebugState& st, int32_t address);
 
-// The first-column text of an address row: "AAA CCCCCCCC".
+// The first-column text of an address row: "AAA CCCCCCCC"; "AAA" alone
+// while CogImage is stale.
 std::string AddressText(const DebugState& st, int32_t address);
 
 // Rows are found through LineMap; an address that starts no row acts on row 0.

@@ -32,6 +32,7 @@ struct Scan {
   ResState Res = ResState::NoneYet;
   int32_t ResRow = 0;
   int32_t row = 0;
+  int sourceLine = 0;  // the file's line being scanned, from 1
 
   std::string line;
   // " " + the code part + " ": the line up to its first quote, lower-cased,
@@ -183,6 +184,7 @@ void ScanLine(DebugState& st, Listing& listing, Scan& s) {
   ListingRow& row = listing.Rows.emplace_back();
   if (shown) row.AddrText = AddressText(st, s.AddrCounter);
   row.LineText = s.line;
+  row.SourceLine = s.sourceLine;
   MarkRow(st, s, row);
   ++s.row;
   if (!addressRow) return;
@@ -230,7 +232,10 @@ ScanReport ScanFile(DebugState& st, Listing& listing, const std::string& path, c
   st.LineMap.fill(0);
   st.InstructionMap.fill(false);
   Scan s;
-  while (NextSourceLine(text, s.line)) ScanLine(st, listing, s);
+  while (NextSourceLine(text, s.line)) {
+    s.sourceLine = text.lineNumber;
+    ScanLine(st, listing, s);
+  }
   Finish(st, listing, s, path, ideTitle, report);
   return report;
 }
@@ -250,7 +255,7 @@ void ScanSource(Context& cx, Listing& listing, const std::string& path, const st
   if (report.resWarningRow >= 0) {
     EnsureRowVisible(cx, listing, report.resWarningRow);
     // The viewer's labels come from the rows just made.
-    cx.parts.viewers.RefreshCogViewer();
+    cx.components.viewers.RefreshCogViewer();
   }
   listing.Changed.Announce();
 }

@@ -70,6 +70,8 @@ std::string FromUtf16(const std::string& bytes) {
 
 FileRead OpenSourceText(const std::string& path, SourceText& text) {
   text.pos = 0;
+  text.lineNumber = 0;
+  text.lineEnded = true;
   const FileRead read = ReadWholeFile(path, text.bytes);
   if (read != FileRead::Ok) return read;
   if (text.bytes.size() >= 2 && UnitAt(text.bytes, 0) == 0xFEFF) text.bytes = FromUtf16(text.bytes);
@@ -82,6 +84,8 @@ bool NextSourceLine(SourceText& t, std::string& line) {
   const char* data = t.bytes.data();
   size_t end = LineEnd(data, t.pos, size);
   line.assign(data + t.pos, end - t.pos);
+  if (t.lineEnded) ++t.lineNumber;
+  t.lineEnded = end >= size || data[end] != 0;
   if (end < size) end += (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') ? 2 : 1;
   t.pos = end;
   return true;

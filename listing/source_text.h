@@ -15,6 +15,11 @@ namespace owlet {
 struct SourceText {
   std::string bytes;  // the whole file, in the code page
   size_t pos = 0;     // next byte to read
+  // The file's line (from 1, counted at CR, LF and CR LF) that the last line
+  // read belongs to: a NUL cuts a line without ending it, as an assembler
+  // counts the lines.
+  int lineNumber = 0;
+  bool lineEnded = true;  // the last line read ended at CR or LF
 };
 
 // Reads the file at path into text.

@@ -57,13 +57,35 @@ inline constexpr int kInfoBytes = 4;
 inline constexpr uint8_t kReportTagByte = 0x06;
 inline constexpr uint32_t kBreakReportTag = 0x7F06;  // then Z, C and the 9-bit return address
 inline constexpr uint32_t kPinReportTag = 0x0006;    // then two bytes, then INA's long
+inline constexpr uint32_t kTextReportTag = 0x5406;     // "T": then two bytes of the program's text
+inline constexpr uint32_t kRefusedReportTag = 0x5206;  // "R": bytes were refused, then two zero bytes
 inline constexpr int kBreakReportBytes = 4;
 inline constexpr int kPinReportBytes = 8;
+inline constexpr int kTextReportBytes = 4;
+inline constexpr int kRefusedReportBytes = 4;
 
 // The word of a break report: bit 0 Z, bit 1 C, bits 2 to 10 the return
 // address.
 constexpr uint32_t BreakWord(bool z, bool c, uint32_t returnAddress) {
   return (z ? 1u : 0u) | (c ? 2u : 0u) | (returnAddress & kFieldMask) << 2;
 }
+
+// Bit 11 of the word: the code jumped to the entry without a breakpoint (a
+// RET whose CALL never came is a JMP #0), so register 9 holds no return
+// address. The report then gives return address 1: a debugger that ignores
+// bit 11 shows the code at the entry.
+inline constexpr uint32_t kJumpedToEntryBit = 1u << 11;
+inline constexpr uint32_t kJumpedReturnAddress = kEntry + 1;
+
+// The text channel's ring in hub RAM, at these offsets from the mailbox
+// whose address the stub's register 8 holds: the writers' index, the
+// kernel's index and kTextRingBytes of text. A writer puts a byte at the
+// writers' index and then advances it, unless that would make it equal the
+// kernel's.
+inline constexpr uint32_t kBoxRegister = 8;
+inline constexpr uint32_t kTextInOffset = 12;
+inline constexpr uint32_t kTextOutOffset = 16;
+inline constexpr uint32_t kTextRingOffset = 20;
+inline constexpr uint32_t kTextRingBytes = 64;
 
 }  // namespace owlet::p8x32a::kernel

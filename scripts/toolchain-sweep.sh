@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Compares OWLET's Spin compiler with the reference compiler (openspin), byte
-# for byte on the community's programs of the shared corpus, and in time on
-# the corpus' largest programs.
+# for byte: on the community's programs of the shared corpus and on seeded
+# random programs (tests/toolchain/random_spin); and in time on the corpus'
+# largest programs.
 #
 # usage: scripts/toolchain-sweep.sh [options]   (--help lists them)
 # The oracle and the corpus are not part of the project: they are looked for
@@ -14,9 +15,13 @@ me=$(basename "$0")
 
 usage() {
   cat <<USAGE
-usage: $me [-j N] [--only corpus|timing]...
+usage: $me [-j N] [--seeds N] [--first SEED] [--only corpus|random|timing]... [--keep DIR]
   -j, --jobs N     compilations at once, and the build's jobs (default 6)
-  --only PART      run only that part (corpus or timing); may be repeated
+  --seeds N        random programs to compare (default 2000)
+  --first SEED     the first random program's seed (default 1)
+  --only PART      run only that part (corpus, random or timing); may be repeated
+  --keep DIR       copy each random program that OWLET builds otherwise, refuses
+                   or crashes on into DIR/SEED/, with both images, to reduce it
   -h, --help       this text
 environment:
   OWLET_OPENSPIN     the reference compiler (default: ../shared/reference-compiler/openspin)
@@ -26,42 +31,49 @@ USAGE
 }
 
 jobs=${OWLET_JOBS:-6}
+seeds=2000
+first=1
 parts=()
+keep=
 need_value() { [ $# -ge 2 ] || { echo "$me: $1 needs a value" >&2; usage >&2; exit 2; }; }
 while [ $# -gt 0 ]; do
   case $1 in
     -j | --jobs) need_value "$@"; jobs=$2; shift 2 ;;
     -j*) jobs=${1#-j}; shift ;;
+    --seeds) need_value "$@"; seeds=$2; shift 2 ;;
+    --first) need_value "$@"; first=$2; shift 2 ;;
     --only) need_value "$@"; parts+=("$2"); shift 2 ;;
+    --keep) need_value "$@"; keep=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
     -h | --help) usage; exit 0 ;;
     *) echo "$me: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
   esac
 done
-[[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "$me: the job count must be a whole number above 0, not '$jobs'" >&2; exit 2; }
-[ ${#parts[@]} -gt 0 ] || parts=(corpus timing)
+whole() {
+  if ! [[ $2 =~ ^[0-9]+$ ]] || [ "$2" -lt "$3" ]; then
+    echo "$me: $1 must be a whole number of at least $3, not '$2'" >&2
+    exit 2
+  fi
+}
+whole "the job count" "$jobs" 1
+whole "the seed count" "$seeds" 1
+whole "the first seed" "$first" 0
+[ ${#parts[@]} -gt 0 ] || parts=(corpus random timing)
 for p in "${parts[@]}"; do
-  case $p in corpus | timing) ;; *) echo "$me: no part '$p' (corpus, timing)" >&2; exit 2 ;; esac
+  case $p in corpus | random | timing) ;; *) echo "$me: no part '$p' (corpus, random, timing)" >&2; exit 2 ;; esac
 done
 wants() { local p; for p in "${parts[@]}"; do [ "$p" = "$1" ] && return 0; done; return 1; }
 
-# ../shared beside the checkout; a worktree in a folder of worktrees finds it
-# one level further up.
-shared_file() {
-  local d
-  for d in "$root/../shared" "$root/../../shared"; do
-    [ -e "$d/$1" ] && { echo "$(cd "$(dirname "$d/$1")" && pwd)/$(basename "$1")"; return; }
-  done
-  echo "$root/../shared/$1"
-}
-oracle=${OWLET_OPENSPIN:-$(shared_file reference-compiler/openspin)}
-corpus=${OWLET_SPIN_CORPUS:-$(shared_file spin-corpus/public.tar.xz)}
+# shellcheck source=scripts/shared_files.sh
+source "$root/scripts/shared_files.sh"
+oracle=${OWLET_OPENSPIN:-$(owlet_shared_file "$root" reference-compiler/openspin)}
+corpus=${OWLET_SPIN_CORPUS:-$(owlet_shared_file "$root" spin-corpus/public.tar.xz)}
 missing=0
 if [ ! -x "$oracle" ]; then
   echo "$me: the reference compiler is missing: no program $oracle (set OWLET_OPENSPIN)" >&2
   missing=1
 fi
-if [ ! -f "$corpus" ]; then
-  echo "$me: the corpus is missing: no file $corpus (set OWLET_SPIN_CORPUS)" >&2
+if { wants corpus || wants timing; } && [ ! -f "$corpus" ]; then
+  echo "$me: the corpus is missing: no file $corpus (set OWLET_SPIN_CORPUS, or --only random)" >&2
   missing=1
 fi
 [ $missing -eq 0 ] || exit 2
@@ -70,6 +82,7 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=(owlet-sim)
 if ninja -C "$build" -t targets all 2>/dev/null | grep -q '^owlet-build:'; then targets=(owlet-build); fi
+wants random && targets+=(random_spin)
 cmake --build "$build" -j "$jobs" --target "${targets[@]}" >/dev/null
 find_program() { find "$build" -type f -name "$1" -perm -u+x -print -quit; }
 if [ "${targets[0]}" = owlet-build ]; then
@@ -86,13 +99,16 @@ trap 'rm -rf "$work"' EXIT
 # differs (the first differing offset, how many bytes differ), refused
 # (OWLET's first message), crashed, or "oracle refuses".
 compare() {
-  local dir=$1 top=$2 status
+  local dir=$1 top=$2 status=0
   local ref="$dir/.oracle.binary" own="$dir/.owlet.binary"
-  if ! (cd "$dir" && "$oracle" -q -b -o "$ref" "$top" >"$dir/.oracle.log" 2>&1); then
+  (cd "$dir" && "$oracle" -q -b -o "$ref" "$top" >"$dir/.oracle.log" 2>&1) 2>/dev/null || status=$?
+  if [ $status -ge 128 ]; then
+    echo "oracle refuses: it stops on signal $((status - 128))"
+    return
+  elif [ $status -ne 0 ]; then
     echo "oracle refuses: $(grep -m1 -v '^$' "$dir/.oracle.log" || true)"
     return
   fi
-  status=0
   (cd "$dir" && "${owlet[@]}" "$top" -o "$own" >/dev/null 2>"$dir/.owlet.log") || status=$?
   if [ $status -ge 128 ]; then
     echo "crashed: signal $((status - 128))"
@@ -124,8 +140,18 @@ corpus_one() {
   printf '%s %s: %s\n' "$(basename "$dir")" "$(cat "$dir/TOP")" "$(compare "$dir" "$(cat "$dir/TOP")")"
 }
 
-export -f compare corpus_one
-export oracle
+# The line of one random seed, and a copy of what differs for --keep.
+random_one() {
+  local dir=$1 line
+  line=$(compare "$dir" top.spin)
+  printf 'seed %s: %s\n' "$(basename "$dir")" "$line"
+  if [ -n "$keep" ] && [[ $line =~ ^(differs|refused|crashed) ]]; then
+    cp -r "$dir" "$keep/"
+  fi
+}
+
+export -f compare corpus_one random_one
+export oracle keep
 export OWLET_SWEEP_OWLET="${owlet[*]}"
 
 # Runs FUNCTION on each folder named on standard input, $jobs at once, and
@@ -146,13 +172,28 @@ totals() {
   printf ', %d refused by the oracle\n' "$(grep -c ': oracle refuses' "$file" || true)"
 }
 
-mkdir -p "$work/corpus"
-tar -xJf "$corpus" -C "$work/corpus"
+if wants corpus || wants timing; then
+  mkdir -p "$work/corpus"
+  tar -xJf "$corpus" -C "$work/corpus"
+fi
 
 if wants corpus; then
   echo "== the corpus ($corpus)"
   find "$work/corpus" -mindepth 1 -maxdepth 1 -type d | sort | each corpus_one | tee "$work/corpus.txt"
   totals "$work/corpus.txt" corpus
+fi
+
+if wants random; then
+  echo "== random programs, seeds $first to $((first + seeds - 1))"
+  mkdir -p "$work/random"
+  "$(find_program random_spin)" --first "$first" --count "$seeds" --out "$work/random"
+  find "$work/random" -mindepth 1 -maxdepth 1 -type d | each random_one >"$work/random.txt"
+  grep -v -e ': identical$' -e ': oracle refuses' "$work/random.txt" || true
+  totals "$work/random.txt" random
+  built=$(grep -vc ': oracle refuses' "$work/random.txt" || true)
+  other=$(grep -vc -e ': identical$' -e ': oracle refuses' "$work/random.txt" || true)
+  [ "$built" -eq 0 ] ||
+    awk -v d="$other" -v n="$built" 'BEGIN { printf "random: %.1f %% of the %d programs the oracle builds are not identical\n", 100 * d / n, n }'
 fi
 
 # The whole process of each compiler, one program at a time, on the 20

@@ -57,9 +57,15 @@ void UsersManual(Context& cx) {
                        std::filesystem::file_size(path, ec) > 0 && !ec;
   if (present) {
     cx.ui.OpenWithDesktop(path);
-  } else {
-    cx.ui.MessageBox("Error", std::string(kManualFile) + " - not found!");
+    return;
   }
+  // The manual is looked for in the current folder only: say which one.
+  const std::string folder = std::filesystem::current_path(ec).string();
+  const std::string tried = "looked in " + folder +
+                            ": start owlet in the folder that holds the manual (the build makes it in its"
+                            " build folder), or link it into this one";
+  cx.ui.SetStatusText(1, tried);
+  cx.ui.MessageBox("Error", std::string(kManualFile) + " - not found!\n" + tried);
 }
 
 void Website(Context& cx) { cx.ui.OpenWithDesktop(kWebsiteAddress); }

@@ -22,7 +22,7 @@ inline constexpr const char* kManualFile = "OWLET User's Manual.pdf";
 // at its built-in size in ListingFont.
 void BuildMainWindow(Context& cx);
 
-// The labels after start-up, then the ten shortcuts.
+// The labels after start-up, then the eleven shortcuts.
 void FinishMenus(Context& cx);
 
 // The listing keeps its place and gets the main window's Width - 11 and

@@ -30,6 +30,7 @@ constexpr MenuEntry kFile[] = {
 
 constexpr MenuEntry kDebug[] = {
     Item(MenuId::Run, "&Run"),
+    Item(MenuId::RunToCursor, "Run to Cursor"),
     Item(MenuId::Stop, "Sto&p"),
     Item(MenuId::Step, "&Step"),
     Item(MenuId::StepOver, "Step &over"),
@@ -68,6 +69,7 @@ constexpr MenuDef kMenuBar[] = {
 constexpr Shortcut kShortcuts[] = {
     {kVkF1, false, MenuId::UsersManual},
     {kVkF2, false, MenuId::GetAsmCode},
+    {kVkF4, false, MenuId::RunToCursor},
     {kVkF5, false, MenuId::Run},
     {kVkF6, false, MenuId::Stop},
     {kVkPause, false, MenuId::Stop},
@@ -98,7 +100,7 @@ void FinishLabels(MenuModel& menu) {
   menu.SetLabel(MenuId::UploadCode, "Upload code\tF11");
   menu.SetLabel(MenuId::UsersManual, "User's Manual\tF1");
   const std::pair<MenuId, const char*> appended[] = {
-      {MenuId::Run, "\tF5"},  {MenuId::Stop, "\tF6"},
+      {MenuId::Run, "\tF5"},  {MenuId::RunToCursor, "\tF4"}, {MenuId::Stop, "\tF6"},
       {MenuId::Step, "\tF8"}, {MenuId::StepOver, "\tF7"},
       {MenuId::ToggleBreakpoint, "\tF9"}, {MenuId::ToggleWatchpoint, "\t^F9"},
   };

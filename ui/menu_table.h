@@ -35,7 +35,7 @@ std::span<const MenuDef> MenuBar();
 void SetBuiltLabels(MenuModel& menu);
 
 // Relabels the three items that change during start-up and appends the
-// shortcut texts of the other six.
+// shortcut texts of the other seven.
 void FinishLabels(MenuModel& menu);
 
 struct Shortcut {
@@ -44,7 +44,7 @@ struct Shortcut {
   MenuId id;
 };
 
-// The ten shortcuts of the main window.
+// The eleven shortcuts of the main window.
 std::span<const Shortcut> Shortcuts();
 
 }  // namespace owlet

@@ -29,7 +29,7 @@
 #include "core/kernel_link.h"
 #include "core/posix/posix_clock.h"
 #include "core/posix/posix_serial_port.h"
-#include "tests/support/recording_parts.h"
+#include "tests/support/recording_components.h"
 #include "tests/support/recording_ui_host.h"
 
 namespace owlet {
@@ -99,10 +99,10 @@ void BM_StepToBreak(benchmark::State& state) {
   PosixSerialPortOpener ports;
   testing::RecordingUiHost ui{clock};
   MenuModel menu;
-  testing::RecordingParts parts;  // no listing rows, no viewers: nothing checked, nothing to refresh
+  testing::RecordingComponents components;  // no listing rows, no viewers: nothing checked, nothing to refresh
   auto st = std::make_unique<DebugState>();
   st->ComNr = kComNr;
-  Context cx{*st, ui, clock, ports, menu, parts};
+  Context cx{*st, ui, clock, ports, menu, components};
   OpenPort(cx);
   if (!st->PortOpen()) {
     state.SkipWithError("COM6 does not open");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the Verilog model runs (clocks per second of the whole chip, all
 // eight cogs' logic evaluated every clock), alone and compared clock by clock
-// with the engine.
+// with the virtual chip.
 #include <benchmark/benchmark.h>
 
 #include <string>

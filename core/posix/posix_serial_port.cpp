@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace owlet {
 
@@ -42,14 +45,38 @@ bool ApplyLineSettings(int fd) {
   return tcsetattr(fd, TCSANOW, &tio) == 0;
 }
 
+// Why open() refused the device, in the words a user acts on.
+std::string OpenRefusal(const std::string& path, int error) {
+  switch (error) {
+    case ENOENT: return path + " does not exist";
+    case EACCES:
+    case EPERM: return path + ": no right to open it (is the user in the group dialout?)";
+    case EBUSY: return path + " is in use by another program";
+    default: return path + ": " + std::strerror(error);
+  }
+}
+
+void Tell(std::string* problem, std::string text) {
+  if (problem != nullptr) *problem = std::move(text);
+}
+
 }  // namespace
 
-std::unique_ptr<PosixSerialPort> PosixSerialPort::Open(const std::string& path) {
+std::unique_ptr<PosixSerialPort> PosixSerialPort::Open(const std::string& path, std::string* problem) {
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    Tell(problem, OpenRefusal(path, errno));
+    return nullptr;
+  }
   // Not shared: a second user of the device (another debugger, a terminal
   // program) is refused, and none gets in while we hold it.
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !ApplyLineSettings(fd)) {
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    Tell(problem, path + " is in use by another program");
+    ::close(fd);
+    return nullptr;
+  }
+  if (!ApplyLineSettings(fd)) {
+    Tell(problem, path + " refuses the serial line's settings: is it a serial port?");
     ::close(fd);
     return nullptr;
   }
@@ -163,7 +190,24 @@ std::string PosixSerialPortOpener::DevicePath(int comNr) {
 }
 
 std::unique_ptr<SerialPort> PosixSerialPortOpener::Open(int comNr) {
-  return PosixSerialPort::Open(DevicePath(comNr));
+  const std::string local = "COM" + std::to_string(comNr);
+  const std::string path = DevicePath(comNr);
+  std::string refusal;
+  std::unique_ptr<SerialPort> port = PosixSerialPort::Open(path, &refusal);
+  problem_.clear();
+  if (port != nullptr) return port;
+  std::error_code ec;
+  const std::string here = std::filesystem::current_path(ec).string();
+  if (path != local) {
+    problem_ = "no " + local + " in " + here + ", and " + refusal;
+  } else if (std::filesystem::is_symlink(local, ec) && !std::filesystem::exists(local, ec)) {
+    // As one a simulator leaves behind when it ends.
+    problem_ = local + " in " + here + " links to " + std::filesystem::read_symlink(local, ec).string() +
+               ", which does not exist";
+  } else {
+    problem_ = refusal + " (in " + here + ")";
+  }
+  return port;
 }
 
 }  // namespace owlet

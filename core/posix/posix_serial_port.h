@@ -14,8 +14,8 @@ namespace owlet {
 class PosixSerialPort : public SerialPort {
 public:
   // nullptr when the device cannot be opened, is in use, or refuses the line
-  // settings.
-  static std::unique_ptr<PosixSerialPort> Open(const std::string& path);
+  // settings; problem, when given, then says which of them, for the user.
+  static std::unique_ptr<PosixSerialPort> Open(const std::string& path, std::string* problem = nullptr);
   ~PosixSerialPort() override;
   PosixSerialPort(const PosixSerialPort&) = delete;
   PosixSerialPort& operator=(const PosixSerialPort&) = delete;
@@ -43,7 +43,12 @@ private:
 class PosixSerialPortOpener : public SerialPortOpener {
 public:
   std::unique_ptr<SerialPort> Open(int comNr) override;
+  std::string DeviceName(int comNr) override { return DevicePath(comNr); }
+  std::string OpenProblem() override { return problem_; }
   static std::string DevicePath(int comNr);
+
+private:
+  std::string problem_;
 };
 
 }  // namespace owlet

@@ -14,6 +14,9 @@ constexpr uint64_t kFastBurst = 4'000'000;
 // cannot keep up lets the chip fall behind the wall clock rather than
 // stall the line.
 constexpr int64_t kMaxSliceUs = 20'000;
+// How far the chip runs before the caller of AdvanceWithin is asked whether
+// it has time for more: about a millisecond of an 80 MHz chip.
+constexpr uint64_t kSliceClocks = 100'000;
 
 // The pins the board's devices drive themselves.
 constexpr uint32_t kDevicePins = (1u << kChipReceivePin) | (1u << kEepromSdaPin);
@@ -49,8 +52,10 @@ Board::Board(Chip& chip, const BoardOptions& options, const I2cEeprom& eeprom, s
 }
 
 void Board::Receive(const uint8_t* data, int n) {
-  if (!stopped_) uart_.Send({data, static_cast<size_t>(n)});
+  if (!stopped_) uart_.Send({data, static_cast<size_t>(std::clamp(n, 0, Room()))});
 }
+
+int Board::Room() const { return std::max(0, kPortHoldsBytes - static_cast<int>(uart_.Queued())); }
 
 int Board::Available() { return uart_.Available(); }
 
@@ -62,24 +67,32 @@ void Board::SetDtr(bool raised) {
 }
 
 void Board::AdvanceTo(int64_t nowUs) {
+  AdvanceWithin(nowUs, [] { return true; });
+}
+
+void Board::AdvanceWithin(int64_t nowUs, const TimeLeft& timeLeft) {
   lastUs_ = nowUs;
   if (!anchored_ || stopped_) Anchor(nowUs);
   if (stopped_) return;
   if (options_.fast) {
-    RunUntil(Elapsed() + kFastBurst);
+    RunUntil(Elapsed() + kFastBurst, timeLeft);
     return;
   }
   const uint64_t target = anchorClock_ + ClocksIn(nowUs - anchorUs_, anchorHz_);
   const uint64_t limit = Elapsed() + ClocksIn(kMaxSliceUs, anchorHz_);
-  RunUntil(std::min(target, limit));
-  if (target > limit || chip_.ClockHz() != anchorHz_) Anchor(nowUs);
+  const bool reached = RunUntil(std::min(target, limit), timeLeft);
+  if (!reached || target > limit || chip_.ClockHz() != anchorHz_) Anchor(nowUs);
 }
 
-void Board::RunFor(uint64_t clocks) { RunUntil(Elapsed() + clocks); }
+void Board::RunFor(uint64_t clocks) {
+  RunUntil(Elapsed() + clocks, [] { return true; });
+}
 
-void Board::RunUntil(uint64_t elapsed) {
+bool Board::RunUntil(uint64_t elapsed, const TimeLeft& timeLeft) {
   while (Elapsed() < elapsed && !stopped_) {
-    const RunStop stop = chip_.RunUntil(elapsed - clocksBefore_);
+    if (!timeLeft()) return false;
+    const uint64_t until = std::min(elapsed, Elapsed() + kSliceClocks);
+    const RunStop stop = chip_.RunUntil(until - clocksBefore_);
     if (stop == RunStop::kClockOff) {
       stopped_ = true;
       uart_.ClockStopped();
@@ -89,6 +102,7 @@ void Board::RunUntil(uint64_t elapsed) {
       if (onReboot_) onReboot_();
     }
   }
+  return true;
 }
 
 // The chip starts again at the time the line was last served: its clock

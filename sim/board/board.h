@@ -23,6 +23,10 @@
 
 namespace owlet::sim {
 
+// What a PC's serial port holds of what a program writes to it before the
+// program's writes wait: about its driver's 4 KB buffer.
+inline constexpr int kPortHoldsBytes = 4096;
+
 struct BoardOptions {
   uint32_t baud = kDefaultBaud;
   bool fast = false;                    // not paced by the wall clock
@@ -41,9 +45,14 @@ public:
 
   // The PC's side of the line: bytes into P31 from the chip's current
   // clock on, the chip run up to a wall-clock time, and what P30 has sent.
-  // A stopped chip takes nothing from the line.
+  // The board holds no more bytes from the PC than a PC's serial port does
+  // (its driver's buffer and its UART's FIFO, kPortHoldsBytes) until the line
+  // has carried them; Receive takes at most Room() of them. A stopped chip
+  // takes nothing from the line.
   void Receive(const uint8_t* data, int n) override;
+  int Room() const override;
   void AdvanceTo(int64_t nowUs) override;
+  void AdvanceWithin(int64_t nowUs, const TimeLeft& timeLeft) override;
   int Available() override;
   int Take(uint8_t* buffer, int n) override;
   // DTR raised after it was down resets the chip. The board starts with it
@@ -59,6 +68,9 @@ public:
   void Load(image::ProgramImage image);
   // Runs the chip for that many clocks, unpaced (less when it stops).
   void RunFor(uint64_t clocks);
+  // Bytes into P31 from a source read as the line takes them (a file the
+  // headless run sends), after any bytes still waiting.
+  void StreamInput(UartTransmitter::Source source) { uart_.Stream(std::move(source)); }
   // Clocks since the first boot, resets included.
   uint64_t Elapsed() const { return clocksBefore_ + chip_.Clock(); }
   // The booter stopped the chip's clock (no host, no program): it waits
@@ -73,7 +85,8 @@ public:
 
 private:
   Board(Chip& chip, const BoardOptions& options, const I2cEeprom& eeprom, std::optional<image::ProgramImage> image);
-  void RunUntil(uint64_t elapsed);
+  // False when timeLeft ended the run first.
+  bool RunUntil(uint64_t elapsed, const TimeLeft& timeLeft);
   // From reset: the image's quick start, or (none) the booter.
   void Restart(const image::ProgramImage* image);
   const image::ProgramImage* QuickImage() const { return quick_ ? &*quick_ : nullptr; }

@@ -23,6 +23,24 @@ void UartTransmitter::Send(std::span<const uint8_t> bytes, uint64_t clock) {
   for (uint8_t b : bytes) waiting_.push_back({b, clock});
 }
 
+void UartTransmitter::Stream(Source source, uint64_t clock) {
+  source_ = std::move(source);
+  sourceClock_ = clock;
+  Refill();
+}
+
+// Topped up as frames leave the queue, half of it at a time, so the queue
+// never runs dry while the source has more.
+void UartTransmitter::Refill() {
+  if (waiting_.size() >= kStreamAhead / 2) return;
+  uint8_t buffer[kStreamAhead];
+  while (source_ && waiting_.size() < kStreamAhead) {
+    const size_t n = source_(buffer, kStreamAhead - waiting_.size());
+    if (n == 0) source_ = nullptr;
+    for (size_t i = 0; i < n; ++i) waiting_.push_back({buffer[i], sourceClock_});
+  }
+}
+
 std::optional<uint64_t> UartTransmitter::NextChange(uint64_t clockHz) const {
   size_t after = 0;  // the first waiting byte after the frame looked at
   Frame frame{};
@@ -49,6 +67,7 @@ void UartTransmitter::AdvanceTo(uint64_t clock, uint64_t clockHz) {
       if (next.start > clock) return;
       frame_ = next;
       waiting_.pop_front();
+      Refill();
     }
     Frame& f = *frame_;
     while (f.next < kFrameBits && f.start + f.timing.Begin(f.next) <= clock) {
@@ -64,6 +83,7 @@ void UartTransmitter::AdvanceTo(uint64_t clock, uint64_t clockHz) {
 void UartTransmitter::Restart() {
   frame_.reset();
   for (Waiting& w : waiting_) w.notBefore = 0;
+  sourceClock_ = 0;
   lineFree_ = 0;
   level_ = true;
 }

@@ -6,8 +6,10 @@
 // the idle line is high. The transmitter sends one stop bit; the receiver
 // needs only one, so bytes with two stop bits come through as well.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -33,6 +35,17 @@ public:
   // frame is timed by the chip's clock rate when it begins, the clockHz
   // given to NextChange and AdvanceTo.
   void Send(std::span<const uint8_t> bytes, uint64_t clock);
+  // The bytes waiting to go out, the frame on the line not counted.
+  size_t Queued() const { return waiting_.size(); }
+
+  // Fills buffer with up to n bytes and returns how many; 0 at the end.
+  using Source = std::function<size_t(uint8_t* buffer, size_t n)>;
+  // Bytes from a source read as the line takes them, as a PC's driver feeds
+  // its UART: they go out from clock on, back to back after those waiting,
+  // as if all had been queued at once, with no more than kStreamAhead of
+  // them held at a time.
+  void Stream(Source source, uint64_t clock);
+  static constexpr size_t kStreamAhead = 4096;
 
   // The level now, and the clock from which it next changes (nothing while
   // no byte is waiting).
@@ -58,12 +71,15 @@ private:
   };
   static bool BitLevel(const Frame& frame, int k);
   Frame Begin(const Waiting& next, uint64_t clockHz) const;
+  void Refill();
 
   uint32_t baud_;
   bool level_ = true;
   std::optional<Frame> frame_;  // the frame on the line
   std::deque<Waiting> waiting_;
   uint64_t lineFree_ = 0;  // where the last frame ended
+  Source source_;           // none once it has ended
+  uint64_t sourceClock_ = 0;
 };
 
 class UartReceiver {

@@ -21,6 +21,11 @@ void UartDevice::Send(std::span<const uint8_t> bytes, uint64_t fromClock) {
   chip_.Reschedule();
 }
 
+void UartDevice::Stream(UartTransmitter::Source source) {
+  transmitter_.Stream(std::move(source), chip_.Clock());
+  chip_.Reschedule();
+}
+
 int UartDevice::Available() {
   receiver_.AdvanceTo(chip_.Clock());
   return receiver_.Available();

@@ -27,6 +27,11 @@ public:
   // or from a later clock, one after another.
   void Send(std::span<const uint8_t> bytes) { Send(bytes, chip_.Clock()); }
   void Send(std::span<const uint8_t> bytes, uint64_t fromClock);
+  // The bytes sent that have not gone onto P31 yet.
+  size_t Queued() const { return transmitter_.Queued(); }
+  // Bytes from a source, onto P31 as the line takes them
+  // (UartTransmitter::Stream).
+  void Stream(UartTransmitter::Source source);
   // The bytes the chip has sent on P30 by its current clock.
   int Available();
   int Take(uint8_t* buffer, int n);

@@ -53,9 +53,6 @@ Chip::~Chip() = default;
 
 void Chip::ResetStopped() {
   Internals& e = *engine_;
-  std::vector<PinDevice*> devices = std::move(e.devices);
-  uint32_t reported = e.reported;
-  bool stopWhenClockOff = e.stopWhenClockOff;
   // After a reboot the reset follows the edge that asked for it (Clock()),
   // and the edge after it counts on.
   uint64_t cntBase = e.reboot ? e.cntBase + clock_ + 1 : 0;
@@ -66,6 +63,10 @@ void Chip::ResetStopped() {
   for (auto& cog : cogs_) cog->undo_.RollBack(cog->ram_, clock_);
   CogRun::AdvanceDevices(*this, resetAt, false);
   for (auto& cog : cogs_) CogRun::AdvanceCounters(*this, *cog, resetAt);
+  std::vector<PinDevice*> devices = std::move(e.devices);
+  uint32_t reported = e.reported;
+  bool stopWhenClockOff = e.stopWhenClockOff;
+  uint32_t pinsBefore = e.lastPins;
   e = Internals{};
   e.devices = std::move(devices);
   e.reported = reported;
@@ -93,7 +94,9 @@ void Chip::ResetStopped() {
     cog->vd_ = kept.vd_;
     cog->video_ = kept.video_;
   }
-  e.lastPins = CogRun::PinsNow(*this);
+  // The cogs let go of their pins: the devices hear of it from clock 0 on.
+  e.lastPins = pinsBefore;
+  CogRun::PinsChanged(*this, 0);
 }
 
 void Chip::Reset() {
@@ -388,6 +391,9 @@ RunStop Chip::RunUntil(uint64_t until) {
       return RunStop::kClockOff;
     }
     if (e.reboot || e.trapped || e.stepDone) {
+      // The devices hear of the pins up to the reboot's edge before the
+      // caller resets the chip, whose clock then starts again.
+      if (e.reboot) CogRun::AdvanceDevices(*this, e.rebootClock + 1, false);
       clock_ = std::max(clock_, e.reboot ? e.rebootClock : clock);
       return e.reboot ? RunStop::kReboot : e.trapped ? RunStop::kTrap : RunStop::kStepDone;
     }

@@ -55,6 +55,7 @@ struct CogRun {
   // Steps pins, counters and video generators to `clock`; `edgeDone`: the
   // writes of edge clock - 1 have all landed.
   static bool AdvanceDevices(Chip& chip, uint64_t clock, bool edgeDone);
+  static uint64_t QuietUntil(const Chip& chip, uint64_t t, uint32_t pins, uint64_t until);
   static void UpdateBusy(Chip& chip, uint64_t clock);
   static bool PinsMatch(uint32_t pins, const Flight& f);
 

@@ -1,11 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/chip/counter.h"
 
+#include "sim/chip/progression.h"
+
 namespace owlet::sim {
 
 namespace {
 
-constexpr uint64_t kPllMask = (uint64_t{1} << 36) - 1;
+constexpr int kPllBits = 36;
+constexpr uint64_t kPllMask = (uint64_t{1} << kPllBits) - 1;
+constexpr uint64_t kPhsCarry = uint64_t{1} << 32;
+
+// The clocks until the progression start + k * step first leaves the half
+// of [0, 2^bits) that holds its current term (the output is its top bit).
+uint64_t ClocksToTopBitChange(uint64_t start, uint64_t step, int bits) {
+  const uint64_t half = uint64_t{1} << (bits - 1);
+  bool high = start & half;
+  uint64_t j = FirstTermIn(start + step, step, bits, high ? 0 : half, high ? half : 2 * half);
+  return j == kNoTerm ? kNoTerm : j + 1;
+}
 
 uint32_t APin(uint32_t ctr) { return ctr & 31; }
 uint32_t BPin(uint32_t ctr) { return (ctr >> 9) & 31; }
@@ -55,16 +68,44 @@ uint32_t Counter::Outputs() const {
   return (outb ? 1u << BPin(ctr_) : 0u) | (outa ? 1u << APin(ctr_) : 0u);
 }
 
+uint64_t Counter::ClocksToChange() const {
+  if (ctr_ & (1u << 30)) return kNoTerm;
+  const uint32_t low = static_cast<uint32_t>(phs_);
+  switch ((ctr_ >> 26) & 15) {
+    case 2:
+    case 3: {
+      // The output is bit 35 - PLLDIV of an accumulator that adds 2 * FRQ a
+      // clock; the bits above it do not matter.
+      int bits = kPllBits - static_cast<int>((ctr_ >> 23) & 7);
+      return ClocksToTopBitChange(pll_, 2 * uint64_t{frq_}, bits);
+    }
+    case 4:
+    case 5: return ClocksToTopBitChange(low, frq_, 32);
+    case 6:
+    case 7: {
+      // The output during the next clock is the carry of this clock's edge:
+      // it is set when PHS stands at 2^32 - FRQ or above before the addition.
+      bool carry = phs_ & kPhsCarry;
+      uint64_t from = kPhsCarry - frq_;
+      uint64_t j = FirstTermIn(low, frq_, 32, carry ? 0 : from, carry ? from : kPhsCarry);
+      return j == kNoTerm ? kNoTerm : j + 1;
+    }
+    default: return kNoTerm;
+  }
+}
+
+uint32_t Counter::DelayAfter(uint32_t pins) const {
+  uint32_t a = (pins >> APin(ctr_)) & 1;
+  uint32_t high = (ctr_ & (1u << 30)) ? (pins >> BPin(ctr_)) & 1 : dly_ & 1;
+  return (high << 1) | a;
+}
+
 bool Counter::PllAfterHalf() const { return PllTap(PllRuns() ? (pll_ + frq_) & kPllMask : pll_); }
 
 void Counter::Step(uint32_t pins) {
   if (Trigger()) phs_ = (phs_ & 0xFFFFFFFFu) + frq_;
   if (PllRuns()) pll_ = (pll_ + 2 * uint64_t{frq_}) & kPllMask;
-  if (ReadsPins()) {
-    uint32_t a = (pins >> APin(ctr_)) & 1;
-    uint32_t high = (ctr_ & (1u << 30)) ? (pins >> BPin(ctr_)) & 1 : dly_ & 1;
-    dly_ = (high << 1) | a;
-  }
+  if (ReadsPins()) dly_ = DelayAfter(pins);
 }
 
 void Counter::Advance(uint64_t clocks) {

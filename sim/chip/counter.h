@@ -5,7 +5,8 @@
 // the detector and logic modes, and the PLL's stand-in, a 36-bit
 // accumulator that adds FRQ on each rising edge of clk_pll (twice a clock).
 // The state is kept for one clock at a time: Step() is one rising edge of
-// clk_cog; a counter that reads no pin is advanced many clocks at once.
+// clk_cog; a counter whose inputs hold (it reads no pin, or its input delay
+// already holds the pins' levels) is advanced many clocks at once.
 
 #include <cstdint>
 
@@ -25,6 +26,15 @@ public:
   // Its output levels during the current clock.
   uint32_t Outputs() const;
 
+  // The clocks from now until its outputs change (1: they differ during the
+  // next clock) while the pins it reads hold their levels; kNoTerm
+  // (progression.h) when they never do. Only NCO, DUTY and the PLL change
+  // their outputs on their own: a feedback mode's output follows its pins.
+  uint64_t ClocksToChange() const;
+  // Whether the pins' levels `pins` leave the input delay as it is, so that
+  // stepping the counter over them only adds to PHS (Advance).
+  bool Settled(uint32_t pins) const { return !ReadsPins() || dly_ == DelayAfter(pins); }
+
   // The PLL's output now (after a clock edge), and after the PLL clock's
   // next edge, half a clock later.
   bool PllOut() const { return Pll(); }
@@ -33,7 +43,8 @@ public:
   // One rising edge: the trigger, PHS and the pin delay by the current
   // registers, with the pins' levels of the clock that ends.
   void Step(uint32_t pins);
-  // `clocks` edges of a counter that reads no pin.
+  // `clocks` edges of a counter that reads no pin, or one Settled on the
+  // pins that hold over them.
   void Advance(uint64_t clocks);
   // A write at a rising edge (the edge itself is stepped first with the old
   // registers, as the Verilog does; a PHS write replaces that edge's sum).
@@ -49,6 +60,8 @@ private:
   bool Pll() const { return PllTap(pll_); }
   bool PllTap(uint64_t pll) const { return (pll >> (35 - ((ctr_ >> 23) & 7))) & 1; }
   bool Trigger() const;
+  // The input delay after an edge that samples `pins`.
+  uint32_t DelayAfter(uint32_t pins) const;
 
   uint32_t ctr_ = 0;
   uint32_t frq_ = 0;

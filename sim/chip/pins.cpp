@@ -2,8 +2,12 @@
 // The 32 pins: each the OR of the outputs of the cogs whose DIRA drives it,
 // else the outside's level. While no counter drives or reads a pin, the pins
 // change only at a cog's write or a device's act; otherwise the counters
-// that do and the pins are stepped together clock by clock.
+// that do and the pins are stepped together, clock by clock where something
+// changes and over a stretch at once where nothing can (QuietUntil).
+#include <algorithm>
+
 #include "sim/chip/cog_run.h"
+#include "sim/chip/progression.h"
 
 namespace owlet::sim {
 
@@ -123,13 +127,38 @@ void CogRun::AdvanceCounters(Chip&, Cog& cog, uint64_t clock) {
   }
 }
 
+// The first clock after `t` at which the counters that work on pins could
+// change the pins or themselves otherwise than by adding to PHS, while the
+// pins hold `pins`: t itself while a video generator runs or a counter's
+// input delay has yet to take in the pins.
+uint64_t CogRun::QuietUntil(const Chip& chip, uint64_t t, uint32_t pins, uint64_t until) {
+  uint64_t quiet = until;
+  for (const auto& cog : chip.cogs_) {
+    if (cog->videoOn_) return t;
+    for (size_t k = 0; k < 2; ++k) {
+      if (!cog->ctrBusy_[k]) continue;
+      const Counter& ctr = cog->ctr_[k];
+      // A counter that joined later is stepped from its own clock on.
+      if (cog->ctrTime_[k] != t) {
+        quiet = std::min(quiet, std::max(cog->ctrTime_[k], t));
+        continue;
+      }
+      if (!ctr.Settled(pins)) return t;
+      uint64_t change = ctr.ClocksToChange();
+      if (change != kNoTerm) quiet = std::min(quiet, t + change);
+    }
+  }
+  return quiet;
+}
+
+
 bool CogRun::AdvanceDevices(Chip& chip, uint64_t clock, bool edgeDone) {
   Chip::Internals& engine = *chip.engine_;
   if (!engine.busy) {
     if (clock > engine.devicesAt) engine.devicesAt = clock;
     return true;
   }
-  for (uint64_t t = engine.devicesAt; t < clock; ++t) {
+  for (uint64_t t = engine.devicesAt; t < clock; engine.devicesAt = ++t) {
     for (auto& cog : chip.cogs_) VideoUntil(chip, *cog, t);
     uint32_t pins = PinsNow(chip);
     if (pins != engine.lastPins) PinsChanged(chip, t);
@@ -146,6 +175,20 @@ bool CogRun::AdvanceDevices(Chip& chip, uint64_t clock, bool edgeDone) {
         return false;
       }
     }
+    // Edges t .. quiet - 1 change neither the pins nor what a pin wait or a
+    // device sees: the counters only add to PHS over them.
+    uint64_t quiet = QuietUntil(chip, t, pins, clock);
+    if (quiet > t + 1) {
+      for (auto& cog : chip.cogs_) {
+        for (size_t k = 0; k < 2; ++k) {
+          if (!cog->ctrBusy_[k] || cog->ctrTime_[k] != t) continue;
+          cog->ctr_[k].Advance(quiet - t);
+          cog->ctrTime_[k] = quiet;
+        }
+      }
+      t = quiet - 1;
+      continue;
+    }
     for (auto& cog : chip.cogs_) {
       Cog& c = *cog;
       if (c.videoOn_ && c.videoTime_ == t) VideoHalf(chip, c);
@@ -155,7 +198,6 @@ bool CogRun::AdvanceDevices(Chip& chip, uint64_t clock, bool edgeDone) {
         c.ctrTime_[k] = t + 1;
       }
     }
-    engine.devicesAt = t + 1;
   }
   if (edgeDone)
     for (auto& cog : chip.cogs_) VideoUntil(chip, *cog, clock);

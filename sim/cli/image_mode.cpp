@@ -14,6 +14,7 @@
 #include "sim/standin/kernel_stand_in.h"
 #include "toolchain/build/binary_file.h"
 #include "sim/cli/notices.h"
+#include "sim/cli/serial_in_file.h"
 #include "sim/cli/serve.h"
 #include "sim/cli/vcd_writer.h"
 
@@ -44,22 +45,26 @@ void CopyOutput(Board& board) {
 }
 
 int RunHeadless(const Options& options, Board& board) {
+  SerialInFile serialIn;
   if (!options.serialIn.empty()) {
-    std::vector<uint8_t> input;
     std::string error;
-    if (!build::ReadBinaryFile(options.serialIn, input, error)) {
+    if (!serialIn.Open(options.serialIn, error)) {
       std::cerr << "owlet-sim: " << error << '\n';
       return 1;
     }
-    board.Receive(input.data(), static_cast<int>(input.size()));
+    board.StreamInput(serialIn.Source());
   }
-  for (uint64_t left = *options.runCycles; left > 0;) {
+  for (uint64_t left = *options.runCycles; left > 0 && serialIn.Error().empty();) {
     const uint64_t slice = std::min(left, kHeadlessSlice);
     board.RunFor(slice);
     left -= slice;
     CopyOutput(board);
   }
   std::fflush(stdout);
+  if (!serialIn.Error().empty()) {
+    std::cerr << "owlet-sim: " << serialIn.Error() << '\n';
+    return 1;
+  }
   bool ok = true;
   Chip& chip = board.ChipRef();
   if (!options.dumpCog.empty()) {

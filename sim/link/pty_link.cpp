@@ -21,13 +21,16 @@ std::string ReadLink(const std::string& path) {
   return n < 0 ? std::string() : std::string(target, static_cast<size_t>(n));
 }
 
-// Nothing there, or a link into /dev/pts whose device no longer exists.
-bool MayTakeLinkPath(const std::string& path, std::string& error) {
+// Nothing there, or a link into /dev/pts left by a simulator that has gone:
+// its terminal no longer exists, or it is the one the lock file, now free,
+// says its link led to (the system may since have given that name to a
+// live terminal of someone else's).
+bool MayTakeLinkPath(const std::string& path, const std::string& previousTerminal, std::string& error) {
   struct stat st{};
   if (lstat(path.c_str(), &st) != 0) return true;
   std::string target = S_ISLNK(st.st_mode) ? ReadLink(path) : std::string();
   struct stat dev{};
-  bool stale = target.rfind("/dev/pts/", 0) == 0 && stat(target.c_str(), &dev) != 0;
+  bool stale = target.rfind("/dev/pts/", 0) == 0 && (stat(target.c_str(), &dev) != 0 || target == previousTerminal);
   if (!stale) {
     error = path + " already exists; remove it or choose another port with --port";
     return false;
@@ -55,7 +58,10 @@ bool SetSerialLine(int fd) {
 bool PtyLink::Open(const std::string& dir, int comNr, std::string& error) {
   Close();
   std::string link = dir + "/COM" + std::to_string(comNr);
-  if (!MayTakeLinkPath(link, error)) return false;
+  if (!lock_.Take(link, error) || !MayTakeLinkPath(link, lock_.PreviousTerminal(), error)) {
+    lock_.Release();
+    return false;
+  }
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
     error = SystemError("cannot create a pseudo-terminal");
@@ -78,6 +84,7 @@ bool PtyLink::Open(const std::string& dir, int comNr, std::string& error) {
     return false;
   }
   linkPath_ = link;
+  lock_.Claim(slavePath_);
   return true;
 }
 
@@ -114,6 +121,7 @@ void PtyLink::Sample() {
 void PtyLink::Close() {
   if (!linkPath_.empty() && ReadLink(linkPath_) == slavePath_) unlink(linkPath_.c_str());
   linkPath_.clear();
+  lock_.Release();
   for (int* fd : {&watch_, &slave_, &master_}) {
     if (*fd >= 0) close(*fd);
     *fd = -1;

@@ -13,6 +13,8 @@
 
 #include <string>
 
+#include "sim/link/port_lock.h"
+
 namespace owlet::sim {
 
 class PtyLink {
@@ -22,9 +24,11 @@ public:
   PtyLink& operator=(const PtyLink&) = delete;
   ~PtyLink() { Close(); }
 
-  // Creates the pseudo-terminal and the link dir/COM<comNr>. Refuses to
-  // replace anything there except a stale link of its own kind (a symbolic
-  // link into /dev/pts whose device is gone). On failure returns false and
+  // Creates the pseudo-terminal and the link dir/COM<comNr>, and holds the
+  // port's lock file (PortLock) while it is open. Refuses a port another
+  // live simulator holds, and to replace anything there except a stale link
+  // of its own kind (a symbolic link into /dev/pts whose device is gone, or
+  // that a simulator no longer alive made). On failure returns false and
   // sets error.
   bool Open(const std::string& dir, int comNr, std::string& error);
   // Removes the link (when it is still ours) and closes the pseudo-terminal.
@@ -59,6 +63,7 @@ private:
   bool hupcl_ = true;      // the last close drops DTR
   std::string slavePath_;
   std::string linkPath_;
+  PortLock lock_;
 };
 
 // Raw mode, 115200 baud, 8 data bits, 2 stop bits, no parity: the line the

@@ -18,7 +18,8 @@ public:
   PtyServer(PtyLink& link, SerialEnd& end, const Clock& clock) : link_(link), end_(end), clock_(clock) {}
 
   // Waits at most timeoutMs for the debugger, then moves bytes both ways and
-  // runs the far end to the current time.
+  // runs the far end to the current time, or for as long as a round of
+  // serving allows when its chip is slower than real time.
   void ServeOnce(int timeoutMs);
 
 private:

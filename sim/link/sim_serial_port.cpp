@@ -1,5 +1,7 @@
 #include "sim/link/sim_serial_port.h"
 
+#include <algorithm>
+
 namespace owlet::sim {
 
 namespace {
@@ -30,11 +32,14 @@ int SimSerialPort::Read(uint8_t* buffer, int n) {
   }
 }
 
+// A far end that holds no more takes no more, as a real port's write that
+// times out.
 int SimSerialPort::Write(const uint8_t* data, int n) {
   if (n <= 0) return 0;
   end_.AdvanceTo(clock_.NowUs());
-  end_.Receive(data, n);
-  return n;
+  const int taken = std::min(n, end_.Room());
+  end_.Receive(data, taken);
+  return taken;
 }
 
 // The board wires DTR to the chip's reset and leaves RTS unconnected.

@@ -15,6 +15,9 @@ constexpr uint32_t kStepReturn = 8;
 // Without pacing, how many clocks the cog runs per call before the caller
 // gets to look at the line again.
 constexpr uint64_t kFastBurst = 4'000'000;
+// How far the chip runs before the caller of AdvanceWithin is asked whether
+// it has time for more: about a millisecond of an 80 MHz chip.
+constexpr uint64_t kSliceClocks = 100'000;
 // Far above any P8X32A clock; keeps the time arithmetic in range for a
 // program that asks for an absurd one.
 constexpr int64_t kMaxClockHz = 1'000'000'000;
@@ -200,27 +203,52 @@ int64_t KernelStandIn::TimeOfCycle(uint64_t cycle) const {
   return anchorUs_ + static_cast<int64_t>(us);
 }
 
-// Runs the cog from timeUs_ towards endUs; a trap into the kernel ends the
-// slice early, at the time the trap happened.
-void KernelStandIn::RunSlice(int64_t endUs) {
-  uint64_t budget = options_.fast ? chip_.Clock() + kFastBurst : CyclesAt(endUs);
-  RunStop stop = chip_.RunUntil(std::max(budget, chip_.Clock()));
-  if (stop == RunStop::kStepDone || stop == RunStop::kTrap) {
-    if (!options_.fast) timeUs_ = std::clamp(TimeOfCycle(chip_.Clock()), timeUs_, endUs);
-    EndRun(stop == RunStop::kStepDone ? kStepReturn : CogRef().Ram()[kernel::kReturnRegister]);
-    return;
+// Runs the chip from timeUs_ towards endUs a slice at a time; a trap into the
+// kernel ends the run early, at the time the trap happened. False when the
+// caller's time ran out first.
+bool KernelStandIn::RunTo(int64_t endUs, const TimeLeft& timeLeft) {
+  const uint64_t goal = options_.fast ? chip_.Clock() + kFastBurst : std::max(CyclesAt(endUs), chip_.Clock());
+  while (chip_.Clock() < goal) {
+    if (!timeLeft()) return false;
+    const RunStop stop = chip_.RunUntil(std::min(goal, chip_.Clock() + kSliceClocks));
+    if (running_ && (stop == RunStop::kStepDone || stop == RunStop::kTrap)) {
+      if (!options_.fast) timeUs_ = std::clamp(TimeOfCycle(chip_.Clock()), timeUs_, endUs);
+      EndRun(stop == RunStop::kStepDone ? kStepReturn : CogRef().Ram()[kernel::kReturnRegister]);
+      return true;
+    }
+    // A reboot means nothing to a single cog: the time is simply used up.
+    if (stop != RunStop::kClock) break;
   }
   timeUs_ = endUs;
+  return true;
+}
+
+// The chip's clock now stands for nowUs: the time it did not run is skipped.
+// A pin report that fell due meanwhile goes out now.
+void KernelStandIn::FallBehind(int64_t nowUs) {
+  if (!options_.fast) anchorUs_ += nowUs - TimeOfCycle(chip_.Clock());
+  timeUs_ = nowUs;
+  if (running_ && nextPinReportUs_ <= nowUs) {
+    SendPinReport();
+    nextPinReportUs_ = nowUs + kPinReportUs;
+  }
 }
 
 void KernelStandIn::AdvanceTo(int64_t nowUs) {
+  AdvanceWithin(nowUs, [] { return true; });
+}
+
+void KernelStandIn::AdvanceWithin(int64_t nowUs, const TimeLeft& timeLeft) {
   while (timeUs_ < nowUs) {
-    if (!running_) {
+    // Unpaced, the chip stands still while the kernel waits for the PC.
+    if (!running_ && options_.fast) {
       timeUs_ = nowUs;
-      if (!options_.fast) chip_.RunUntil(std::max(chip_.Clock(), CyclesAt(nowUs)));
       return;
     }
-    RunSlice(std::min(nowUs, nextPinReportUs_));
+    if (!RunTo(running_ ? std::min(nowUs, nextPinReportUs_) : nowUs, timeLeft)) {
+      FallBehind(nowUs);
+      return;
+    }
     if (running_ && timeUs_ >= nextPinReportUs_) {
       SendPinReport();
       nextPinReportUs_ += kPinReportUs;

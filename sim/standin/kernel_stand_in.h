@@ -62,8 +62,10 @@ public:
 
   // Bytes from the PC, taken at the engine's current time.
   void Receive(const uint8_t* data, int n) override;
-  // Runs the chip and the line up to time nowUs (earlier times are ignored).
+  // Runs the chip and the line up to time nowUs (earlier times are ignored),
+  // or as far as timeLeft lets it (SerialEnd).
   void AdvanceTo(int64_t nowUs) override;
+  void AdvanceWithin(int64_t nowUs, const TimeLeft& timeLeft) override;
 
   int Available() override { return line_.Available(timeUs_); }
   int Take(uint8_t* buffer, int n) override { return line_.Take(buffer, n, timeUs_); }
@@ -89,7 +91,8 @@ private:
   void Send(const uint8_t* data, int n) { line_.Send(data, n, timeUs_); }
   void SendLong(uint32_t value);
   void SendPinReport();
-  void RunSlice(int64_t endUs);
+  bool RunTo(int64_t endUs, const TimeLeft& timeLeft);
+  void FallBehind(int64_t nowUs);
   uint64_t CyclesAt(int64_t us) const;
   int64_t TimeOfCycle(uint64_t cycle) const;
 

@@ -17,9 +17,9 @@ public:
 
   // Queues bytes sent at time nowUs (after whatever is still going out).
   void Send(const uint8_t* data, int n, int64_t nowUs);
-  // Bytes that have arrived by time nowUs.
+  // Bytes whose last bit has arrived by time nowUs, and taking up to n of
+  // them; a byte still on the line stays.
   int Available(int64_t nowUs) const;
-  // Takes up to n arrived bytes.
   int Take(uint8_t* buffer, int n, int64_t nowUs);
   void Clear();
 

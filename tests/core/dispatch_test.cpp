@@ -44,7 +44,7 @@ TEST(DispatchMenu, ItemsOfOtherComponentsReachTheirHandler) {
   for (const Case& c : cases) {
     TestProgram p;
     Dispatch(p.cx, Event::MenuCommand(c.item));
-    EXPECT_EQ(p.parts.calls, Strings{c.call});
+    EXPECT_EQ(p.components.calls, Strings{c.call});
     EXPECT_FALSE(p.st().QuitFlag) << c.call;
     EXPECT_EQ(p.st().RunState, kIdle) << c.call;
   }
@@ -59,7 +59,7 @@ TEST(DispatchMenu, ItemsOfTheCoreAct) {
   const Case cases[] = {
       {"Quit", 7, [](TestProgram& p) {
          EXPECT_TRUE(p.st().QuitFlag);
-         EXPECT_TRUE(p.parts.calls.empty());
+         EXPECT_TRUE(p.components.calls.empty());
        }},
       {"Run", 8, [](TestProgram& p) {
          EXPECT_EQ(p.ui.status[1], "Run..");
@@ -86,7 +86,7 @@ TEST(DispatchMenu, ItemsOfTheCoreAct) {
          EXPECT_TRUE(p.st().PortOpen());
        }},
       {"no item 22", 22, [](TestProgram& p) {
-         EXPECT_TRUE(p.parts.calls.empty());
+         EXPECT_TRUE(p.components.calls.empty());
          EXPECT_TRUE(p.ui.statusHistory[1].empty());
          EXPECT_FALSE(p.st().QuitFlag);
        }},
@@ -120,7 +120,7 @@ TEST(DispatchControl, EachControlReachesItsHandler) {
   for (const Case& c : cases) {
     TestProgram p;
     Dispatch(p.cx, Event::ControlEvent(WindowId::Main, c.control, c.sub));
-    EXPECT_EQ(p.parts.calls, c.calls) << static_cast<int>(c.control);
+    EXPECT_EQ(p.components.calls, c.calls) << static_cast<int>(c.control);
   }
 }
 
@@ -146,7 +146,7 @@ TEST(DispatchKey, FunctionKeyInAToolWindowOnlyActivatesTheMainWindow) {
     EXPECT_EQ(p.ui.active, c.after) << c.key;
     // The key itself does nothing: F5 does not run.
     EXPECT_EQ(p.st().RunState, kIdle);
-    EXPECT_TRUE(p.parts.calls.empty());
+    EXPECT_TRUE(p.components.calls.empty());
   }
 }
 
@@ -171,7 +171,7 @@ TEST(DispatchResize, LaysOutTheActiveWindow) {
       p.st().AboutMode = c.aboutMode;
       p.st().CogImage[kInaRegister] = 0x80000001;
       Dispatch(p.cx, Event::Of(EventKind::Resized, resized));
-      EXPECT_EQ(p.parts.calls, Strings{c.call});
+      EXPECT_EQ(p.components.calls, Strings{c.call});
     }
   }
 }
@@ -191,7 +191,7 @@ TEST(DispatchWindow, MinimiseAndRestoreOfTheMainWindowOnly) {
   for (const Case& c : cases) {
     TestProgram p;
     Dispatch(p.cx, Event::Of(c.kind, c.window));
-    EXPECT_EQ(p.parts.calls, c.calls);
+    EXPECT_EQ(p.components.calls, c.calls);
   }
 }
 
@@ -232,7 +232,7 @@ TEST(DispatchTimer, PollsOnlyWhileThePortIsOpen) {
   EXPECT_EQ(p.line.Pending(), 8);
   OpenPort(p.cx);
   Dispatch(p.cx, Event::Of(EventKind::TimerTick, WindowId::Main));
-  EXPECT_EQ(p.parts.calls, Strings{"DrawPins 00000001"});
+  EXPECT_EQ(p.components.calls, Strings{"DrawPins 00000001"});
   EXPECT_EQ(p.line.Pending(), 0);
 }
 
@@ -251,7 +251,7 @@ TEST(DispatchQuit, EndsTheRunWithoutWritingSettings) {
     EXPECT_FALSE(p.st().PortOpen());
     EXPECT_EQ(p.ui.timerMs, 0);
     EXPECT_FALSE(p.ui.windows[WindowId::Main].open);
-    for (const std::string& call : p.parts.calls) EXPECT_NE(call.rfind("SaveSettings", 0), 0u);
+    for (const std::string& call : p.components.calls) EXPECT_NE(call.rfind("SaveSettings", 0), 0u);
   }
 }
 

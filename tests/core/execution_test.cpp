@@ -70,7 +70,7 @@ struct Rig {
     return {all.begin() + static_cast<std::ptrdiff_t>(mark), all.end()};
   }
   Strings CallsSince(size_t mark) const {
-    return {p.parts.calls.begin() + static_cast<std::ptrdiff_t>(mark), p.parts.calls.end()};
+    return {p.components.calls.begin() + static_cast<std::ptrdiff_t>(mark), p.components.calls.end()};
   }
   void Poll(const std::vector<uint8_t>& report) {
     p.line.Feed(report);
@@ -164,7 +164,7 @@ TEST(StepOnce, PlantsTemporaryBreakpointsOrExecutesOneInstruction) {
       }
     }
     EXPECT_EQ(r.p.ui.status[1], c.status);
-    EXPECT_EQ(r.p.parts.calls, Strings{"ClearPcRow " + std::to_string(c.pc)});
+    EXPECT_EQ(r.p.components.calls, Strings{"ClearPcRow " + std::to_string(c.pc)});
     EXPECT_EQ(r.st().RunState, kRunning);
     EXPECT_TRUE(r.st().SingleStepFlag);
     EXPECT_EQ(r.st().StepOverFlag, c.over);
@@ -245,8 +245,8 @@ TEST(PollKernel, ReturnAddressZeroWrapsToTheLastCogAddress) {
   r.Poll(BreakReport(0, 0, 0));
   EXPECT_EQ(r.st().CurrentPc, 0x1FF);
   EXPECT_EQ(r.p.ui.status[0], "PC=$1FF  Z=0 C=0");
-  EXPECT_EQ(r.p.parts.calls[1], "HighlightPcRow 511");
-  EXPECT_EQ(r.p.parts.calls[2], "EnsureRowVisible 40");
+  EXPECT_EQ(r.p.components.calls[1], "HighlightPcRow 511");
+  EXPECT_EQ(r.p.components.calls[2], "EnsureRowVisible 40");
 }
 
 TEST(PollKernel, BreakRefreshesTheOpenViewersAndThePins) {
@@ -267,7 +267,7 @@ TEST(PollKernel, BreakRefreshesTheOpenViewersAndThePins) {
     r.st().LineMap[0x1A] = 7;
     r.st().RunState = kRunning;
     r.Poll(BreakReport(0x1B, 0, 0));
-    EXPECT_EQ(r.p.parts.calls, c.calls);
+    EXPECT_EQ(r.p.components.calls, c.calls);
     EXPECT_EQ(r.st().CogImage, r.chip);
   }
 }
@@ -289,7 +289,7 @@ TEST(PollKernel, ReadsNothingWhileIdle) {
   r.Poll(BreakReport(0x21, 0, 0));
   EXPECT_EQ(r.p.line.Pending(), 4);
   EXPECT_TRUE(r.p.line.sent.empty());
-  EXPECT_TRUE(r.p.parts.calls.empty());
+  EXPECT_TRUE(r.p.components.calls.empty());
 }
 
 TEST(PollKernel, WaitsForAWholeReport) {
@@ -316,7 +316,7 @@ TEST(PollKernel, PinReportDrawsTheLevels) {
       Rig r;
       r.st().RunState = state;
       r.Poll(c.bytes);
-      EXPECT_EQ(r.p.parts.calls, c.calls);
+      EXPECT_EQ(r.p.components.calls, c.calls);
       EXPECT_EQ(r.st().RunState, state);
       EXPECT_EQ(r.p.line.Pending(), 0);
       EXPECT_TRUE(r.p.line.sent.empty());
@@ -360,7 +360,7 @@ TEST(PollKernel, StrayBytesAreDroppedUntilAReportLinesUp) {
     }
     const int64_t before = r.p.clock.NowUs();
     PollKernel(r.p.cx);
-    EXPECT_EQ(r.p.parts.calls, c.calls);
+    EXPECT_EQ(r.p.components.calls, c.calls);
     EXPECT_EQ(r.p.line.Pending(), 0);
     if (c.calls.empty()) {
       EXPECT_EQ(r.p.clock.NowUs(), before) << "noise is dropped without waiting";
@@ -384,7 +384,7 @@ TEST(Run, FromPlainAddressRunsAtOnce) {
   EXPECT_EQ(r.st().RunState, kRunning);
   EXPECT_FALSE(r.st().SingleStepFlag);
   EXPECT_TRUE(r.p.ui.pumps.empty());
-  EXPECT_EQ(r.p.parts.calls, (Strings{"RefreshCogViewer", "ClearPcRow 16"}));
+  EXPECT_EQ(r.p.components.calls, (Strings{"RefreshCogViewer", "ClearPcRow 16"}));
 }
 
 TEST(Run, BreakpointCheckedJustNowIsNotSteppedOff) {
@@ -394,7 +394,7 @@ TEST(Run, BreakpointCheckedJustNowIsNotSteppedOff) {
   r.st().AddrCount = 0x11;
   r.st().LineMap[0x10] = 5;
   r.st().InstructionMap[0x10] = true;
-  r.p.parts.checkedRows[5] = true;
+  r.p.components.checkedRows[5] = true;
   owlet::Run(r.p.cx);
   EXPECT_EQ(r.p.line.Packets(), (Strings{"b 010", "r 010"}));
   EXPECT_EQ(r.st().RunState, kRunning);
@@ -408,7 +408,7 @@ TEST(Run, FromAPlantedBreakpointStepsFirstThenRunsOn) {
   r.st().AddrCount = 0x20;
   r.st().LineMap[0x10] = 5;
   r.st().InstructionMap[0x10] = true;
-  r.p.parts.checkedRows[5] = true;
+  r.p.components.checkedRows[5] = true;
   owlet::Run(r.p.cx);
   EXPECT_EQ(r.p.line.Packets(), (Strings{"l 601F", "h A0FC", "e 010"}));
   EXPECT_EQ(r.p.ui.statusHistory[1], Strings{"Step"});
@@ -419,7 +419,7 @@ TEST(Run, FromAPlantedBreakpointStepsFirstThenRunsOn) {
   EXPECT_FALSE(r.st().StepOverFlag);
 
   const size_t mark = r.Mark();
-  const size_t callMark = r.p.parts.calls.size();
+  const size_t callMark = r.p.components.calls.size();
   r.chip[0x10] = BREAK_INSTRUCTION;
   r.Poll(BreakReport(8, 0, 0));
   EXPECT_EQ(r.PacketsSince(mark), (Strings{"d 000", "r 011"}));
@@ -430,13 +430,72 @@ TEST(Run, FromAPlantedBreakpointStepsFirstThenRunsOn) {
   EXPECT_EQ(r.CallsSince(callMark), Strings{"RefreshCodeColumn"});
 }
 
+// Run to Cursor plants its breakpoint with the checked rows' and runs; the
+// break takes it out again before the dump, so the dump shows the code.
+// The program counter at $10 and an instruction row at the address, each
+// holding kMov.
+void CursorRig(Rig& r, int32_t address, int32_t row) {
+  r.Cog(0x10, kMov);
+  r.Cog(address, kMov);
+  r.st().CleanImage = r.st().CogImage;
+  r.st().CurrentPc = 0x10;
+  r.st().AddrCount = 0x20;
+  r.st().InstructionMap[address] = true;
+  r.st().LineMap[address] = row;
+}
+
+TEST(RunToCursor, PlantsATemporaryBreakpointAndTakesItOutAtTheBreak) {
+  Rig r;
+  CursorRig(r, 0x14, 7);
+  RunToCursor(r.p.cx, 0x14);
+  EXPECT_EQ(r.p.line.Packets(), (Strings{"b 014", "r 010"}));
+  EXPECT_EQ(r.st().CursorBreak, 0x14);
+  EXPECT_EQ(r.p.ui.status[1], "Run..");
+
+  const size_t mark = r.Mark();
+  r.chip[0x14] = BREAK_INSTRUCTION;
+  r.Poll(BreakReport(0x15, 0, 0));
+  EXPECT_EQ(r.PacketsSince(mark), (Strings{"l 601F", "h A0FC", "w 014", "d 000"}));
+  EXPECT_EQ(r.st().CurrentPc, 0x14);
+  EXPECT_EQ(r.st().CursorBreak, 0);
+  EXPECT_EQ(r.p.ui.status[1], "Break");
+}
+
+// On the current address the code steps off first and the breakpoint goes
+// in with the run that follows, so the code stops when it comes back.
+TEST(RunToCursor, OnTheCurrentAddressStepsOffBeforePlanting) {
+  Rig r;
+  CursorRig(r, 0x10, 5);
+  RunToCursor(r.p.cx, 0x10);
+  EXPECT_EQ(r.p.line.Packets(), (Strings{"s 010"}));
+  EXPECT_EQ(r.st().RunState, kStepThenRun);
+  const size_t mark = r.Mark();
+  r.Poll(BreakReport(8, 0, 0));
+  EXPECT_EQ(r.PacketsSince(mark), (Strings{"d 000", "b 010", "r 011"}));
+  EXPECT_EQ(r.st().CursorBreak, 0x10);
+}
+
+// A breakpoint the user checked on the cursor's row stays after the break.
+TEST(RunToCursor, ACheckedRowThereKeepsItsBreakpoint) {
+  Rig r;
+  CursorRig(r, 0x14, 7);
+  r.p.components.checkedRows[7] = true;
+  RunToCursor(r.p.cx, 0x14);
+  EXPECT_EQ(r.p.line.Packets(), (Strings{"b 014", "r 010"}));
+  const size_t mark = r.Mark();
+  r.chip[0x14] = BREAK_INSTRUCTION;
+  r.Poll(BreakReport(0x15, 0, 0));
+  EXPECT_EQ(r.PacketsSince(mark), (Strings{"d 000"}));
+  EXPECT_EQ(r.st().CursorBreak, 0);
+}
+
 // A watchpoint: checked and green at address $20, planted in the chip.
 void SetUpWatchpoint(Rig& r) {
   r.st().AddrCount = 0x21;
   r.st().LineMap[0x20] = 9;
   r.st().InstructionMap[0x20] = true;
-  r.p.parts.checkedRows[9] = true;
-  r.p.parts.textColours[9] = kColourWatchpoint;
+  r.p.components.checkedRows[9] = true;
+  r.p.components.textColours[9] = kColourWatchpoint;
   r.st().CleanImage[0x20] = kMov;
   r.st().CogImage[0x20] = kMov;
   r.chip[0x20] = BREAK_INSTRUCTION;
@@ -497,7 +556,7 @@ TEST(Stop, HaltsReadsTheCogAndStartsOverAt12) {
   EXPECT_EQ(r.p.line.Packets(), (Strings{"raw 00", "p 000", "d 000"}));
   ASSERT_EQ(writes.size(), 3u);
   EXPECT_EQ(writes[2].second - writes[1].second, 20000);
-  EXPECT_EQ(r.p.parts.calls, (Strings{"ClearPcRow 32", "HighlightPcRow 12", "RefreshCodeColumn"}));
+  EXPECT_EQ(r.p.components.calls, (Strings{"ClearPcRow 32", "HighlightPcRow 12", "RefreshCodeColumn"}));
   EXPECT_EQ(r.st().CogImage, r.chip);
   EXPECT_EQ(r.st().CleanImage, r.chip);
   EXPECT_EQ(r.st().CurrentPc, 12);
@@ -530,13 +589,13 @@ TEST(SyncBreakpoints, PlantsOnlyOnCheckedInstructionRowsAboveTheKernel) {
   };
   Rig r;
   r.st().AddrCount = 19;
-  r.p.parts.checkedRows[0] = true;
+  r.p.components.checkedRows[0] = true;
   for (int32_t i = 0; i < 10; ++i) {
     const Address& a = addresses[i];
     const int32_t address = 10 + i;
     r.st().LineMap[address] = a.row;
     r.st().InstructionMap[address] = a.instruction;
-    if (a.row != 0) r.p.parts.checkedRows[a.row] = a.checked;
+    if (a.row != 0) r.p.components.checkedRows[a.row] = a.checked;
     if (a.planted) r.st().CogImage[address] = BREAK_INSTRUCTION;
   }
   r.st().CleanImage[16] = kMov;
@@ -571,7 +630,7 @@ TEST(PortClosed, CommandsChangeStateButSendNothing) {
     p.st().CurrentPc = 0x10;
     p.st().AddrCount = 0x40;
     p.st().LineMap[0x10] = 3;
-    p.parts.checkedRows[3] = true;
+    p.components.checkedRows[3] = true;
     c.command(p.cx);
     EXPECT_TRUE(p.line.sent.empty());
     EXPECT_EQ(p.ui.status[1], c.status);

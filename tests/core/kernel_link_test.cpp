@@ -79,7 +79,9 @@ TEST(CogDump, AcceptsFrom2044BytesAndKeepsTheLastLongsMissingBytes) {
       EXPECT_EQ(p.ui.messageBoxes[0].first, "Error");
       EXPECT_EQ(p.ui.messageBoxes[0].second,
                 "no data - assembly code with Debug Kernel\nloaded in Propeller chip?");
-      EXPECT_EQ(p.ui.status[1], "propeller does not respond");
+      // It says which port was asked and what to do.
+      EXPECT_EQ(p.ui.status[1].rfind("propeller does not respond on COM6: ", 0), 0u) << p.ui.status[1];
+      EXPECT_NE(p.ui.status[1].find("(F11)"), std::string::npos) << p.ui.status[1];
       EXPECT_EQ(p.st().CogImage[0], 0xAAAAAAAAu);
       EXPECT_EQ(p.st().CogImage[511], 0x11223344u);
     }
@@ -174,7 +176,7 @@ TEST(InfoRequest, ShowsTheHubAddressAndLeavesTheListingAlone) {
   EXPECT_EQ(p.ui.status[0], "@$18 in MainRAM");
   EXPECT_EQ(p.st().InfoWord, 0x18u);
   EXPECT_EQ(p.st().CurrentPc, 0);
-  EXPECT_TRUE(p.parts.calls.empty());
+  EXPECT_TRUE(p.components.calls.empty());
   EXPECT_EQ(p.clock.SleptMs(), 0) << "the reply was there at once";
 }
 
@@ -222,9 +224,41 @@ TEST(OpenPort, FailureShowsTheMessageAndClearsTheCheck) {
   OpenPort(p.cx);
   EXPECT_FALSE(p.st().PortOpen());
   EXPECT_FALSE(p.menu.Checked(MenuId::ComOpenClose));
+  // The box's second line and status field 1 say what was tried, and the way out.
+  const std::string tried =
+      "COM9: COM9 could not be opened; start owlet-sim here, plug in the board, or choose the port (COM > Com Port)";
   EXPECT_EQ(p.ui.messageBoxes,
-            (std::vector<std::pair<std::string, std::string>>{{"Error", "COM port not found"}}));
+            (std::vector<std::pair<std::string, std::string>>{{"Error", "COM port not found\n" + tried}}));
+  EXPECT_EQ(p.ui.status[1], tried);
   EXPECT_EQ(p.ports.requests, std::vector<int>{9});
+}
+
+// What the opener tells of the device it tried goes into the text.
+TEST(OpenPort, FailureNamesWhatTheOpenerTried) {
+  struct Refusing : SerialPortOpener {
+    std::unique_ptr<SerialPort> Open(int) override { return nullptr; }
+    std::string OpenProblem() override { return "no COM20 in /home/me, and /dev/ttyUSB19 does not exist"; }
+  } ports;
+  TestProgram p;
+  Context cx{p.st(), p.ui, p.clock, ports, p.menu, p.components};
+  p.st().ComNr = 20;
+  OpenPort(cx);
+  EXPECT_EQ(p.ui.status[1].rfind("COM20: no COM20 in /home/me, and /dev/ttyUSB19 does not exist; ", 0), 0u)
+      << p.ui.status[1];
+}
+
+// Com Port changes the number of the next open, not the port in use: the
+// status says so while another port is open.
+TEST(ComPortCommand, ANewNumberWhileAnotherPortIsOpenSaysThatOneStaysOpen) {
+  TestProgram p;
+  OpenPort(p.cx);
+  p.ui.inputAnswers.push_back("7");
+  ComPort(p.cx);
+  EXPECT_EQ(p.st().ComNr, 7);
+  EXPECT_EQ(p.ui.status[1], "COM Port = 7 (COM6 stays open until COM > Com Open/Close)");
+  p.ui.inputAnswers.push_back("6");
+  ComPort(p.cx);
+  EXPECT_EQ(p.ui.status[1], "COM Port = 6");
 }
 
 TEST(OpenPort, OnAnOpenPortOnlySetsTheCheck) {

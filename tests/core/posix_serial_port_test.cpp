@@ -10,10 +10,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "core/kernel_link.h"
 #include "core/posix/posix_clock.h"
-#include "tests/support/recording_parts.h"
+#include "tests/support/recording_components.h"
 #include "tests/support/recording_ui_host.h"
 
 namespace owlet {
@@ -204,6 +205,32 @@ TEST_F(PortOpenerInTempFolder, ADanglingLinkIsNotFound) {
   std::filesystem::create_symlink("/dev/pts/999999", "COM8");
   PosixSerialPortOpener opener;
   EXPECT_EQ(opener.Open(8), nullptr);
+  EXPECT_EQ(opener.OpenProblem(),
+            "COM8 in " + std::filesystem::current_path().string() + " links to /dev/pts/999999, which does not exist");
+}
+
+// What a failed open tried, for the user.
+TEST_F(PortOpenerInTempFolder, AFailedOpenSaysWhatItTriedAndWhy) {
+  PosixSerialPortOpener opener;
+  const std::string here = std::filesystem::current_path().string();
+  EXPECT_EQ(opener.Open(4000), nullptr);
+  EXPECT_EQ(opener.OpenProblem(), "no COM4000 in " + here + ", and /dev/ttyUSB3999 does not exist");
+  EXPECT_EQ(opener.DeviceName(4000), "/dev/ttyUSB3999");
+
+  // A plain file is no serial port.
+  std::ofstream("COM9") << "text";
+  EXPECT_EQ(opener.Open(9), nullptr);
+  EXPECT_EQ(opener.OpenProblem(), "COM9 refuses the serial line's settings: is it a serial port? (in " + here + ")");
+  EXPECT_EQ(opener.DeviceName(9), "COM9");
+
+  // A device that another program holds.
+  Pty pty;
+  std::filesystem::create_symlink(pty.slave, "COM5");
+  auto first = opener.Open(5);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(opener.OpenProblem(), "");
+  EXPECT_EQ(opener.Open(5), nullptr);
+  EXPECT_EQ(opener.OpenProblem(), "COM5 is in use by another program (in " + here + ")");
 }
 
 TEST(PosixSerialPort, TheKernelLinkReportsNoDataWhenTheDeviceVanishes) {
@@ -212,19 +239,19 @@ TEST(PosixSerialPort, TheKernelLinkReportsNoDataWhenTheDeviceVanishes) {
   PosixClock clock;
   testing::RecordingUiHost ui(clock);
   MenuModel menu;
-  testing::RecordingParts parts;
+  testing::RecordingComponents components;
   struct OneDevice : SerialPortOpener {
     std::string path;
     std::unique_ptr<SerialPort> Open(int) override { return PosixSerialPort::Open(path); }
   } ports;
   ports.path = pty.slave;
-  Context cx{*state, ui, clock, ports, menu, parts};
+  Context cx{*state, ui, clock, ports, menu, components};
   OpenPort(cx);
   ASSERT_TRUE(state->PortOpen());
   pty.CloseMaster();
   CogDump(cx);
   ASSERT_EQ(ui.messageBoxes.size(), 1u);
-  EXPECT_EQ(ui.status[1], "propeller does not respond");
+  EXPECT_EQ(ui.status[1].rfind("propeller does not respond", 0), 0u) << ui.status[1];
 }
 
 }  // namespace

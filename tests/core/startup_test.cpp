@@ -12,7 +12,7 @@
 namespace owlet {
 namespace {
 
-using testing::RecordingParts;
+using testing::RecordingComponents;
 using testing::RecordingUiHost;
 using testing::TestProgram;
 using Strings = std::vector<std::string>;
@@ -21,27 +21,27 @@ constexpr Geometry kPinWindowAsBuilt{5, 5, 330, 250};
 
 // Components whose settings file holds values, whose pin window opens at a
 // fixed size, and whose layouts note the geometry their window had then.
-class SettingsParts : public RecordingParts {
+class SettingsComponents : public RecordingComponents {
 public:
-  SettingsParts(DebugState& st, RecordingUiHost& ui, std::function<void(DebugState&)> settings)
+  SettingsComponents(DebugState& st, RecordingUiHost& ui, std::function<void(DebugState&)> settings)
       : st_(st), ui_(ui), settings_(std::move(settings)) {}
 
   void ReadSettings(const std::string& path) override {
-    RecordingParts::ReadSettings(path);
+    RecordingComponents::ReadSettings(path);
     settings_(st_);
   }
   void Open(WindowId window) override {
-    RecordingParts::Open(window);
+    RecordingComponents::Open(window);
     if (window != WindowId::PinWindow) return;
     ui_.OpenWindow(WindowId::PinWindow);
     ui_.SetGeometry(WindowId::PinWindow, kPinWindowAsBuilt);
   }
   void FitListing() override {
-    RecordingParts::FitListing();
+    RecordingComponents::FitListing();
     laidOut[WindowId::Main] = ui_.GetGeometry(WindowId::Main);
   }
   void LayOut(WindowId window) override {
-    RecordingParts::LayOut(window);
+    RecordingComponents::LayOut(window);
     laidOut[window] = ui_.GetGeometry(window);
   }
 
@@ -55,10 +55,10 @@ private:
 
 struct SettingsProgram {
   explicit SettingsProgram(std::function<void(DebugState&)> settings)
-      : parts(p.st(), p.ui, std::move(settings)) {}
+      : components(p.st(), p.ui, std::move(settings)) {}
   TestProgram p;
-  SettingsParts parts;
-  Context cx{p.st(), p.ui, p.clock, p.ports, p.menu, parts};
+  SettingsComponents components;
+  Context cx{p.st(), p.ui, p.clock, p.ports, p.menu, components};
 };
 
 TEST(Startup, WithoutSettingsStartsWithTheDefaults) {
@@ -68,7 +68,7 @@ TEST(Startup, WithoutSettingsStartsWithTheDefaults) {
   p.st().CogImage[5] = 7;
   p.st().WinMode = 0;
   Startup(p.cx);
-  EXPECT_EQ(p.parts.calls, (Strings{"ReadSettings OWLET.ini", "BuildMainWindow", "FinishMenus"}));
+  EXPECT_EQ(p.components.calls, (Strings{"ReadSettings OWLET.ini", "BuildMainWindow", "FinishMenus"}));
   EXPECT_TRUE(p.menu.Checked(MenuId::AutoMode));
   EXPECT_TRUE(p.menu.Checked(MenuId::FontSize10));
   EXPECT_TRUE(p.menu.Checked(MenuId::ViewersOnTop));
@@ -96,13 +96,13 @@ TEST(Startup, SettingsPlaceTheWindowsAndSetTheChecks) {
     st.PinLeft = 300, st.PinTop = 44;
   });
   Startup(s.cx);
-  EXPECT_EQ(s.parts.calls,
+  EXPECT_EQ(s.components.calls,
             (Strings{"ReadSettings OWLET.ini", "BuildMainWindow", "FinishMenus", "FitListing",
                      "Open HubViewer", "LayOut HubViewer", "Open CogViewer", "LayOut CogViewer",
                      "Open PinWindow"}));
-  EXPECT_EQ(s.parts.laidOut[WindowId::Main], (Geometry{10, 20, 800, 600}));
-  EXPECT_EQ(s.parts.laidOut[WindowId::HubViewer], (Geometry{30, 40, 500, 400}));
-  EXPECT_EQ(s.parts.laidOut[WindowId::CogViewer], Geometry{});
+  EXPECT_EQ(s.components.laidOut[WindowId::Main], (Geometry{10, 20, 800, 600}));
+  EXPECT_EQ(s.components.laidOut[WindowId::HubViewer], (Geometry{30, 40, 500, 400}));
+  EXPECT_EQ(s.components.laidOut[WindowId::CogViewer], Geometry{});
   EXPECT_EQ(s.p.ui.windows[WindowId::PinWindow].geometry, (Geometry{300, 44, 330, 250}));
   EXPECT_FALSE(s.p.menu.Checked(MenuId::AutoMode));
   EXPECT_FALSE(s.p.menu.Checked(MenuId::ViewersOnTop));
@@ -132,9 +132,9 @@ TEST(Startup, EachViewerBitOpensItsWindowOnly) {
     Startup(s.cx);
     Strings expected{"ReadSettings OWLET.ini", "BuildMainWindow", "FinishMenus"};
     expected.insert(expected.end(), c.opened.begin(), c.opened.end());
-    EXPECT_EQ(s.parts.calls, expected);
+    EXPECT_EQ(s.components.calls, expected);
     if (c.winMode == 2) {
-      EXPECT_EQ(s.parts.laidOut[WindowId::CogViewer], (Geometry{50, 60, 400, 300}));
+      EXPECT_EQ(s.components.laidOut[WindowId::CogViewer], (Geometry{50, 60, 400, 300}));
     }
     if (c.winMode == 4) {
       // No saved place: the pin window stays where it was built.
@@ -163,12 +163,12 @@ TEST(Shutdown, ClosesThePortStopsTheTimerAndClosesTheWindows) {
   for (WindowId w : {WindowId::CogViewer, WindowId::HubViewer, WindowId::PinWindow}) {
     p.ui.OpenWindow(w);
   }
-  const size_t before = p.parts.calls.size();
+  const size_t before = p.components.calls.size();
   Shutdown(p.cx);
   EXPECT_EQ(p.ports.openCount, 0);
   EXPECT_EQ(p.ui.timerMs, 0);
   for (auto& [window, record] : p.ui.windows) EXPECT_FALSE(record.open);
-  EXPECT_EQ(p.parts.calls.size(), before);  // the settings are not written
+  EXPECT_EQ(p.components.calls.size(), before);  // the settings are not written
   EXPECT_TRUE(p.line.sent.empty());
 }
 

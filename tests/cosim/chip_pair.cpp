@@ -15,25 +15,31 @@ std::string Hex(uint32_t value, int digits) {
 
 namespace {
 
-std::string Versus(const char* what, uint32_t verilog, uint32_t engine, int digits = 8) {
-  return std::string(what) + ": Verilog " + Hex(verilog, digits) + ", engine " + Hex(engine, digits);
+std::string Versus(const char* what, uint32_t verilog, uint32_t sim, int digits = 8) {
+  return std::string(what) + ": Verilog " + Hex(verilog, digits) + ", virtual chip " + Hex(sim, digits);
 }
 
 }  // namespace
 
 ChipPair::ChipPair(const RomImage& rom, const CosimProgram& program, std::optional<int64_t> lineXinHz)
-    : verilog(rom), engine(rom) {
+    : verilog(rom), sim(rom) {
+  if (!lineXinHz && program.lineXinHz > 0) lineXinHz = program.lineXinHz;
   verilog.SetExternalPins(program.external);
-  engine.SetExternalPins(program.external);
   verilog.PowerUp(program.hub);
-  engine.PowerUp(program.hub);
-  if (lineXinHz) {
-    verilogLine_ = std::make_unique<SerialInput>(verilog, *lineXinHz);
-    engine.Engine().SetXinHz(*lineXinHz);
-    engineLine_ = std::make_unique<sim::UartDevice>(engine.Engine(), sim::kDefaultBaud);
-  }
+  if (lineXinHz) verilogLine_ = std::make_unique<SerialInput>(verilog, *lineXinHz);
+  simLine_ = PowerUpSim(sim, program, lineXinHz);
   initial = verilog.Pins();
   last_ = initial;
+  for (const SerialSend& send : program.lineBytes) Send(send.clock, send.bytes);
+}
+
+std::unique_ptr<sim::UartDevice> ChipPair::PowerUpSim(SimChip& chip, const CosimProgram& program,
+                                                      std::optional<int64_t> lineXinHz) {
+  chip.SetExternalPins(program.external);
+  chip.PowerUp(program.hub);
+  if (!lineXinHz) return nullptr;
+  chip.Chip().SetXinHz(*lineXinHz);
+  return std::make_unique<sim::UartDevice>(chip.Chip(), sim::kDefaultBaud);
 }
 
 ChipPair::~ChipPair() = default;
@@ -42,7 +48,7 @@ void ChipPair::Send(uint64_t clock, std::vector<uint8_t> bytes) {
   if (!verilogLine_) throw std::logic_error("bytes sent on a serial line that is not wired");
   if (clock < verilog.Clock()) throw std::logic_error("bytes sent into the Verilog's past");
   verilogLine_->Send(bytes, clock);
-  engineLine_->Send(bytes, clock);
+  simLine_->Send(bytes, clock);
   verilogLine_->Drive();
   Record();
   sent_.push_back({clock, std::move(bytes)});
@@ -62,12 +68,12 @@ void ChipPair::StepVerilog() {
 }
 
 void ChipPair::RunEngine(uint64_t clock) {
-  engine.RunUntil(clock);
-  if (engineLine_ && engine.Clock() != engine.Engine().Clock())
-    throw std::logic_error("the engine rebooted: the serial line does not follow a reboot");
+  sim.RunUntil(clock);
+  if (simLine_ && sim.Clock() != sim.Chip().Clock())
+    throw std::logic_error("the virtual chip rebooted: the serial line does not follow a reboot");
 }
 
-std::optional<std::string> StateDifference(const VerilogChip& v, const EngineChip& e) {
+std::optional<std::string> StateDifference(const VerilogChip& v, const SimChip& e) {
   if (v.Pins() != e.Pins()) return Versus("pin levels", v.Pins(), e.Pins());
   if (v.PinDir() != e.PinDir()) return Versus("pin directions", v.PinDir(), e.PinDir());
   if (v.PinOut() != e.PinOut()) return Versus("pin outputs", v.PinOut(), e.PinOut());
@@ -89,7 +95,7 @@ CogRams CogRamsOf(const VerilogChip& v) {
   return rams;
 }
 
-std::optional<std::string> CogRamDifference(const VerilogChip& v, const EngineChip& e, const CogRams& before) {
+std::optional<std::string> CogRamDifference(const VerilogChip& v, const SimChip& e, const CogRams& before) {
   CogRams now = CogRamsOf(v);
   for (int cog = 0; cog < kCogs; ++cog) {
     if (!(v.LoadedCogs() >> cog & 1) || now[static_cast<size_t>(cog)] != before[static_cast<size_t>(cog)]) continue;
@@ -106,25 +112,30 @@ std::optional<std::string> CogRamDifference(const VerilogChip& v, const EngineCh
 
 namespace {
 
-// The change after k that is the last of its clock.
-size_t NextLastOfClock(const std::vector<PinChange>& changes, size_t k) {
-  while (k + 1 < changes.size() && changes[k + 1].clock == changes[k].clock) ++k;
-  return k;
+// A record as the Verilog makes it, one change a clock: the last of each
+// clock's changes, and none for a clock that ends at the levels it began
+// with (the virtual chip tells the devices of the writes of one edge one
+// after another).
+std::vector<PinChange> OnePerClock(const std::vector<PinChange>& changes) {
+  std::vector<PinChange> kept;
+  for (size_t k = 0; k < changes.size(); ++k) {
+    if (k + 1 < changes.size() && changes[k + 1].clock == changes[k].clock) continue;
+    if (!kept.empty() && kept.back().levels == changes[k].levels) continue;
+    kept.push_back(changes[k]);
+  }
+  return kept;
 }
 
 }  // namespace
 
 std::optional<std::string> PinChangeDifference(const std::vector<PinChange>& v, const std::vector<PinChange>& e,
                                                uint64_t& clock) {
-  size_t i = NextLastOfClock(v, 0);
-  size_t j = NextLastOfClock(e, 0);
-  while (i < v.size() && j < e.size() && v[i] == e[j]) {
-    i = NextLastOfClock(v, i + 1);
-    j = NextLastOfClock(e, j + 1);
-  }
-  if (i >= v.size() && j >= e.size()) return std::nullopt;
-  uint64_t vc = i < v.size() ? v[i].clock : ~0ull;
-  uint64_t ec = j < e.size() ? e[j].clock : ~0ull;
+  const std::vector<PinChange> vs = OnePerClock(v), es = OnePerClock(e);
+  size_t i = 0;
+  while (i < vs.size() && i < es.size() && vs[i] == es[i]) ++i;
+  if (i == vs.size() && i == es.size()) return std::nullopt;
+  uint64_t vc = i < vs.size() ? vs[i].clock : ~0ull;
+  uint64_t ec = i < es.size() ? es[i].clock : ~0ull;
   clock = std::min(vc, ec);
   return "the pins change differently from clock " + std::to_string(clock);
 }
@@ -136,14 +147,14 @@ void Differ(CosimResult& result, uint64_t clock, std::string what) {
 }
 
 bool CompareEveryClock(ChipPair& chips, uint64_t until, CosimResult& result) {
-  if (auto d = StateDifference(chips.verilog, chips.engine)) {
+  if (auto d = StateDifference(chips.verilog, chips.sim)) {
     Differ(result, chips.verilog.Clock(), *d);
     return false;
   }
   while (chips.verilog.Clock() < until) {
     chips.StepVerilog();
     chips.RunEngine(chips.verilog.Clock());
-    if (auto d = StateDifference(chips.verilog, chips.engine)) {
+    if (auto d = StateDifference(chips.verilog, chips.sim)) {
       Differ(result, chips.verilog.Clock(), *d);
       return false;
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The Verilog model and the engine from the same power-up, side by side: the
+// The Verilog model and the virtual chip from the same power-up, side by side: the
 // Verilog stepped clock by clock with a record of its pin changes, the
-// engine run up to a clock; optionally the PC's serial line into P31 of
+// sim run up to a clock; optionally the PC's serial line into P31 of
 // both, fed the same bytes at the same clocks; and what differs between the
 // two.
 
@@ -15,23 +15,18 @@
 
 #include "sim/board/uart_device.h"
 #include "tests/cosim/cosim.h"
-#include "tests/cosim/engine_chip.h"
+#include "tests/cosim/sim_chip.h"
 #include "tests/cosim/serial_input.h"
 #include "tests/cosim/verilog_chip.h"
 
 namespace owlet::cosim {
 
-// Bytes the PC sends into P31 from a clock on.
-struct SerialSend {
-  uint64_t clock = 0;
-  std::vector<uint8_t> bytes;
-};
-
 class ChipPair {
 public:
-  // With lineXinHz, P31 is the PC's serial line into both chips (idle high;
-  // the engine's is sim/board's UART device), its bits timed by the clock
-  // that the chips' clock mode gives with a crystal of that rate.
+  // With lineXinHz (or the program's), P31 is the PC's serial line into both
+  // chips (idle high; the virtual chip's is sim/board's UART device), its
+  // bits timed by the clock that the chips' clock mode gives with a crystal
+  // of that rate; the program's bytes for it are sent.
   ChipPair(const RomImage& rom, const CosimProgram& program, std::optional<int64_t> lineXinHz = std::nullopt);
   ~ChipPair();
   ChipPair(const ChipPair&) = delete;
@@ -45,11 +40,16 @@ public:
 
   // One clock of the Verilog, recording its pin changes.
   void StepVerilog();
-  // The engine up to `clock`.
+  // The virtual chip up to `clock`.
   void RunEngine(uint64_t clock);
 
+  // A virtual chip set up as a pair's: the program's hub RAM, external
+  // levels and line, the line's device returned.
+  static std::unique_ptr<sim::UartDevice> PowerUpSim(SimChip& chip, const CosimProgram& program,
+                                                     std::optional<int64_t> lineXinHz);
+
   VerilogChip verilog;
-  EngineChip engine;
+  SimChip sim;
   uint32_t initial = 0;            // the Verilog's pin levels at clock 0
   std::vector<PinChange> changes;  // the Verilog's pin changes since
 
@@ -58,7 +58,7 @@ private:
 
   uint32_t last_ = 0;
   std::unique_ptr<SerialInput> verilogLine_;
-  std::unique_ptr<sim::UartDevice> engineLine_;
+  std::unique_ptr<sim::UartDevice> simLine_;
   std::vector<SerialSend> sent_;
 };
 
@@ -67,11 +67,12 @@ std::string Hex(uint32_t value, int digits = 8);
 
 // What differs between the two chips now, if anything: the first of the
 // pins, the clock mode, hub RAM (the first long that differs).
-std::optional<std::string> StateDifference(const VerilogChip& v, const EngineChip& e);
+std::optional<std::string> StateDifference(const VerilogChip& v, const SimChip& e);
 
 // The first place where two records of pin changes part, and its clock.
-// Changes at one clock count as their last (the engine may tell a device's
-// input and a cog's output apart at the same clock).
+// Changes at one clock count as their last, and a clock that ends at the
+// levels it began with as none (the virtual chip may tell a device's input
+// and a cog's output, or two cogs' writes, apart at the same clock).
 std::optional<std::string> PinChangeDifference(const std::vector<PinChange>& v, const std::vector<PinChange>& e,
                                                uint64_t& clock);
 
@@ -79,7 +80,7 @@ std::optional<std::string> PinChangeDifference(const std::vector<PinChange>& v, 
 using CogRams = std::array<std::array<uint32_t, 512>, kCogs>;
 CogRams CogRamsOf(const VerilogChip& v);
 
-// The engine shows a cog's RAM as it is once the instruction in flight has
+// The virtual chip shows a cog's RAM as it is once the instruction in flight has
 // finished, a wait's result included, while the Verilog writes it at the
 // instruction's end; neither shows what a program could see of a cog that
 // loads or stands stopped. So cog RAM is compared for the cogs that run,
@@ -89,7 +90,7 @@ CogRams CogRamsOf(const VerilogChip& v);
 // instruction in flight is left out (the Verilog's program counter is one
 // past it).
 inline constexpr uint64_t kSettledClocks = 64;
-std::optional<std::string> CogRamDifference(const VerilogChip& v, const EngineChip& e, const CogRams& before);
+std::optional<std::string> CogRamDifference(const VerilogChip& v, const SimChip& e, const CogRams& before);
 
 // Notes the first difference in the result.
 void Differ(CosimResult& result, uint64_t clock, std::string what);

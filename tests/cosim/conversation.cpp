@@ -34,7 +34,7 @@ namespace {
 // byte.
 constexpr int kGapBits = 20;
 
-// Both chips in one conversation, the Verilog ahead, the engine brought up
+// Both chips in one conversation, the Verilog ahead, the virtual chip brought up
 // to it at every checkpoint.
 class Conversation {
 public:
@@ -43,7 +43,7 @@ public:
         checkpointClocks_(checkpointClocks),
         chips_(rom, start.boot, start.xinHz),
         verilogTap_(sim::kChipTransmitPin, chips_.initial, start.boot.serialClockHz),
-        engineTap_(sim::kChipTransmitPin, chips_.initial, start.boot.serialClockHz) {}
+        simTap_(sim::kChipTransmitPin, chips_.initial, start.boot.serialClockHz) {}
 
   ChipPair& Chips() { return chips_; }
   uint64_t Now() const { return chips_.verilog.Clock(); }
@@ -69,16 +69,16 @@ public:
     return Advance(until, [] { return false; });
   }
 
-  // The engine up to the Verilog's clock, and the two compared: what P30
+  // The virtual chip up to the Verilog's clock, and the two compared: what P30
   // sent, the record of pin changes, the pins and hub RAM.
   bool Checkpoint() {
     if (suspect_) return false;
     chips_.RunEngine(Now());
-    engineTap_.Follow(chips_.engine.PinChanges(), Now());
+    simTap_.Follow(chips_.sim.PinChanges(), Now());
     uint64_t clock = Now();
     serialDifference_ = SerialDifference();
-    if (serialDifference_ || PinChangeDifference(chips_.changes, chips_.engine.PinChanges(), clock) ||
-        StateDifference(chips_.verilog, chips_.engine))
+    if (serialDifference_ || PinChangeDifference(chips_.changes, chips_.sim.PinChanges(), clock) ||
+        StateDifference(chips_.verilog, chips_.sim))
       suspect_ = Now();
     return !suspect_;
   }
@@ -98,21 +98,21 @@ private:
   // The first byte on P30 that is not the same in both, with its clock.
   std::optional<std::string> SerialDifference() const {
     const auto& v = verilogTap_.Bytes();
-    const auto& e = engineTap_.Bytes();
+    const auto& e = simTap_.Bytes();
     size_t k = 0;
     while (k < v.size() && k < e.size() && v[k] == e[k]) ++k;
     if (k == v.size() && k == e.size()) return std::nullopt;
     auto side = [k](const std::vector<SerialByte>& bytes) {
       return k < bytes.size() ? Hex(bytes[k].value, 2) + " by clock " + std::to_string(bytes[k].clock) : "nothing";
     };
-    return "P30's byte " + std::to_string(k) + ": Verilog " + side(v) + ", engine " + side(e);
+    return "P30's byte " + std::to_string(k) + ": Verilog " + side(v) + ", virtual chip " + side(e);
   }
 
   const ConversationStart& start_;
   uint64_t checkpointClocks_;
   ChipPair chips_;
   SerialTap verilogTap_;
-  SerialTap engineTap_;
+  SerialTap simTap_;
   std::optional<uint64_t> suspect_;
   std::optional<std::string> serialDifference_;
 };
@@ -158,7 +158,7 @@ ConversationResult Converse(const ConversationStart& start, const std::vector<Ex
     const CogRams settled = CogRamsOf(talk.Chips().verilog);
     going = talk.Advance(talk.Now() + kSettledClocks);
     if (going) {
-      if (auto d = CogRamDifference(talk.Chips().verilog, talk.Chips().engine, settled))
+      if (auto d = CogRamDifference(talk.Chips().verilog, talk.Chips().sim, settled))
         Differ(result.cosim, talk.Now(), *d);
     }
   }

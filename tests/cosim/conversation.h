@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The debugger's conversation with the debug kernel, held with both chips at
-// once: the PC's bytes go into P31 of the Verilog and of the engine at the
+// once: the PC's bytes go into P31 of the Verilog and of the virtual chip at the
 // same clocks, one exchange after another, each as soon as the Verilog has
 // answered the one before (as the debugger would, its fixed pauses cut
 // short); what P30 sends, the pins and hub RAM are compared as it goes, and

@@ -2,7 +2,9 @@
 #include "tests/cosim/cosim.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "tests/cosim/chip_pair.h"
 #include "tests/cosim/serial_tap.h"
@@ -11,6 +13,31 @@ namespace owlet::cosim {
 namespace {
 
 constexpr int kSerialPin = 30;
+
+// The virtual chip alone, run to the end in one go as a program runs it:
+// the comparison clock by clock runs it a clock at a time, which never lets
+// a cog run ahead of the others nor the counters pass a stretch at once. It
+// must change the pins at the Verilog's clocks and end as the Verilog does.
+std::optional<std::string> WholeRunDifference(const RomImage& rom, const CosimProgram& program,
+                                              const ChipPair& compared, const CogRams& settled, uint64_t& clock) {
+  SimChip chip(rom);
+  std::optional<int64_t> lineXinHz;
+  if (program.lineXinHz > 0) lineXinHz = program.lineXinHz;
+  std::unique_ptr<sim::UartDevice> line = ChipPair::PowerUpSim(chip, program, lineXinHz);
+  for (const SerialSend& send : program.lineBytes) line->Send(send.bytes, send.clock);
+  const uint64_t end = compared.verilog.Clock();
+  chip.RunUntil(end);
+  // A change during the last clock reaches the devices (the record) only
+  // once the chip runs on; the pins at the end are compared below.
+  auto before = [end](std::vector<PinChange> changes) {
+    std::erase_if(changes, [end](const PinChange& c) { return c.clock >= end; });
+    return changes;
+  };
+  if (auto d = PinChangeDifference(before(compared.changes), before(chip.PinChanges()), clock)) return d;
+  clock = end;
+  if (auto d = StateDifference(compared.verilog, chip)) return d;
+  return CogRamDifference(compared.verilog, chip, settled);
+}
 
 }  // namespace
 
@@ -32,7 +59,10 @@ CosimResult Cosimulate(const CosimProgram& program, Granularity granularity, uin
   if (granularity == Granularity::kEveryClock) {
     if (CompareEveryClock(chips, program.clocks - std::min(program.clocks, kSettledClocks), result)) {
       settled = CogRamsOf(chips.verilog);
-      CompareEveryClock(chips, program.clocks, result);
+      uint64_t clock = 0;
+      if (CompareEveryClock(chips, program.clocks, result))
+        if (auto d = WholeRunDifference(rom, program, chips, settled, clock))
+          Differ(result, clock, "the virtual chip run in one go: " + *d);
     }
   } else {
     std::optional<uint64_t> suspect;
@@ -44,8 +74,8 @@ CosimResult Cosimulate(const CosimProgram& program, Granularity granularity, uin
       }
       chips.RunEngine(at);
       uint64_t clock = at;
-      if (PinChangeDifference(chips.changes, chips.engine.PinChanges(), clock) ||
-          StateDifference(chips.verilog, chips.engine))
+      if (PinChangeDifference(chips.changes, chips.sim.PinChanges(), clock) ||
+          StateDifference(chips.verilog, chips.sim))
         suspect = at;
     }
     if (suspect) {
@@ -57,17 +87,17 @@ CosimResult Cosimulate(const CosimProgram& program, Granularity granularity, uin
   }
   result.pinChanges = chips.changes.size();
   if (result.agree) {
-    if (auto d = CogRamDifference(chips.verilog, chips.engine, settled)) Differ(result, program.clocks, *d);
+    if (auto d = CogRamDifference(chips.verilog, chips.sim, settled)) Differ(result, program.clocks, *d);
   }
   if (program.serialClockHz > 0) {
     result.serial = DecodeSerial(chips.changes, chips.initial, kSerialPin, program.serialClockHz,
                                  chips.verilog.Clock());
-    std::vector<uint8_t> engineSerial = DecodeSerial(chips.engine.PinChanges(), chips.initial, kSerialPin,
+    std::vector<uint8_t> simSerial = DecodeSerial(chips.sim.PinChanges(), chips.initial, kSerialPin,
                                                      program.serialClockHz, chips.verilog.Clock());
-    if (result.agree && engineSerial != result.serial)
+    if (result.agree && simSerial != result.serial)
       Differ(result, program.clocks,
              "P30 sent " + std::to_string(result.serial.size()) + " bytes in the Verilog, " +
-                 std::to_string(engineSerial.size()) + " in the engine, not the same");
+                 std::to_string(simSerial.size()) + " in the virtual chip, not the same");
   }
   return result;
 }

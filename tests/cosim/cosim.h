@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Runs one program in the Verilog model and in the engine from the same
+// Runs one program in the Verilog model and in the virtual chip from the same
 // power-up and compares what a board would show: hub RAM, the 32 pins (their
 // levels, and the outputs and directions the cogs drive), the clock mode and
 // what P30 sends; at the end, every cog's RAM as well.

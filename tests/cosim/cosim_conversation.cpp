@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cosim_conversation: whole debugging sessions, byte for byte as the
 // debugger talks to the debug kernel (the cog dump after every break
-// included), held with the chip's Verilog and the engine at once; prints
+// included), held with the chip's Verilog and the virtual chip at once; prints
 // every exchange with its clocks and the first difference, if any.
 #include <chrono>
 #include <cstdio>
@@ -23,7 +23,7 @@ using owlet::cosim::Raw;
 constexpr const char* kUsage =
     "usage: cosim_conversation [SESSION...]\n"
     "Holds whole debugging sessions with the debug kernel in the chip's Verilog and in\n"
-    "the engine at once, one session per core, and prints every exchange with the clock\n"
+    "the virtual chip at once, one session per core, and prints every exchange with the clock\n"
     "it was sent at and the clock of its answer's last byte, then whether the chips\n"
     "agree (hub RAM, the pins, what P30 sends) or where they first differ.\n"
     "Sessions: djnz (examples/djnz_loop.spin: steps, a breakpoint, a step over it, the\n"

@@ -9,6 +9,12 @@
 
 namespace owlet::cosim {
 
+// Bytes the PC sends into P31 from a clock on.
+struct SerialSend {
+  uint64_t clock = 0;
+  std::vector<uint8_t> bytes;
+};
+
 struct CosimProgram {
   std::string name;
   std::vector<uint32_t> cog0;       // cog 0's program, in the booter's place
@@ -17,6 +23,9 @@ struct CosimProgram {
   uint64_t clocks = 0;              // how long both run
   uint64_t serialClockHz = 0;       // when > 0, P30 is read as a serial line at
                                     // 115200 baud, the chip running at this rate
+  int64_t lineXinHz = 0;            // when > 0, P31 is the PC's serial line into
+                                    // both chips (ChipPair), with this crystal
+  std::vector<SerialSend> lineBytes;  // what the PC sends on it
 };
 
 }  // namespace owlet::cosim

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// cosim_sweep: compares the engine with the Verilog model on many seeded
+// cosim_sweep: compares the virtual chip with the Verilog model on many seeded
 // random programs, clock by clock, on every core; prints each program that
 // differs with its first difference, and what was compared. A program's
 // known difference (known_differences.h) is told apart.
@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: cosim_sweep [--jobs N] SEEDS [FIRST]\n"
     "Runs the random programs of seeds FIRST .. FIRST+SEEDS-1 (FIRST defaults to 1001,\n"
-    "past the seeds the tests run) in the engine and in the chip's Verilog, compares\n"
+    "past the seeds the tests run) in the virtual chip and in the chip's Verilog, compares\n"
     "them clock by clock, and prints every seed whose chips differ with the first clock\n"
     "and the first difference. A seed whose known difference shows, at its clock, is\n"
     "printed as such; one that no longer shows it counts as differing. Exits 1 when any\n"

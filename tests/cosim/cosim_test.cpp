@@ -17,7 +17,7 @@
 
 #include "tests/cosim/booted_hub.h"
 #include "tests/cosim/cosim.h"
-#include "tests/cosim/engine_chip.h"
+#include "tests/cosim/sim_chip.h"
 #include "tests/cosim/known_differences.h"
 #include "tests/cosim/program_table.h"
 #include "tests/cosim/random_program.h"
@@ -53,7 +53,7 @@ TEST_P(TableCosim, AgreesWithTheVerilogClockByClock) {
   ExpectAgreement(program, Cosimulate(program, Granularity::kEveryClock));
 }
 
-// The engine alone leaves the values the Verilog gives (program_table_test
+// The virtual chip alone leaves the values the Verilog gives (program_table_test
 // checks them on the Verilog model).
 TEST_P(TableCosim, TheEngineLeavesTheVerilogsValues) {
   const TableProgram& t = Table()[GetParam()];
@@ -61,12 +61,12 @@ TEST_P(TableCosim, TheEngineLeavesTheVerilogsValues) {
     GTEST_SKIP() << "a known difference, which the comparison expects: " << known->why;
   RomImage rom;
   rom.PutBooter(t.program.cog0);
-  EngineChip engine(rom);
-  engine.SetExternalPins(t.program.external);
-  engine.PowerUp(t.program.hub);
-  engine.RunUntil(t.program.clocks);
+  SimChip sim(rom);
+  sim.SetExternalPins(t.program.external);
+  sim.PowerUp(t.program.hub);
+  sim.RunUntil(t.program.clocks);
   for (const HubCheck& check : t.verilog)
-    EXPECT_EQ(engine.HubLong(check.address), check.value) << t.program.name << ": hub $" << std::hex << check.address;
+    EXPECT_EQ(sim.HubLong(check.address), check.value) << t.program.name << ": hub $" << std::hex << check.address;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TableCosim, testing::Range<size_t>(0, Table().size()));

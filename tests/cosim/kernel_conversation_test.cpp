@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The debugger's conversation with the debug kernel (kernel/), held with the
-// chip's own Verilog and with the engine at once: an example built into a
+// chip's own Verilog and with the virtual chip at once: an example built into a
 // debug image by the project's image builder (debug_session.h), the
 // debugger's command bytes into P31 at the same clocks, and what P30 sends
 // (bytes and clocks), the pins and hub RAM compared. Short, since the

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Where the engine is known to part from the Verilog (reported to its
+// Where the virtual chip is known to part from the Verilog (reported to its
 // developers): the tests and the sweep expect that difference, at that
-// clock, so they fail once the engine is mended, and the entry has to go.
+// clock, so they fail once the virtual chip is mended, and the entry has to go.
 
 #include <cstdint>
 #include <string>

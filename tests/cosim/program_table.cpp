@@ -23,6 +23,7 @@ struct Source {
   uint64_t clocks;
   std::vector<HubCheck> verilog;
   uint32_t external = 0;
+  std::vector<SerialSend> line = {};  // bytes on the PC's line into P31
 };
 
 // Cog 0 writes what it sees from $7000 on, cog 1 from $7400, cog 2 from
@@ -1267,6 +1268,199 @@ r             long      0
      {},
      9000,
      {}},
+    {"counters: NCO, DUTY and the PLL on pins while the cog sleeps in WAITCNT", R"(
+DAT           org       0
+              mov       dira, #$3F
+              mov       frqa, f1
+              mov       ctra, nco           ' P0, a period of 225 clocks
+              mov       frqb, f2
+              mov       ctrb, dutyd         ' P1 and P2, a pulse every 32 clocks
+              mov       t, cnt
+              add       t, long1
+              waitcnt   t, long1
+              mov       phsa, nearly        ' the next edge moves
+              mov       frqb, f3            ' mostly high, low one clock in 32
+              waitcnt   t, short
+              mov       frqb, #0            ' the carry falls and stays low
+              waitcnt   t, short
+              mov       frqa, f4
+              mov       ctra, plld          ' P3 and P4, a period of 256 clocks
+              waitcnt   t, long1
+              mov       frqb, half
+              mov       ctrb, ncod          ' P5 and P1, every clock
+              waitcnt   t, short
+              mov       phsb, #5
+              neg       frqb, #1            ' down by one: a change after 6 clocks
+              waitcnt   t, short
+              mov       frqa, f5
+              mov       ctra, pll7          ' P3, a step larger than its bit
+              waitcnt   t, long1
+              andn      dira, #1 << 3       ' the pin let go, the counter runs on
+              waitcnt   t, short
+              or        dira, #1 << 3
+              waitcnt   t, short
+              mov       r, phsa
+              wrlong    r, outp
+              add       outp, #4
+              mov       r, phsb
+              wrlong    r, outp
+              mov       ctra, #0
+              mov       ctrb, #0
+end           jmp       #end
+nco           long      %00100 << 26 | 0
+dutyd         long      %00111 << 26 | 2 << 9 | 1
+plld          long      %00011 << 26 | %011 << 23 | 4 << 9 | 3
+ncod          long      %00101 << 26 | 1 << 9 | 5
+pll7          long      %00010 << 26 | %111 << 23 | 3
+f1            long      $0123_4567
+f2            long      $0800_0000
+f3            long      $F800_0000
+f4            long      $0100_0000
+f5            long      $3000_0000
+half          long      $8000_0000
+nearly        long      $7FFF_FFF0
+long1         long      1500
+short         long      300
+outp          long      $7000
+t             long      0
+r             long      0
+)",
+     {},
+     17000,
+     {}},
+
+    {"counters: POSEDGE, NEGEDGE with feedback and LOGIC read pins another cog moves, the cog asleep", R"(
+DAT           org       0
+              coginit   c1
+              coginit   c2
+              mov       dira, p10           ' the feedback output
+              mov       frqa, #1
+              mov       frqb, #3
+              mov       ctra, posedge
+              mov       ctrb, negedgefb
+              mov       t, start
+              waitcnt   t, sleep
+              call      #put
+              mov       ctra, logicab
+              mov       ctrb, logicxor
+              waitcnt   t, sleep
+              call      #put
+              or        dira, p11
+              mov       ctra, posfb
+              mov       ctrb, negdet
+              waitcnt   t, sleep
+              call      #put
+              waitcnt   t, sleep
+              call      #put
+              mov       ctra, #0
+              mov       ctrb, #0
+end           jmp       #end
+put           mov       r, phsa
+              wrlong    r, outp
+              add       outp, #4
+              mov       r, phsb
+              wrlong    r, outp
+              add       outp, #4
+put_ret       ret
+c1            long      $1000 << 2 | %1000
+c2            long      $1400 << 2 | %1000
+posedge       long      %01010 << 26 | 8
+negedgefb     long      %01111 << 26 | 10 << 9 | 9
+logicab       long      %10010 << 26 | 9 << 9 | 8       ' A and not B
+logicxor      long      %10110 << 26 | 9 << 9 | 8       ' A <> B
+posfb         long      %01001 << 26 | 11 << 9 | 8
+negdet        long      %01100 << 26 | 9
+p10           long      1 << 10
+p11           long      1 << 11
+start         long      17500
+sleep         long      2600
+outp          long      $7000
+t             long      0
+r             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              mov       dira, pins
+              mov       t, cnt
+              add       t, #100
+              mov       k, #48
+:loop         waitcnt   t, step
+              mov       m, pats
+              and       m, #%11
+              shl       m, #8
+              xor       outa, m
+              ror       pats, #2
+              add       step, #11
+              djnz      k, #:loop
+              xor       outa, p8            ' pulses of one instruction
+              xor       outa, p8
+              xor       outa, p9
+              nop
+              xor       outa, p9
+end           jmp       #end
+pins          long      %11 << 8
+p8            long      1 << 8
+p9            long      1 << 9
+pats          long      %01_11_10_01_00_11_01_10_10_01_11_00_01_10_11_01
+step          long      30
+t             long      0
+k             long      0
+m             long      0
+)"},
+      {0x1400, R"(
+DAT           org       0
+              mov       k, #8
+:wait         waitpeq   p10, p10            ' the counter's feedback pin
+              mov       r, cnt
+              wrlong    r, outp
+              add       outp, #4
+              waitpne   p10, p10
+              mov       r, cnt
+              wrlong    r, outp
+              add       outp, #4
+              djnz      k, #:wait
+end           jmp       #end
+p10           long      1 << 10
+outp          long      $7400
+k             long      0
+r             long      0
+)"}},
+     29000,
+     {}},
+
+    {"counters: a detector and an edge counter with feedback read the serial line, the cog asleep", R"(
+DAT           org       0
+              mov       dira, #1
+              mov       frqa, #1
+              mov       frqb, #1
+              mov       ctra, negdet        ' the clocks P31 is low
+              mov       ctrb, negedgefb     ' its falls, and P0 the line inverted
+              mov       t, cnt
+              add       t, sleep
+:sleep        waitcnt   t, sleep
+              mov       r, phsa
+              wrlong    r, outp
+              add       outp, #4
+              mov       r, phsb
+              wrlong    r, outp
+              add       outp, #4
+              djnz      k, #:sleep
+              mov       ctra, #0
+              mov       ctrb, #0
+end           jmp       #end
+negdet        long      %01100 << 26 | 31
+negedgefb     long      %01111 << 26 | 0 << 9 | 31
+sleep         long      1700
+k             long      6
+outp          long      $7000
+t             long      0
+r             long      0
+)",
+     {},
+     20500,
+     {},
+     1u << 31,  // the line idles high
+     {{8500, {0x55, 0x00, 0xFF}}, {13000, {0x5A, 0x0F}}}},
     {"counters: the input delay keeps what it saw across a reboot", R"(
 DAT           org       0
               rdlong    n, #$100
@@ -1437,6 +1631,10 @@ std::vector<TableProgram> ProgramTable(const std::string& fixtures) {
     t.program.external = s.external;
     t.program.clocks = s.clocks;
     t.verilog = s.verilog;
+    if (!s.line.empty()) {
+      t.program.lineXinHz = 5'000'000;  // cog 0 runs on RCFAST: the crystal does not matter
+      t.program.lineBytes = s.line;
+    }
     table.push_back(std::move(t));
   }
   for (const VideoVariant& v : kVideoVariants) {

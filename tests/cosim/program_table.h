@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table of test programs: one or more for each rule of the chip that the
-// engine has to follow, each run in both chips. Every program writes what it
+// sim has to follow, each run in both chips. Every program writes what it
 // observes to hub RAM from $7000 on, so that the comparison of hub RAM sees
 // it; the values the Verilog gives for a few of them are noted with the
 // program.

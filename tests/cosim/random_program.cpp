@@ -6,28 +6,12 @@
 
 #include "tests/cosim/rom_image.h"
 #include "tests/cosim/verilog_chip.h"
+#include "tests/support/seeded_random.h"
 
 namespace owlet::cosim {
 namespace {
 
-// A small, fully specified generator (splitmix64), so a seed gives the same
-// program with every standard library.
-class Random {
-public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  uint32_t Below(uint32_t n) { return static_cast<uint32_t>(Next() % n); }
-  uint32_t Long() { return static_cast<uint32_t>(Next()); }
-  bool Chance(uint32_t percent) { return Below(100) < percent; }
-
-private:
-  uint64_t state_;
-};
+using Random = owlet::testing::SeededRandom;
 
 uint32_t Encode(uint32_t op, uint32_t zcri, uint32_t cond, uint32_t d, uint32_t s) {
   return op << 26 | zcri << 22 | cond << 18 | (d & 0x1FF) << 9 | (s & 0x1FF);

@@ -8,7 +8,7 @@
 // ahead of it), its whole body repeated a few times. The same seed gives the
 // same program, so a failure replays from its seed.
 //
-// Left out, as the engine does not claim them exact: the PLL counter modes,
+// Left out, as the virtual chip does not claim them exact: the PLL counter modes,
 // the video generator (VCFG, VSCL, WAITVID), the unused opcodes $04-$07, and
 // the reboot of clkset (the table of programs has one).
 

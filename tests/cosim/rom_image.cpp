@@ -8,7 +8,7 @@ namespace {
 
 // Bit 31-k of a long a cog loads from the ROM is bit kFrom[k] of the stored
 // long (hub.v, ramq). Written here from hub.v on its own rather than taken
-// from the engine, which the co-simulation checks.
+// from the virtual chip, which the co-simulation checks.
 constexpr int kFrom[32] = {3,  7,  21, 12, 6,  19, 4,  17, 20, 15, 8,  11, 0,  14, 30, 1,
                            23, 31, 16, 5,  9,  18, 25, 2,  28, 22, 13, 27, 29, 24, 26, 10};
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PC's transmitter on the Verilog chip's P31, as sim/board's UART device
-// drives the engine's: bytes framed by sim/board's UartTransmitter at the
+// drives the virtual chip's: bytes framed by sim/board's UartTransmitter at the
 // line's baud rate, timed in chip clocks by the clock rate that the chip's
 // clock mode gives with the board's crystal. The line idles high. A reboot
 // is not followed (the line's clocks go on counting across it).

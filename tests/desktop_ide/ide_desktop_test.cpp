@@ -1,7 +1,7 @@
 // The IDE bridge on a real desktop with a window manager: the program's own
-// windows in this process, the stand-in IDE and owlet-sim as child processes
+// windows in this process, the fake IDE and owlet-sim as child processes
 // on the same example in a fresh working folder. The user's keys come from
-// xdotool; the program presses its own keys into the stand-in through XTest
+// xdotool; the program presses its own keys into the fake IDE through XTest
 // and takes the text from the real X clipboard.
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include <string>
 
 #include "tests/support/desktop_session.h"
-#include "tests/desktop_ide/standin_session.h"
+#include "tests/desktop_ide/fake_ide_session.h"
 #include "tests/support/qt_app.h"
 #include "app/desktop_program.h"
 
@@ -58,7 +58,7 @@ std::string FileBytes(const fs::path& path) {
   return bytes.str();
 }
 
-// A file's text as the stand-in's editor copies it: lines ended by LF.
+// A file's text as the fake IDE's editor copies it: lines ended by LF.
 std::string EditorText(std::string bytes) {
   for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at)) {
     bytes.erase(at, 1);
@@ -82,7 +82,7 @@ protected:
     sim_ = std::make_unique<testing::SimSession>(kExample);
     ASSERT_TRUE(sim_->Started()) << "owlet-sim did not link COM6";
     const fs::path dir = sim_->Folder();
-    // The stand-in's F10: note the files this process holds at that moment,
+    // The fake IDE's F10: note the files this process holds at that moment,
     // have owlet-sim load the saved source, as the IDE loads the chip, and
     // leave a mark when the load is over. owlet-sim also loads again when it
     // notices the saved file, up to 0.3 s later; only after that is the chip
@@ -91,8 +91,8 @@ protected:
                                (dir / "fds-at-load").string() + "'; kill -HUP " +
                                std::to_string(sim_->Pid()) + "; sleep 0.6; touch '" +
                                (dir / "loaded").string() + "'";
-    ide_ = std::make_unique<testing::StandinSession>(kIdeTitle, dir / kExample, script);
-    ASSERT_NE(ide_->Window(), 0u) << "the stand-in IDE did not show its window";
+    ide_ = std::make_unique<testing::FakeIdeSession>(kIdeTitle, dir / kExample, script);
+    ASSERT_NE(ide_->Window(), 0u) << "the fake IDE did not show its window";
 
     testing::TestApp(false);
     owlet_ = std::make_unique<DesktopProgram>();
@@ -138,7 +138,7 @@ protected:
     return PumpUntil([&] { return Status(0).rfind("@$", 0) == 0; }, 10000, kPump);
   }
 
-  // The user types the edit over the first instruction in the stand-in.
+  // The user types the edit over the first instruction in the fake IDE.
   // The lines above the start line in the example.
   static int StartLineIndex() {
     std::istringstream text(FileBytes(fs::path(OWLET_EXAMPLES) / kExample));
@@ -155,7 +155,7 @@ protected:
   }
 
   std::unique_ptr<testing::SimSession> sim_;
-  std::unique_ptr<testing::StandinSession> ide_;
+  std::unique_ptr<testing::FakeIdeSession> ide_;
   std::unique_ptr<DesktopProgram> owlet_;
   QMainWindow* main_ = nullptr;
   std::string device_;  // the pseudo-terminal behind COM6
@@ -214,7 +214,7 @@ TEST_F(IdeDesktop, UploadCodeFreesThePortWhileTheIdeLoadsThenShowsTheEditedCode)
   ASSERT_TRUE(PumpUntil([&] { return CodeAt(0x00C) == kEditedCode; }, 30000, kPump))
       << "code " << CodeAt(0x00C) << ", status: " << Status(1);
 
-  // F10 reached the stand-in, which saved the edit.
+  // F10 reached the fake IDE, which saved the edit.
   ASSERT_TRUE(fs::exists("loaded"));
   const std::string saved = FileBytes(kExample);
   EXPECT_NE(saved.find(kEditedLine), std::string::npos);

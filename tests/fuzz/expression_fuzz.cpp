@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "toolchain/pasm/expression.h"
-#include "toolchain/pasm/source_text.h"
-#include "toolchain/pasm/token.h"
+#include "toolchain/front/expression.h"
+#include "toolchain/front/source_text.h"
+#include "toolchain/front/token.h"
 #include "tests/fuzz/fuzz_check.h"
 
 using owlet::fuzz::Require;
@@ -37,20 +37,20 @@ bool Inside(std::string_view part, std::string_view whole) {
 // Names resolve by their first letter, so that one input meets every kind
 // of answer: a value, a name not defined yet, another object's constant and
 // a failed lookup.
-owlet::pasm::Lookup Find(const owlet::pasm::Token& name, owlet::pasm::Value& value, std::string& error) {
-  const char first = name.text.empty() ? 'x' : name.text[name.kind == owlet::pasm::Tok::Local ? 1 : 0];
-  if (first == 'p' || first == 'P') return owlet::pasm::Lookup::Pending;
+owlet::front::Lookup Find(const owlet::front::Token& name, owlet::front::Value& value, std::string& error) {
+  const char first = name.text.empty() ? 'x' : name.text[name.kind == owlet::front::Tok::Local ? 1 : 0];
+  if (first == 'p' || first == 'P') return owlet::front::Lookup::Pending;
   if (first == 'o' || first == 'O') {
     error = "other#NAME";
-    return owlet::pasm::Lookup::Foreign;
+    return owlet::front::Lookup::Foreign;
   }
   if (first == 'f' || first == 'F') {
     error = "no such name";
-    return owlet::pasm::Lookup::Failed;
+    return owlet::front::Lookup::Failed;
   }
   value.bits = static_cast<uint32_t>(name.text.size()) * 0x9E3779B9u;
   value.isFloat = first == 'g' || first == 'G';
-  return owlet::pasm::Lookup::Found;
+  return owlet::front::Lookup::Found;
 }
 
 }  // namespace
@@ -58,30 +58,30 @@ owlet::pasm::Lookup Find(const owlet::pasm::Token& name, owlet::pasm::Value& val
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view file(reinterpret_cast<const char*>(data), size);
   std::string converted;
-  const std::string_view text = owlet::pasm::SourceText(file, converted);
+  const std::string_view text = owlet::front::SourceText(file, converted);
   Require(text.size() <= file.size(), "the text is no longer than the file");
-  owlet::pasm::LexState state;
+  owlet::front::LexState state;
   int number = 0;
   for (std::string_view line : Lines(text)) {
-    const std::vector<owlet::pasm::Token> tokens = owlet::pasm::TokenizeLine(line, ++number, state);
-    for (const owlet::pasm::Token& t : tokens) {
+    const std::vector<owlet::front::Token> tokens = owlet::front::TokenizeLine(line, ++number, state);
+    for (const owlet::front::Token& t : tokens) {
       Require(t.column >= 0 && static_cast<size_t>(t.End()) <= line.size(), "a token lies in its line");
       Require(t.text.empty() || Inside(t.text, line), "a token's text is a slice of its line");
-      Require(t.kind != owlet::pasm::Tok::Invalid || t.error != nullptr, "an invalid token says why");
+      Require(t.kind != owlet::front::Tok::Invalid || t.error != nullptr, "an invalid token says why");
     }
     // Lines take turns with $ and without, with "@name" and without, with
     // other objects' constants and without, as DAT, CON and OBJ lines do.
-    owlet::pasm::EvalContext context;
+    owlet::front::EvalContext context;
     context.find = Find;
     context.here = number % 2 == 0 ? 0x1F0 : -1;
     if (number % 3 != 0) context.hubAddress = Find;
     context.foreign = number % 4 == 1;
     // As the assembler reads operands: an expression, the token that stopped
     // it, the next expression.
-    owlet::pasm::Cursor cursor{tokens, 0};
+    owlet::front::Cursor cursor{tokens, 0};
     while (!cursor.AtEnd()) {
       const size_t from = cursor.pos;
-      const owlet::pasm::EvalResult result = owlet::pasm::Evaluate(cursor, context);
+      const owlet::front::EvalResult result = owlet::front::Evaluate(cursor, context);
       Require(cursor.pos >= from && cursor.pos <= tokens.size(), "an expression ends inside its line");
       Require(result.ok || !result.error.empty(), "a failed expression says why");
       Require(!result.pending || !result.pendingName.empty(), "a value still to come names what it waits for");

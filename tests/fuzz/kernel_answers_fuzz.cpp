@@ -75,8 +75,8 @@ void MarkRows(testing::TestProgram& p, uint8_t checked, uint8_t watch) {
   for (int a = 0; a < kCogLongs; ++a) p.st().LineMap[a] = a % kRows;
   p.st().AddrCount = kCogLongs;
   for (int r = 0; r < kRows; ++r) {
-    p.parts.checkedRows[r] = (checked >> r & 1) != 0;
-    if ((watch >> r & 1) != 0) p.parts.textColours[r] = kColourWatchpoint;
+    p.components.checkedRows[r] = (checked >> r & 1) != 0;
+    if ((watch >> r & 1) != 0) p.components.textColours[r] = kColourWatchpoint;
   }
 }
 

@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "a compiled program is an image the booter takes: " + error);
   } else {
     Require(compiled.binary.empty(), "a refused program has no image");
-    for (const owlet::spin::Diagnostic& d : compiled.errors)
+    for (const owlet::front::Diagnostic& d : compiled.errors)
       Require(d.line >= 0 && !d.message.empty() && !d.file.empty(), "an error says where and why");
   }
-  owlet::spin::FormatErrors(compiled.errors);
+  owlet::front::FormatDiagnostics(compiled.errors);
   return 0;
 }

@@ -73,7 +73,8 @@ std::string FakeDesktop::ClipboardText() {
 }
 
 void LoggingUiHost::MessageBox(const std::string& title, const std::string& text) {
-  log_.Add("MessageBox " + title + " / " + text);
+  // The box's first line: the line after it says what was tried.
+  log_.Add("MessageBox " + title + " / " + text.substr(0, text.find('\n')));
   RecordingUiHost::MessageBox(title, text);
 }
 
@@ -93,9 +94,9 @@ std::unique_ptr<SerialPort> LoggingOpener::Open(int comNr) {
   return std::make_unique<LoggedPort>(std::move(port), log_);
 }
 
-void LoggingParts::ScanSource(const std::string& path, const std::string& ideTitle) {
+void LoggingComponents::ScanSource(const std::string& path, const std::string& ideTitle) {
   log_.Add("ScanSource " + path);
-  RecordingParts::ScanSource(path, ideTitle);
+  RecordingComponents::ScanSource(path, ideTitle);
 }
 
 BridgeTest::BridgeTest() {

@@ -82,9 +82,9 @@ private:
 };
 
 // Logs the scans of the load.
-class LoggingParts : public RecordingParts {
+class LoggingComponents : public RecordingComponents {
 public:
-  explicit LoggingParts(TimeLine& log) : log_(log) {}
+  explicit LoggingComponents(TimeLine& log) : log_(log) {}
   void ScanSource(const std::string& path, const std::string& ideTitle) override;
 
 private:
@@ -111,8 +111,8 @@ protected:
   FakeDesktop desk{log};
   LoggingUiHost ui{p.clock, log};
   LoggingOpener ports{log};
-  LoggingParts parts{log};
-  Context cx{p.st(), ui, p.clock, ports, p.menu, parts};
+  LoggingComponents components{log};
+  Context cx{p.st(), ui, p.clock, ports, p.menu, components};
 
 private:
   std::filesystem::path previous_dir_;

@@ -29,7 +29,7 @@ TEST_F(BridgeTest, WaitForIdeLoadEndsSoonAfterTheForegroundChanges) {
     testing::TestProgram fresh;
     testing::TimeLine line{fresh.clock};
     testing::FakeDesktop d{line};
-    Context wait_cx{fresh.st(), fresh.ui, fresh.clock, fresh.ports, fresh.menu, fresh.parts};
+    Context wait_cx{fresh.st(), fresh.ui, fresh.clock, fresh.ports, fresh.menu, fresh.components};
     d.windows = {{5, "Propeller Tool - a.spin"}, {6, "Loading"}};
     d.foreground = 5;
     fresh.clock.OnAdvance([&](int64_t nowUs) {

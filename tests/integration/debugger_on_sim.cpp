@@ -74,7 +74,7 @@ DebuggerOnSim::DebuggerOnSim(const std::string& exampleName, Far kernel)
       boardEnd(board ? std::make_unique<BoardOnClock>(*board) : nullptr),
       ports(boardEnd ? static_cast<sim::SerialEnd&>(*boardEnd) : engine, clock, kSimComNr),
       path(ExamplePath(exampleName)) {
-  parts.WireListing(cx, rows);
+  components.WireListing(cx, rows);
   program = pasm::Assemble(ReadFile(path));
   if (!program.ok()) {
     ADD_FAILURE() << pasm::FormatErrors(program, exampleName);

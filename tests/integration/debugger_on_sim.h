@@ -19,7 +19,7 @@
 #include "sim/standin/kernel_stand_in.h"
 #include "sim/link/sim_serial_port.h"
 #include "toolchain/pasm/pasm.h"
-#include "tests/support/recording_parts.h"
+#include "tests/support/recording_components.h"
 #include "tests/support/recording_ui_host.h"
 
 namespace owlet::integration {
@@ -73,9 +73,9 @@ struct DebuggerOnSim {
   MenuModel menu;
   // The listing is the real one, behind the recorder; every call is still
   // recorded, and so are the viewers' and the pin window's.
-  testing::RecordingParts parts;
+  testing::RecordingComponents components;
   Listing rows;
-  Context cx{*state, ui, clock, ports, menu, parts};
+  Context cx{*state, ui, clock, ports, menu, components};
   pasm::Program program;
   std::string path;
 

@@ -3,6 +3,10 @@
 // RAM and stands at the first address of the user's code.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "core/instruction_class.h"
 #include "core/load_program.h"
@@ -13,6 +17,12 @@ namespace owlet::integration {
 namespace {
 
 class LoadSequence : public ::testing::TestWithParam<std::tuple<const char*, Far>> {};
+class SelfCheck : public ::testing::TestWithParam<Far> {};
+
+std::string ReadExample(const std::string& name) {
+  std::ifstream in(std::string(OWLET_EXAMPLES) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST_P(LoadSequence, ReadsTheCogAndStandsAtTheUsersFirstAddress) {
   const auto [example, far] = GetParam();
@@ -44,7 +54,10 @@ TEST_P(LoadSequence, ReadsTheCogAndStandsAtTheUsersFirstAddress) {
   // Only the row of address 12 is coloured: no row says the codes are not
   // the chip's, and no line carries a warning.
   d.ExpectOnlyPcRowHighlighted();
-  for (const ListingRow& row : d.listing().Rows) EXPECT_EQ(row.Background[1], std::nullopt) << row.LineText;
+  for (const ListingRow& row : d.listing().Rows) {
+    EXPECT_EQ(row.Background[1], std::nullopt) << row.LineText;
+    EXPECT_EQ(row.TextColour[1], std::nullopt) << "the chip holds this row's code: " << row.LineText;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, LoadSequence,
@@ -52,11 +65,44 @@ INSTANTIATE_TEST_SUITE_P(Examples, LoadSequence,
                                                               "subroutine.spin", "table.spin"),
                                             ::testing::Values(Far::kStandIn, Far::kKernel)));
 
+// The example changed on disk but not loaded into the chip again: the rows
+// whose code changed are marked and status field 1 says how many; the
+// unchanged ones, and the variable the code writes, are not.
+TEST_P(SelfCheck, AnExampleChangedOnDiskButNotReloadedMarksTheRowsThatDiffer) {
+  DebuggerOnSim d("blink.spin", GetParam());
+  std::string source = ReadExample("blink.spin");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"xor     outa, ledmask", "or      outa, ledmask"},
+                                 {"20_000_000", "10_000_000"}}) {
+    ASSERT_NE(source.find(from), std::string::npos) << from;
+    source.replace(source.find(from), from.size(), to);
+  }
+  const std::filesystem::path changed = std::filesystem::path(::testing::TempDir()) /
+                                        ("owlet-changed-" + std::to_string(getpid()) + "-blink.spin");
+  std::ofstream(changed, std::ios::binary) << source;
+  d.st().SourcePath = changed.string();
+  LoadProgram(d.cx);
+  std::filesystem::remove(changed);
+
+  std::vector<std::string> marked;
+  for (const ListingRow& row : d.listing().Rows) {
+    if (row.TextColour[1] != kColourDiffers) continue;
+    const std::string code = row.LineText.substr(0, row.LineText.find('\''));
+    marked.push_back(code.substr(0, code.find_last_not_of(' ') + 1));
+  }
+  EXPECT_EQ(marked, (std::vector<std::string>{"loop          or      outa, ledmask",
+                                              "delay         long    10_000_000"}));
+  EXPECT_EQ(d.ui.status[1], "the chip runs other code than this source: 2 rows differ; "
+                            "Upload code (F11) or open the source it runs");
+  EXPECT_TRUE(d.ui.messageBoxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, SelfCheck, ::testing::Values(Far::kStandIn, Far::kKernel), FarName);
+
 // F2, Open SourceFile and a restore in Auto Mode load again without the IDE
 // reloading the chip, so the breakpoints planted before stay in the cog.
 TEST(LoadingAgain, KeepsWhatAPlantedBreakpointReplaced) {
   DebuggerOnSim d("table.spin");
-  const int32_t patch = d.Address("next") + 2;  // the MOVS, checked in the source
+  const int32_t patch = d.Address("again") + 2;  // the MOVS, checked in the source
   const int32_t fetch = d.Address("fetch");
   ASSERT_EQ(d.Break(MenuId::Run), patch);
   ASSERT_EQ(d.Chip(patch), BREAK_INSTRUCTION);

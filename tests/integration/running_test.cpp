@@ -21,7 +21,7 @@ constexpr uint32_t kLedPin = 1u << 16;
 struct TableProgram {
   explicit TableProgram(Far far) : d("table.spin", far) {}
   DebuggerOnSim d;
-  int32_t patch = d.Address("next") + 2;
+  int32_t patch = d.Address("again") + 2;
   int32_t fetch = d.Address("fetch");
   int32_t done = d.Address("done");
   int32_t table = d.Address("table");
@@ -179,7 +179,7 @@ TEST_P(Running, MarksSetWithTheMenuCommandsAreWhatTheRunObeys) {
   EXPECT_EQ(d.Break(MenuId::Run), done);
   EXPECT_EQ(d.ui.statusHistory[1], (Strings{"Run..", "Break", "Watch..", "Run..", "Break", "Watch..",
                                             "Run..", "Break"}));
-  EXPECT_EQ(d.st().CogImage[d.Address("result")], 20u);
+  EXPECT_EQ(d.st().CogImage[d.Address("answer")], 20u);
   EXPECT_EQ(d.Chip(sub), BREAK_INSTRUCTION);
   EXPECT_EQ(d.Chip(done), BREAK_INSTRUCTION);
 
@@ -259,9 +259,9 @@ TEST_P(Running, StopWhileRunningRestartsTheCodeWithoutBreakpoints) {
   d.ExpectOnlyPcRowHighlighted();
 
   // Nothing is read while nothing is awaited.
-  const size_t calls = d.parts.calls.size();
+  const size_t calls = d.components.calls.size();
   d.Ticks(10);
-  EXPECT_EQ(d.parts.calls.size(), calls);
+  EXPECT_EQ(d.components.calls.size(), calls);
 
   // From the restart the code runs through its loop to the end.
   d.SetChecked(kUserCodeStart, false);
@@ -331,15 +331,15 @@ TEST_P(Running, ARunPastAWatchpointOnAWaitExecutesTheWait) {
 TEST_P(Running, PinReportsFollowTheLedWhileTheCodeRuns) {
   DebuggerOnSim d("blink.spin", GetParam());
   d.UncheckAll();
-  const size_t mark = d.parts.calls.size();
+  const size_t mark = d.components.calls.size();
   d.Command(MenuId::Run);
   d.Ticks(40);  // 1.6 s: the LED toggles every quarter second
   ASSERT_EQ(d.st().RunState, kRunning);
 
   std::set<bool> ledLevels;
   int reports = 0;
-  for (size_t i = mark; i < d.parts.calls.size(); ++i) {
-    const std::string& call = d.parts.calls[i];
+  for (size_t i = mark; i < d.components.calls.size(); ++i) {
+    const std::string& call = d.components.calls[i];
     if (call.rfind("DrawPins ", 0) != 0) continue;
     ++reports;
     ledLevels.insert((ParseHex(call.substr(9)) & kLedPin) != 0);

@@ -31,7 +31,7 @@ TEST_P(Stepping, JumpGoesToItsTargetAndWaitcntIsSkipped) {
   EXPECT_EQ(d.Break(MenuId::Step), loop + 1);
   EXPECT_EQ(d.Chip(loop), BREAK_INSTRUCTION);
   EXPECT_NE(d.st().CogImage[kInaRegister] & kLedPin, 0u) << "the XOR turned the LED on";
-  EXPECT_EQ(d.parts.calls.back(), "DrawPins " + Hex(d.st().CogImage[kInaRegister], 8));
+  EXPECT_EQ(d.components.calls.back(), "DrawPins " + Hex(d.st().CogImage[kInaRegister], 8));
 
   EXPECT_EQ(d.Break(MenuId::Step), loop + 2);  // mov time, cnt
   EXPECT_EQ(d.Break(MenuId::Step), loop + 3);  // add time, delay
@@ -136,7 +136,7 @@ TEST_P(Stepping, StepOverRunsTheSubroutineAndLandsAfterTheCall) {
   EXPECT_EQ(d.st().CogImage[value], 20u);
   // A step over a plain instruction is a plain step.
   EXPECT_EQ(d.Break(MenuId::StepOver), firstCall + 3);
-  EXPECT_EQ(d.st().CogImage[d.Address("result")], 20u);
+  EXPECT_EQ(d.st().CogImage[d.Address("answer")], 20u);
 }
 
 TEST_P(Stepping, StepOverStopsAtABreakpointInsideTheSubroutine) {

@@ -92,7 +92,7 @@ TEST_F(BuildImage, CompilesASpinProgramWithTheObjectsItNames) {
     return true;
   };
   const spin::Compiled compiled = spin::CompileProgram({source, "feed_squares.spin", ReadText(source)}, kernel);
-  ASSERT_TRUE(compiled.ok()) << spin::FormatErrors(compiled.errors);
+  ASSERT_TRUE(compiled.ok()) << front::FormatDiagnostics(compiled.errors);
   EXPECT_EQ(binary, compiled.binary);
   std::string error;
   EXPECT_TRUE(image::CheckProgramImage(binary, image::ImageKind::kBinary, error)) << error;
@@ -103,6 +103,38 @@ TEST_F(BuildImage, CompilesASpinProgramWithTheObjectsItNames) {
   fs::copy_file(std::string(OWLET_KERNEL) + "/owlet_kernel.spin", Path("owlet_kernel.spin"));
   ASSERT_EQ(Run({"--build-image", "-o", Path("beside.binary"), Path("feed.spin")}), 0) << Output();
   EXPECT_EQ(ReadFile(Path("beside.binary")), binary);
+}
+
+// A program with the debug kernel at a clock its start refuses is built,
+// with a note that says why no debugger will hear from it; without the
+// kernel, or fast enough, no note.
+TEST_F(BuildImage, NotesAKernelThatItsClockWillNotStart) {
+  const std::string body = "\nOBJ\n  kernel : \"owlet_kernel\"\n\nPUB main\n  kernel.start(@code, 0)\n\nDAT\ncode long 0\n";
+  struct Program {
+    const char* clock;
+    bool kernel;
+    bool noted;
+  };
+  const Program programs[] = {
+      {"_clkmode = xtal1 + pll8x\n  _xinfreq = 5_000_000", true, true},    // 40 MHz
+      {"_clkmode = rcfast", true, true},                                     // about 12 MHz
+      {"_clkmode = xtal1 + pll16x\n  _xinfreq = 5_000_000", true, false},  // 80 MHz
+      {"_clkmode = xtal1 + pll8x\n  _xinfreq = 5_000_000", false, false},
+  };
+  for (const Program& p : programs) {
+    SCOPED_TRACE(std::string(p.clock) + (p.kernel ? " with the kernel" : " alone"));
+    {
+      std::ofstream out(Path("slow.spin"));
+      out << "CON\n  " << p.clock << "\n" << (p.kernel ? body : "\nPUB main\n  repeat\n");
+    }
+    ASSERT_EQ(Run({"--build-image", "--lib", OWLET_KERNEL, "-o", Path("slow.binary"), Path("slow.spin")}), 0)
+        << Output();
+    EXPECT_TRUE(fs::exists(Path("slow.binary")));
+    EXPECT_EQ(Output().find("slow.spin runs at ") != std::string::npos &&
+                  Output().find("the debug kernel's start returns 0 below 64000000 Hz") != std::string::npos,
+              p.noted)
+        << Output();
+  }
 }
 
 // The image served: the real kernel answers over the pseudo-terminal as the

@@ -6,9 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "toolchain/kernel_image/debug_image.h"
 #include "toolchain/image/program_image.h"
+#include "toolchain/kernel_image/debug_image.h"
 #include "toolchain/pasm/pasm.h"
+#include "toolchain/spin/spin.h"
 
 namespace owlet::sim::test {
 
@@ -29,21 +30,74 @@ std::string FileText(const std::string& source) {
 
 }  // namespace
 
+std::string StubbedSource(const std::string& con, const std::string& code) {
+  const std::string stub = FileText(std::string(OWLET_KERNEL) + "/owlet_stub.spin");
+  return "CON\n" + con + "\n" + stub.substr(stub.find("\nDAT\n")) + code;
+}
+
+// Drives P31 low over a span of clocks, while the PC's transmitter is idle.
+class KernelBoard::LowPulse : public PinDevice {
+public:
+  LowPulse(Chip& chip, uint64_t from, uint64_t to) : chip_(chip), from_(from), to_(to) { chip_.Attach(this); }
+  ~LowPulse() override { chip_.Detach(this); }
+  LowPulse(const LowPulse&) = delete;
+  LowPulse& operator=(const LowPulse&) = delete;
+
+  uint64_t NextAct() const override { return !low_ && !done_ ? from_ : low_ ? to_ : kNever; }
+  void Act(Chip& chip, uint64_t /*clock*/) override {
+    low_ = !low_;
+    done_ = !low_;
+    chip.SetExternal(1u << 31, low_ ? 0 : 1u << 31);
+  }
+
+private:
+  Chip& chip_;
+  uint64_t from_;
+  uint64_t to_;
+  bool low_ = false;
+  bool done_ = false;
+};
+
 KernelBoard::KernelBoard(const std::string& source, uint32_t par) : KernelBoard(SourceText{FileText(source)}, par) {}
 
-KernelBoard::KernelBoard(const SourceText& source, uint32_t par) {
+KernelBoard::KernelBoard(const SourceText& source, uint32_t par, uint32_t baud) {
   const pasm::Program program = pasm::Assemble(source.text);
   EXPECT_TRUE(program.ok()) << pasm::FormatErrors(program, "source");
   std::string error;
   std::optional<std::vector<uint8_t>> image = image::BuildDebugImage(program, par, error);
   EXPECT_TRUE(image) << error;
-  std::optional<image::ProgramImage> checked = image::CheckProgramImage(image.value_or(std::vector<uint8_t>{}),
-                                                          image::ImageKind::kBinary, error);
-  EXPECT_TRUE(checked) << error;
   codeAddress_ = 0x18 + program.firstOrgOffset;
-  board_ = std::make_unique<Board>(chip_, checked.value_or(image::ProgramImage{}), BoardOptions{});
+  Boot(image.value_or(std::vector<uint8_t>{}), baud);
+}
+
+KernelBoard::KernelBoard(const SpinProgram& program) : debugged_(2) {
+  const spin::ObjectFinder find = [](const std::string& object, const std::string&, spin::SourceFile& file,
+                                     std::string&) {
+    file = {object, object + ".spin", FileText(std::string(OWLET_KERNEL) + "/" + object + ".spin")};
+    return !file.bytes.empty();
+  };
+  const spin::Compiled compiled =
+      spin::CompileProgram({"top", "top.spin", program.text}, find);
+  EXPECT_TRUE(compiled.ok()) << front::FormatDiagnostics(compiled.errors);
+  Boot(compiled.binary, kDefaultBaud);
+}
+
+KernelBoard::~KernelBoard() = default;
+
+void KernelBoard::Boot(const std::vector<uint8_t>& image, uint32_t baud) {
+  std::string error;
+  std::optional<image::ProgramImage> checked = image::CheckProgramImage(image, image::ImageKind::kBinary, error);
+  EXPECT_TRUE(checked) << error;
+  BoardOptions options;
+  options.baud = baud;
+  board_ = std::make_unique<Board>(chip_, checked.value_or(image::ProgramImage{}), options);
   // The interpreter starts, runs the launcher; the monitor starts the cog.
   board_->RunFor(MsClocks(2));
+}
+
+void KernelBoard::HoldLow(uint64_t clocks) {
+  pulse_ = std::make_unique<LowPulse>(chip_, chip_.Clock(), chip_.Clock() + clocks);
+  chip_.Reschedule();
 }
 
 uint64_t KernelBoard::MsClocks(double ms) const {

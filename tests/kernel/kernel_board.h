@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,20 +28,38 @@ struct SourceText {
   std::string text;
 };
 
+// A whole Spin program given as its text: its top object, compiled with
+// the kernel's object found in kernel/.
+struct SpinProgram {
+  std::string text;
+};
+
+// A DAT source of the examples' form: CON lines (a clock), the stub as
+// kernel/owlet_stub.spin has it, then the code at cog address 12.
+std::string StubbedSource(const std::string& con, const std::string& code = "loop jmp #loop\n");
+
 class KernelBoard {
 public:
   // Boots the debug image of a source (a path, or a file name in
-  // tests/fixtures/kernel) and waits until the monitor listens.
+  // tests/fixtures/kernel) and waits until the monitor listens. The PC's
+  // end of the line runs at baud.
   explicit KernelBoard(const std::string& source, uint32_t par = 0);
-  explicit KernelBoard(const SourceText& source, uint32_t par = 0);
+  explicit KernelBoard(const SourceText& source, uint32_t par = 0, uint32_t baud = kDefaultBaud);
+  // Boots a Spin program: the interpreter keeps cog 0, the kernel's start
+  // puts the monitor into cog 1 and the debugged cog into cog 2.
+  explicit KernelBoard(const SpinProgram& program);
+  ~KernelBoard();
 
   Chip& ChipRef() { return chip_; }
   Board& BoardRef() { return *board_; }
   uint32_t CodeAddress() const { return codeAddress_; }
-  // The debugged cog: the monitor runs in cog 0, the code in the next one.
-  const Cog& Debugged() const { return chip_.CogAt(1); }
+  // The debugged cog: the monitor runs in cog 0, the code in the next one
+  // (a Spin program: cog 2).
+  const Cog& Debugged() const { return chip_.CogAt(debugged_); }
 
   void Send(const std::vector<uint8_t>& bytes);
+  // Holds P31 low for that long from now, as a break or a glitch does.
+  void HoldLow(uint64_t clocks);
   void Command(char letter, uint32_t value);
   // l, h, w: a long into the cog.
   void WriteLong(uint32_t address, uint32_t value);
@@ -56,9 +75,14 @@ public:
   uint64_t MsClocks(double ms) const;
 
 private:
+  class LowPulse;
+  void Boot(const std::vector<uint8_t>& image, uint32_t baud);
+
   Chip chip_;
   std::unique_ptr<Board> board_;
+  std::unique_ptr<LowPulse> pulse_;
   uint32_t codeAddress_ = 0;
+  int debugged_ = 1;
 };
 
 // The break report's word: Z, C and the return address.

@@ -106,12 +106,6 @@ pasm::Program Assembled(const std::string& text) {
   return program;
 }
 
-// A DAT block of the examples' form: the stub, then code.
-std::string StubbedSource(const std::string& con, const std::string& code = "loop jmp #loop\n") {
-  const std::string stub = FileText(fs::path(OWLET_KERNEL) / "owlet_stub.spin");
-  return "CON\n" + con + "\n" + stub.substr(stub.find("\nDAT\n")) + code;
-}
-
 TEST(KernelImage, RefusesWhatNoChipCouldRun) {
   struct Refusal {
     const char* what;
@@ -144,6 +138,10 @@ std::vector<uint8_t> Offset(uint32_t offset) {
   if (offset < 0x80) return {static_cast<uint8_t>(offset)};
   return {static_cast<uint8_t>(0x80 | offset >> 8), static_cast<uint8_t>(offset)};
 }
+
+// Where the monitor's code begins in the kernel's DAT block: after its
+// parameters and its buffers.
+const uint32_t kMonitorOffset = pasm::Assemble(FileText(fs::path(OWLET_KERNEL) / "owlet_kernel.spin")).firstOrgOffset;
 
 // The header's clock is the source's, or 80 MHz from a 5 MHz crystal; the
 // DAT block begins at $18 with the source's; the kernel's parameters after
@@ -179,7 +177,7 @@ TEST(KernelImage, HeaderLauncherAndParameters) {
     EXPECT_EQ(LongAt(*image, parameters), image::kDatHubAddress);
     EXPECT_EQ(LongAt(*image, parameters + 4), 0x7F00u);
     std::vector<uint8_t> method = {0x35, 0xC7};
-    for (uint8_t b : Offset(static_cast<uint32_t>(parameters) + 20 - h.pbase)) method.push_back(b);
+    for (uint8_t b : Offset(static_cast<uint32_t>(parameters) + kMonitorOffset - h.pbase)) method.push_back(b);
     method.push_back(0xC7);
     for (uint8_t b : Offset(static_cast<uint32_t>(parameters) - h.pbase)) method.push_back(b);
     method.insert(method.end(), {0x2C, 0x32});

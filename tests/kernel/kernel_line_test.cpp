@@ -3,9 +3,7 @@
 // packet change the debugged cog.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "tests/kernel/kernel_board.h"
 
@@ -83,7 +81,7 @@ TEST(KernelLine, NoiseLeavesTheCodeAlone) {
 }
 
 // The receiver at the clocks the kernel allows, while the code runs (the
-// monitor looks at the line a quarter of a bit apart) and at home (it waits
+// monitor looks at the line between its other work) and at home (it waits
 // for the start bit): a p packet that starts at any moment of those looks is
 // taken whole, and the answers come within the debugger's pauses.
 TEST(KernelLine, TakesEveryByteAtTheClocksTheKernelAllows) {
@@ -96,16 +94,9 @@ TEST(KernelLine, TakesEveryByteAtTheClocksTheKernelAllows) {
       {"_clkmode = xtal1 + pll16x\n  _xinfreq = 5_000_000", 80'000'000},
       {"_clkmode = xtal2 + pll16x\n  _xinfreq = 6_250_000", 100'000'000},
   };
-  const std::string stub = [] {
-    std::ifstream in(std::string(OWLET_KERNEL) + "/owlet_stub.spin");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }();
   for (const Clock& c : clocks) {
     SCOPED_TRACE(c.hz);
-    const std::string code = "start mov dira, #1\nloop jmp #loop\n";
-    KernelBoard k(SourceText{std::string("CON\n  ") + c.con + "\n" + stub.substr(stub.find("\nDAT\n")) + code});
+    KernelBoard k(SourceText{StubbedSource(c.con, "start mov dira, #1\nloop jmp #loop\n")});
     ASSERT_EQ(k.ChipRef().ClockHz(), c.hz);
     const uint64_t bit = static_cast<uint64_t>(c.hz / 115'200);
     for (uint64_t phase = 0; phase < bit / 2; phase += bit / 24) {
@@ -122,6 +113,112 @@ TEST(KernelLine, TakesEveryByteAtTheClocksTheKernelAllows) {
     ASSERT_EQ(dump.bytes.size(), 2048u);
     EXPECT_LT(dump.lastMs, 215);
     EXPECT_EQ(LongAt(dump.bytes, 4 * 12), 0xA0FFEC01u);  // mov dira, #1
+  }
+}
+
+// A line held low (a break, as when a board is plugged in) or a short low
+// pulse (a glitch), then a packet a little later: the receiver is ready for
+// its start bit whenever it comes.
+TEST(KernelLine, TheNextPacketAfterABreakOrAGlitchIsAnswered) {
+  struct Disturbance {
+    const char* what;
+    double lowUs;
+  };
+  const Disturbance disturbances[] = {
+      {"a break of 20 ms", 20'000},
+      {"a break of one frame", 87},
+      {"a glitch of a microsecond", 1},
+      {"a glitch of half a bit", 4.3},
+      {"a glitch of two bits", 17.4},
+  };
+  const std::vector<uint8_t> info = {0x18, 0, 0, 0};
+  for (const Disturbance& d : disturbances) {
+    SCOPED_TRACE(d.what);
+    KernelBoard k("classes.spin", 0x7000);
+    const uint64_t low = k.MsClocks(d.lowUs / 1000);
+    int answered = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+      // The line comes up at a different moment of the monitor's loop each
+      // time, and the packet follows from 0.2 ms to about 5 ms later.
+      const auto odd = static_cast<uint64_t>(37 * trial);
+      k.BoardRef().RunFor(k.MsClocks(1) + odd);
+      k.HoldLow(low + odd);
+      k.BoardRef().RunFor(low + odd + k.MsClocks(0.2 + 0.12 * trial));
+      k.Command('i', 0);
+      if (k.Await(4, 50).bytes == info) ++answered;
+    }
+    EXPECT_EQ(answered, 40);
+  }
+}
+
+// A packet cut short, then another 5 ms later: the second is carried out
+// alone, and the first one's bytes never make a command with it. Bytes of
+// one packet a little apart are still one packet.
+TEST(KernelLine, ACutPacketIsDroppedAndTheNextTakenAlone) {
+  const std::vector<uint8_t> cuts[] = {
+      {0x05},
+      {0x05, Letter('r')},
+      {0x05, Letter('r'), 0x05},  // with i's start: r at $0105
+  };
+  for (const std::vector<uint8_t>& cut : cuts) {
+    SCOPED_TRACE(testing::PrintToString(cut));
+    KernelBoard k("classes.spin", 0x7000);
+    k.Send(cut);
+    k.BoardRef().RunFor(k.MsClocks(5));
+    k.Command('i', 0);
+    const Reply info = k.Collect(50);
+    EXPECT_EQ(info.bytes, (std::vector<uint8_t>{0x18, 0, 0, 0})) << "the info alone, no break report";
+    EXPECT_LE(k.Debugged().Pc(), 7u) << "nothing ran: the cog waits in the stub";
+    EXPECT_EQ(k.Dump().size(), 512u) << "and the kernel listens";
+  }
+  KernelBoard k("classes.spin", 0x7000);
+  for (uint8_t b : {uint8_t{0x05}, Letter('s'), uint8_t{12}, uint8_t{0}}) {
+    k.Send({b});
+    k.BoardRef().RunFor(k.MsClocks(0.1));
+  }
+  const Reply step = k.Await(4, 50);
+  ASSERT_EQ(step.bytes.size(), 4u) << "a step whose bytes came 0.1 ms apart";
+  EXPECT_EQ(Decode(step.bytes[2] | step.bytes[3] << 8).address, 8u);
+  EXPECT_EQ(k.Dump()[27], 6u) << "add a, #1 from 5";
+}
+
+// A dump asked for and more commands after it in one write: the monitor
+// holds what comes while it dumps and carries it out afterwards. A burst
+// larger than its buffer is refused from where the buffer ran full, with
+// a report, and the monitor listens again once the line has been quiet.
+TEST(KernelLine, ABurstWhileBusyIsCarriedOutOrRefusedVisibly) {
+  struct Burst {
+    int writes;
+    bool refused;
+  };
+  for (const Burst& burst : {Burst{6, false}, Burst{200, true}}) {
+    SCOPED_TRACE(burst.writes);
+    KernelBoard k("classes.spin", 0x7000);
+    const std::vector<uint32_t> before = k.Dump();
+    ASSERT_EQ(before.size(), 512u);
+    std::vector<uint8_t> bytes = {0x05, Letter('d'), 0, 0};
+    for (int i = 0; i < burst.writes; ++i) {
+      const auto value = static_cast<uint32_t>(0x1234'0000 + i);
+      for (const auto& [letter, field] : {std::pair{'l', value & 0xFFFF}, {'h', value >> 16}, {'w', 40u + i}})
+        bytes.insert(bytes.end(), {0x05, Letter(letter), static_cast<uint8_t>(field), static_cast<uint8_t>(field >> 8)});
+    }
+    k.Send(bytes);
+    const Reply reply = k.Collect(400);
+    ASSERT_GE(reply.bytes.size(), 2048u) << "the dump";
+    const std::vector<uint8_t> after(reply.bytes.begin() + 2048, reply.bytes.end());
+    const std::vector<uint8_t> refusal = {0x06, 0x52, 0x00, 0x00};
+    EXPECT_EQ(after, burst.refused ? refusal : std::vector<uint8_t>{}) << "a refusal report, or nothing";
+    const std::vector<uint32_t> cog = k.Dump();
+    ASSERT_EQ(cog.size(), 512u) << "the kernel listens again";
+    int done = 0;
+    while (done < burst.writes && cog[40 + done] == 0x1234'0000u + done) ++done;
+    for (int i = done; i < burst.writes; ++i) EXPECT_EQ(cog[40 + i], before[40 + i]) << "a write after a refused one, " << i;
+    if (burst.refused) {
+      EXPECT_GE(done, 6);
+      EXPECT_LT(done, burst.writes);
+    } else {
+      EXPECT_EQ(done, burst.writes);
+    }
   }
 }
 

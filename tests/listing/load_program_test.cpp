@@ -5,24 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "core/execution.h"
 #include "core/kernel_link.h"
+#include "listing/code_check.h"
 #include "listing/listing_ops.h"
 #include "tests/listing/scan_helpers.h"
 
 namespace owlet {
 namespace {
 
-using testing::RecordingParts;
+using testing::RecordingComponents;
 using testing::TestProgram;
 
 struct Loader {
   TestProgram p;
   Listing listing;
-  RecordingParts parts;
-  Context cx{p.st(), p.ui, p.clock, p.ports, p.menu, parts};
+  RecordingComponents components;
+  Context cx{p.st(), p.ui, p.clock, p.ports, p.menu, components};
 
   Loader() {
-    parts.WireListing(cx, listing);
+    components.WireListing(cx, listing);
     p.st().SourcePath = std::string(OWLET_FIXTURES) + "/listing/example1.spin";
     // Execution state that loading must leave alone.
     p.st().RunState = kRunning;
@@ -54,8 +56,8 @@ TEST(LoadProgram, WithThePortClosedOnlyScans) {
   l.p.ui.SetStatusText(0, "@$1234 in MainRAM");
   LoadProgram(l.cx);
   EXPECT_TRUE(l.p.line.sent.empty());
-  EXPECT_EQ(l.parts.calls, (std::vector<std::string>{"ScanSource " + l.p.st().SourcePath,
-                                                     "SetFirstColumnBackgrounds AEAFFF"}));
+  EXPECT_EQ(l.components.calls, (std::vector<std::string>{"ScanSource " + l.p.st().SourcePath,
+                                                     "SetFirstColumnBackgrounds AEAFFF", "CheckCodes"}));
   ASSERT_EQ(l.listing.Rows.size(), 15u);
   for (const ListingRow& row : l.listing.Rows) EXPECT_EQ(row.Background[0], kColourLightRed);
   EXPECT_EQ(l.p.st().CurrentPc, 33);
@@ -82,7 +84,11 @@ TEST(LoadProgram, WithTheKernelAnsweringReadsTheCogAndHighlightsAddress12) {
   EXPECT_EQ(l.listing.Rows[3].Background[0], std::nullopt);
   EXPECT_EQ(l.p.st().CurrentPc, 12);
   EXPECT_EQ(l.p.ui.status[0], "@$210 in MainRAM");
-  EXPECT_EQ(l.p.ui.status[1], "source updated");
+  // The dump is not the example's code: its three instructions, its words
+  // and its bytes differ; the kernel's longs are not compared.
+  EXPECT_EQ(l.p.ui.status[1], DifferingText(5));
+  for (size_t r : {4u, 6u, 7u, 10u, 11u}) EXPECT_EQ(l.listing.Rows[r].TextColour[1], kColourDiffers) << r;
+  for (size_t r : {2u, 3u, 12u}) EXPECT_EQ(l.listing.Rows[r].TextColour[1], std::nullopt) << r;
   EXPECT_TRUE(l.p.ui.messageBoxes.empty());
   l.ExpectExecutionStateKept();
 }
@@ -94,9 +100,9 @@ TEST(LoadProgram, WithASilentKernelReportsItAndStillScansAndAsks) {
   EXPECT_EQ(l.p.line.Packets(), (std::vector<std::string>{"raw 01", "d 000", "i 000"}));
   ASSERT_EQ(l.p.ui.messageBoxes.size(), 1u);
   EXPECT_EQ(l.p.ui.messageBoxes[0].first, "Error");
-  EXPECT_EQ(l.parts.calls, (std::vector<std::string>{"ScanSource " + l.p.st().SourcePath,
+  EXPECT_EQ(l.components.calls, (std::vector<std::string>{"ScanSource " + l.p.st().SourcePath,
                                                      "SetFirstColumnBackgrounds AEAFFF",
-                                                     "HighlightPcRow 12"}));
+                                                     "HighlightPcRow 12", "CheckCodes"}));
   EXPECT_EQ(l.listing.Rows[4].Background[0], kColourPcRow);
   EXPECT_EQ(l.listing.Rows[3].Background[0], kColourLightRed);
   EXPECT_EQ(l.p.st().CurrentPc, 12);
@@ -126,6 +132,39 @@ TEST(LoadProgram, WhileTheCodeRunsAReportOnItsWayStaysOutOfTheDump) {
   LoadProgram(l.cx);
   EXPECT_EQ(dumpAskedAt - stoppedAt, 20000);
   for (uint32_t a = 0; a < kCogLongs; ++a) ASSERT_EQ(l.p.st().CogImage[a], 0xC0DE0000u + a) << a;
+}
+
+// A port where nothing answers now, after a chip did: the codes that chip
+// gave are never shown beside the new source, not even after a Stop that
+// finds the chip still silent; the first dump that comes shows the codes.
+TEST(LoadProgram, AChipThatDoesNotAnswerLeavesNoCodesOfTheChipBefore) {
+  Loader l;
+  OpenPort(l.cx);
+  bool answering = true;
+  l.p.line.onWrite = [&](const std::vector<uint8_t>& w) {
+    if (answering && w.size() == 4 && w[1] == ('d' | 0x80)) l.p.line.Feed(CogDumpBytes(), 1000);
+  };
+  LoadProgram(l.cx);
+  ASSERT_EQ(l.listing.Rows[4].AddrText, "00C C0DE000C");
+
+  answering = false;
+  LoadProgram(l.cx);
+  EXPECT_TRUE(l.p.st().CogImageStale);
+  for (const ListingRow& row : l.listing.Rows) {
+    EXPECT_TRUE(row.AddrText.empty() || row.AddrText.size() == 3) << row.AddrText;
+    EXPECT_EQ(row.TextColour[1], std::nullopt) << "nothing compared: " << row.LineText;
+  }
+  EXPECT_EQ(l.listing.Rows[4].AddrText, "00C");
+  EXPECT_EQ(l.listing.Rows[3].Background[0], kColourLightRed);
+  EXPECT_EQ(l.p.ui.status[1].rfind("propeller does not respond on COM6: ", 0), 0u) << l.p.ui.status[1];
+
+  Stop(l.cx);
+  EXPECT_EQ(l.listing.Rows[4].AddrText, "00C");
+
+  answering = true;
+  Stop(l.cx);
+  EXPECT_FALSE(l.p.st().CogImageStale);
+  EXPECT_EQ(l.listing.Rows[4].AddrText, "00C C0DE000C");
 }
 
 TEST(LoadProgram, WithoutASourceReportsTheMissingFile) {

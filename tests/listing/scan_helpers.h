@@ -68,7 +68,7 @@ struct Scanner {
 
   // The IDE window's title as the load passes it in.
   void Scan(const std::string& path) {
-    ScanSource(p.cx, listing, path, p.parts.WindowTitle(p.st().IdeWindow));
+    ScanSource(p.cx, listing, path, p.components.WindowTitle(p.st().IdeWindow));
   }
   void ScanLines(const std::vector<std::string>& lines, const std::string& name = "test.spin") {
     Scan(WriteTemp(name, Source(lines)));

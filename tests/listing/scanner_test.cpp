@@ -139,11 +139,11 @@ TEST(Scanner, WarnsWhenCodeFollowsTheFirstRes) {
     if (c.warned) {
       EXPECT_EQ(s.p.ui.status[1], "'res' section must be at end to correspond with Assembler assignement!");
       EXPECT_EQ(s.p.ui.visibleRequests, std::vector<int>{2});
-      EXPECT_EQ(s.p.parts.calls, std::vector<std::string>{"RefreshCogViewer"});
+      EXPECT_EQ(s.p.components.calls, std::vector<std::string>{"RefreshCogViewer"});
     } else {
       EXPECT_EQ(s.p.ui.status[1], "COM not activ - no data received") << c.next;
       EXPECT_TRUE(s.p.ui.visibleRequests.empty());
-      EXPECT_TRUE(s.p.parts.calls.empty());
+      EXPECT_TRUE(s.p.components.calls.empty());
     }
   }
 }
@@ -180,7 +180,7 @@ TEST(Scanner, SetsTheTitleFromTheFileOrTheIdeWindow) {
   for (const Case& c : cases) {
     Scanner s;
     s.p.st().IdeWindow = 7;
-    s.p.parts.windowTitles[7] = c.ideTitle;
+    s.p.components.windowTitles[7] = c.ideTitle;
     const std::string path = WriteTemp(c.file, "org 0\r\n");
     s.Scan(path);
     EXPECT_EQ(s.p.ui.windows[WindowId::Main].title, c.title) << c.file << " " << c.ideTitle;
@@ -191,7 +191,7 @@ TEST(Scanner, SetsTheTitleFromTheFileOrTheIdeWindow) {
 TEST(Scanner, ReadsAtMost254CharactersOfTheIdeTitle) {
   Scanner s;
   s.p.st().IdeWindow = 3;
-  s.p.parts.windowTitles[3] = "IDE -" + std::string(300, 'x');
+  s.p.components.windowTitles[3] = "IDE -" + std::string(300, 'x');
   s.Scan(WriteTemp("asmsource.spin", "org 0\r\n"));
   EXPECT_EQ(s.p.ui.windows[WindowId::Main].title, "OWLET -" + std::string(249, 'x'));
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "toolchain/pasm/charmap.h"
+#include "toolchain/front/charmap.h"
 #include "toolchain/pasm/pasm.h"
 #include "tests/pasm/fixture.h"
 
@@ -57,7 +57,7 @@ std::vector<int> CharmapFixture() {
 // Units below U+0800 fall into their own slot, so they read the table as it is.
 TEST(CharacterMap, EverySlotGivesTheTablesByte) {
   std::vector<int> table = CharmapFixture();
-  for (char16_t unit = 0; unit < 0x800; ++unit) ASSERT_EQ(FontByte(unit), table[unit]) << std::hex << int{unit};
+  for (char16_t unit = 0; unit < 0x800; ++unit) ASSERT_EQ(front::FontByte(unit), table[unit]) << std::hex << int{unit};
 }
 
 TEST(CharacterMap, CharactersFoldIntoTheirSlots) {
@@ -72,7 +72,7 @@ TEST(CharacterMap, CharactersFoldIntoTheirSlots) {
       {0xD83D, '='},  // the high half of U+1F600 lands on slot $03D
       {0xDE00, 0xFF},
   };
-  for (const Case& c : cases) EXPECT_EQ(FontByte(c.unit), c.byte) << std::hex << int(c.unit);
+  for (const Case& c : cases) EXPECT_EQ(front::FontByte(c.unit), c.byte) << std::hex << int(c.unit);
 }
 
 struct Twin {

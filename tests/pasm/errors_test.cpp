@@ -27,7 +27,7 @@ TEST_P(ErrorTest, ReportsEveryErrorAtItsLine) {
   const Case& c = GetParam();
   Program program = Assemble(c.source);
   std::vector<Expected> got;
-  for (const Diagnostic& d : program.errors) got.push_back({d.line, d.message});
+  for (const front::Diagnostic& d : program.errors) got.push_back({d.line, d.message});
   ASSERT_EQ(got.size(), c.errors.size()) << FormatErrors(program, "t");
   for (size_t i = 0; i < got.size(); ++i) {
     EXPECT_EQ(got[i].line, c.errors[i].line) << i;

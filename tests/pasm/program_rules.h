@@ -21,7 +21,7 @@ inline int LineCount(const std::string& source) {
 // Empty when all holds; else the first rule the program breaks.
 inline std::string BrokenProgramRule(const std::string& source, const owlet::pasm::Program& program) {
   const int lines = LineCount(source);
-  for (const owlet::pasm::Diagnostic& d : program.errors) {
+  for (const owlet::front::Diagnostic& d : program.errors) {
     if (d.line < 1 || d.line > lines) return "error at line " + std::to_string(d.line) + ": " + d.message;
     if (d.message.empty()) return "error without a message at line " + std::to_string(d.line);
   }

@@ -13,7 +13,7 @@ IdeProcess::IdeProcess(const std::string& title, const std::string& file) {
   pid_ = fork();
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test killed midway leaves no IDE behind
-    execl(STANDIN_IDE, STANDIN_IDE, "--title", title.c_str(), "--file", file.c_str(),
+    execl(FAKE_IDE, FAKE_IDE, "--title", title.c_str(), "--file", file.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -1,5 +1,5 @@
 #pragma once
-// The IDE of a debugging run: the stand-in IDE as its own process, showing a
+// The IDE of a debugging run: the fake IDE as its own process, showing a
 // source file in a window titled as the Propeller Tool titles its window.
 
 #include <sys/types.h>
@@ -10,7 +10,7 @@ namespace owlet::testing {
 
 class IdeProcess {
 public:
-  // Starts the stand-in on file (a path) with the title and waits until its
+  // Starts the fake IDE on file (a path) with the title and waits until its
   // window is mapped; Started() tells whether it was.
   IdeProcess(const std::string& title, const std::string& file);
   ~IdeProcess();

@@ -1,5 +1,5 @@
 // The whole road of a debugging run on a real X display with a window
-// manager: the stand-in IDE holds the source, a real owlet-sim serves it
+// manager: the fake IDE holds the source, a real owlet-sim serves it
 // over a pseudo-terminal, and the program, with its real windows, is driven
 // with xdotool's real keys and mouse from fetching the source to the pins.
 // The road is taken twice with the same results: with owlet-sim's built-in
@@ -141,7 +141,7 @@ TEST_P(RoadTest, FetchBreakStepWatchStopThenTheViewersAndThePins) {
   testing::SimSession sim("road.spin", OWLET_EXAMPLES, GetParam());
   ASSERT_TRUE(sim.Started()) << "owlet-sim did not link COM6";
   testing::IdeProcess ide(kIdeTitle, (sim.Folder() / "road.spin").string());
-  ASSERT_TRUE(ide.Started()) << "the stand-in IDE showed no window";
+  ASSERT_TRUE(ide.Started()) << "the fake IDE showed no window";
   testing::TestApp(false);
 
   owlet_ = std::make_unique<DesktopProgram>();

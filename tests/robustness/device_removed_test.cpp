@@ -33,7 +33,7 @@ void ExpectStopReportsNoData(Context& cx, RecordingUiHost& ui) {
   EXPECT_EQ(ui.status[1], "Stopped");
   const auto& shown = ui.statusHistory[1];
   ASSERT_GE(shown.size(), 2u);
-  EXPECT_EQ(shown[shown.size() - 2], "propeller does not respond");
+  EXPECT_EQ(shown[shown.size() - 2].rfind("propeller does not respond", 0), 0u) << shown[shown.size() - 2];
   EXPECT_EQ(cx.st.RunState, kIdle);
   EXPECT_EQ(cx.st.CurrentPc, kUserCodeStart);
 }
@@ -66,7 +66,7 @@ TEST(DeviceRemoved, TicksOnARealPortReturnAtOnceAfterTheLineCloses) {
   TestProgram p;
   PosixClock clock;
   RecordingUiHost ui{clock};
-  Context cx{p.st(), ui, clock, p.ports, p.menu, p.parts};
+  Context cx{p.st(), ui, clock, p.ports, p.menu, p.components};
   p.st().PortHandle = PosixSerialPort::Open(chip.device);
   ASSERT_TRUE(p.st().PortOpen());
   Dispatch(cx, Event::MenuCommand(MenuId::Run));
@@ -150,7 +150,7 @@ TEST_P(DeviceGoesDuringAReply, ReportsNoDataAndKeepsWhatItHeld) {
   ASSERT_EQ(p.ui.messageBoxes.size(), 1u);
   EXPECT_EQ(p.ui.messageBoxes[0].first, "Error");
   EXPECT_EQ(p.ui.messageBoxes[0].second, reply.message);
-  EXPECT_EQ(p.ui.status[1], reply.status);
+  EXPECT_EQ(p.ui.status[1].substr(0, reply.status.size()), reply.status);
   EXPECT_EQ(p.st().CogImage, image);
   EXPECT_EQ(p.st().HubPage, page);
 }

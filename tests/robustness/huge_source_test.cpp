@@ -14,7 +14,7 @@
 #include "core/load_program.h"
 #include "listing/listing_ops.h"
 #include "listing/scanner.h"
-#include "tests/robustness/listing_parts.h"
+#include "tests/robustness/listing_components.h"
 #include "tests/robustness/random_bytes.h"
 #include "tests/robustness/state_checks.h"
 #include "tests/support/test_program.h"
@@ -100,7 +100,7 @@ void PrintTo(const Source& source, std::ostream* out) { *out << source.name; }
 class HugeSource : public ::testing::TestWithParam<Source> {
 protected:
   HugeSource() {
-    parts.WireListing(cx, parts.listing);
+    components.WireListing(cx, components.listing);
     path = (std::filesystem::temp_directory_path() /
             ("owlet-huge-" + std::to_string(::getpid()) + "-" + GetParam().name + ".spin"))
                .string();
@@ -120,7 +120,7 @@ protected:
   // maps to the last row that has it.
   void ExpectListingWithinTheTables() {
     const DebugState& st = p.st();
-    const Listing& listing = parts.listing;
+    const Listing& listing = components.listing;
     ASSERT_GT(listing.Rows.size(), 1u);
     ExpectStateInRange(st);
     for (int a = 0; a < kCogLongs; ++a) {
@@ -140,21 +140,21 @@ protected:
   }
 
   TestProgram p;
-  ListingParts parts;
-  Context cx{p.st(), p.ui, p.clock, p.ports, p.menu, parts};
+  ListingComponents components;
+  Context cx{p.st(), p.ui, p.clock, p.ports, p.menu, components};
   std::mt19937 rng{4711};
   std::string path;
 };
 
 TEST_P(HugeSource, ScanListsTheRowsWithinTheTables) {
-  ScanSource(cx, parts.listing, path);
+  ScanSource(cx, components.listing, path);
   ExpectListingWithinTheTables();
   EXPECT_NE(p.ui.status[1], "File not found: " + path);
   // The listing's operations on what the scan made.
-  RefreshCodeColumn(cx, parts.listing);
+  RefreshCodeColumn(cx, components.listing);
   for (int32_t a : {0, 12, 511}) {
-    HighlightPcRow(cx, parts.listing, a);
-    ClearPcRow(cx, parts.listing, a);
+    HighlightPcRow(cx, components.listing, a);
+    ClearPcRow(cx, components.listing, a);
   }
 }
 
@@ -170,7 +170,9 @@ TEST_P(HugeSource, LoadListsTheRowsWithinTheTables) {
   LoadProgram(cx);
   ExpectListingWithinTheTables();
   EXPECT_EQ(p.st().CurrentPc, kUserCodeStart);
-  EXPECT_TRUE(p.ui.messageBoxes.empty());
+  // The one box: what the assembler refuses of such a source.
+  ASSERT_LE(p.ui.messageBoxes.size(), 1u);
+  for (const auto& [title, text] : p.ui.messageBoxes) EXPECT_EQ(text.rfind("The assembler refuses", 0), 0u) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, HugeSource, ::testing::ValuesIn(kSources),

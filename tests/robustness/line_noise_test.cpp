@@ -41,13 +41,13 @@ std::vector<uint8_t> Noise(std::mt19937& rng) {
 void MarkSomeRows(TestProgram& p) {
   for (int a = 0; a < kCogLongs; ++a) p.st().LineMap[a] = a % 16;
   p.st().AddrCount = 200;
-  p.parts.checkedRows = {{3, true}, {kWatchRow, true}, {9, true}, {kOtherWatchRow, true}};
-  p.parts.textColours = {{kWatchRow, kColourWatchpoint}, {kOtherWatchRow, kColourWatchpoint}};
+  p.components.checkedRows = {{3, true}, {kWatchRow, true}, {9, true}, {kOtherWatchRow, true}};
+  p.components.textColours = {{kWatchRow, kColourWatchpoint}, {kOtherWatchRow, kColourWatchpoint}};
 }
 
 // Whether the code now stands on the watchpoint row.
 bool AtWatchpoint(TestProgram& p) {
-  return p.parts.FirstColumnTextColour(p.st().LineMap[static_cast<size_t>(p.st().CurrentPc)]) > 0;
+  return p.components.FirstColumnTextColour(p.st().LineMap[static_cast<size_t>(p.st().CurrentPc)]) > 0;
 }
 
 class ScriptedNoise : public ::testing::Test {
@@ -95,8 +95,9 @@ TEST_F(ScriptedNoise, WhileRunningTheStateStaysInRangeAndRunStateMovesOnlyAsAllo
   const auto& shown = p.ui.statusHistory[1];
   EXPECT_NE(std::find(shown.begin(), shown.end(), "Break"), shown.end());
   EXPECT_NE(std::find(shown.begin(), shown.end(), "Watch.."), shown.end());
-  EXPECT_NE(std::find(shown.begin(), shown.end(), "propeller does not respond"), shown.end());
-  EXPECT_TRUE(std::any_of(p.parts.calls.begin(), p.parts.calls.end(),
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                          [](const std::string& s) { return s.rfind("propeller does not respond", 0) == 0; }));
+  EXPECT_TRUE(std::any_of(p.components.calls.begin(), p.components.calls.end(),
                           [](const std::string& c) { return c.rfind("DrawPins", 0) == 0; }));
 }
 
@@ -105,7 +106,7 @@ TEST_F(ScriptedNoise, WhileIdleNothingIsReadOrSent) {
   const DebugState& st = p.st();
   const auto image = st.CogImage;
   const size_t sent = p.line.sent.size();
-  const size_t calls = p.parts.calls.size();
+  const size_t calls = p.components.calls.size();
   int fed = p.line.Pending();
   for (int tick = 0; tick < 1000; ++tick) {
     const std::vector<uint8_t> noise = Noise(rng);
@@ -116,7 +117,7 @@ TEST_F(ScriptedNoise, WhileIdleNothingIsReadOrSent) {
   }
   EXPECT_EQ(p.line.Pending(), fed) << "the poll reads nothing while idle";
   EXPECT_EQ(p.line.sent.size(), sent);
-  EXPECT_EQ(p.parts.calls.size(), calls);
+  EXPECT_EQ(p.components.calls.size(), calls);
   EXPECT_EQ(st.CogImage, image);
   EXPECT_EQ(st.CurrentPc, kUserCodeStart);
   ExpectStateInRange(st);
@@ -131,7 +132,7 @@ TEST(PtyNoise, RandomBytesOnARealLineNeitherCrashNorLeaveTheRange) {
   MarkSomeRows(p);
   PosixClock clock;
   RecordingUiHost ui{clock};
-  Context cx{p.st(), ui, clock, p.ports, p.menu, p.parts};
+  Context cx{p.st(), ui, clock, p.ports, p.menu, p.components};
   p.st().PortHandle = PosixSerialPort::Open(chip.device);
   ASSERT_TRUE(p.st().PortOpen());
   std::mt19937 rng{7};
@@ -157,7 +158,7 @@ TEST(PtyNoise, RandomBytesOnARealLineNeitherCrashNorLeaveTheRange) {
   Dispatch(cx, Event::MenuCommand(MenuId::Stop));
   const auto& shown = ui.statusHistory[1];
   ASSERT_GE(shown.size(), 2u);
-  EXPECT_EQ(shown[shown.size() - 2], "propeller does not respond") << "noise is no cog dump";
+  EXPECT_EQ(shown[shown.size() - 2].rfind("propeller does not respond", 0), 0u) << "noise is no cog dump";
   for (int i = 0; i < 300 && !::testing::Test::HasFailure(); ++i) {
     tick(true);
     ASSERT_EQ(p.st().RunState, kIdle);

@@ -66,7 +66,7 @@ constexpr int kPinReportMs = 100;
 constexpr int kWarmUpTicks = 100;
 
 // The pin window as the program wires it; nothing else is recorded.
-class PinParts : public RecordingParts {
+class PinComponents : public RecordingComponents {
 public:
   Context* cx = nullptr;
   PinWindow window;
@@ -79,10 +79,10 @@ public:
 
 TEST(PinReports, AMinuteOfTicksWithPinReportsHoldsNoMoreMemory) {
   TestProgram p;
-  PinParts parts;
-  Context cx{p.st(), p.ui, p.clock, p.ports, p.menu, parts};
-  parts.cx = &cx;
-  OpenPinViewer(cx, parts.window);
+  PinComponents components;
+  Context cx{p.st(), p.ui, p.clock, p.ports, p.menu, components};
+  components.cx = &cx;
+  OpenPinViewer(cx, components.window);
   OpenPort(cx);
   ASSERT_TRUE(p.st().PortOpen());
   Dispatch(cx, Event::MenuCommand(MenuId::Run));
@@ -108,9 +108,9 @@ TEST(PinReports, AMinuteOfTicksWithPinReportsHoldsNoMoreMemory) {
     if (tick > kWarmUpTicks) mostLive = std::max(mostLive, g_live.load());
   }
 
-  EXPECT_EQ(parts.drawn, kTicks * kTickMs / kPinReportMs) << "every report was drawn";
+  EXPECT_EQ(components.drawn, kTicks * kTickMs / kPinReportMs) << "every report was drawn";
   EXPECT_EQ(p.st().RunState, kRunning);
-  EXPECT_FALSE(parts.window.PinImage.empty());
+  EXPECT_FALSE(components.window.PinImage.empty());
   // The line's queue of incoming bytes may hold one block more or less.
   EXPECT_LE(mostLive - liveAfterWarmUp, 2);
   EXPECT_LE(g_live.load() - liveAfterWarmUp, 2);

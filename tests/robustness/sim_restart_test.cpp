@@ -22,7 +22,7 @@
 #include "core/posix/posix_clock.h"
 #include "core/posix/posix_serial_port.h"
 #include "core/program_flow.h"
-#include "tests/support/recording_parts.h"
+#include "tests/support/recording_components.h"
 #include "tests/support/recording_ui_host.h"
 
 namespace owlet::testing {
@@ -127,9 +127,10 @@ protected:
   }
 
   void Command(MenuId item) { Dispatch(cx, Event::MenuCommand(item)); }
+  // A status text that begins with text was shown.
   bool Said(const std::string& text) const {
     const auto& shown = ui.statusHistory[1];
-    return std::find(shown.begin(), shown.end(), text) != shown.end();
+    return std::any_of(shown.begin(), shown.end(), [&](const std::string& s) { return s.rfind(text, 0) == 0; });
   }
 
   std::string Source() const { return (folder_ / "counter.spin").string(); }
@@ -139,8 +140,8 @@ protected:
   RecordingUiHost ui{clock};
   WatchedOpener ports;
   MenuModel menu;
-  RecordingParts parts;
-  Context cx{st, ui, clock, ports, menu, parts};
+  RecordingComponents components;
+  Context cx{st, ui, clock, ports, menu, components};
 
 private:
   fs::path previous_;

@@ -251,7 +251,7 @@ TEST_F(DiskRunsOut, GetAsmCodeKeepsTheOldSourceAndSaysItCouldNotSaveTheNewOne) {
   EXPECT_EQ(Snapshot(folder).size(), 1u) << "nothing is left beside it";
   EXPECT_EQ(p.st().SourcePath, "asmsource.spin");
   // The old source is loaded again, and the message outlasts the load's own.
-  EXPECT_NE(std::find(p.parts.calls.begin(), p.parts.calls.end(), "ScanSource asmsource.spin"), p.parts.calls.end());
+  EXPECT_NE(std::find(p.components.calls.begin(), p.components.calls.end(), "ScanSource asmsource.spin"), p.components.calls.end());
   EXPECT_EQ(p.ui.status[1], "asmsource.spin could not be saved");
 }
 

@@ -8,7 +8,7 @@
 #include "sim/standin/kernel_stand_in.h"
 #include "sim/link/sim_serial_port.h"
 #include "tests/sim/encode.h"
-#include "tests/support/recording_parts.h"
+#include "tests/support/recording_components.h"
 #include "tests/support/recording_ui_host.h"
 
 namespace owlet::sim {
@@ -23,8 +23,8 @@ struct DebuggerOnSim {
   std::unique_ptr<DebugState> state = std::make_unique<DebugState>();
   owlet::testing::RecordingUiHost ui{clock};
   MenuModel menu;
-  owlet::testing::RecordingParts parts;
-  Context cx{*state, ui, clock, opener, menu, parts};
+  owlet::testing::RecordingComponents components;
+  Context cx{*state, ui, clock, opener, menu, components};
 
   explicit DebuggerOnSim(const std::vector<uint32_t>& userCode) {
     std::vector<uint8_t> image(4 * kKernelLongs, 0);

@@ -55,6 +55,7 @@ TEST_F(OwletSimProgram, ServesTheKernelOnComSixAcrossReopensAndRemovesTheLinkOnS
   EXPECT_EQ(Wait(pid_), 0);
   pid_ = -1;
   EXPECT_NE(lstat(Path("COM6").c_str(), &st), 0);
+  EXPECT_NE(lstat(Path("COM6.lock").c_str(), &st), 0);
 }
 
 // Exclusive use is what the debugger asks for on every open; the port must
@@ -93,6 +94,85 @@ TEST_F(OwletSimProgram, ReplacesItsOwnStaleLinkButNothingElse) {
   EXPECT_EQ(Run({"--port", "7", kExamples + "/blink.spin"}), 1);
   EXPECT_NE(Output().find("COM7 already exists"), std::string::npos);
   EXPECT_EQ(ReadFile(Path("COM7")).size(), 4u);
+}
+
+// Another owlet-sim in the same folder, ended with SIGKILL unless it ended.
+class Spawned {
+public:
+  explicit Spawned(pid_t pid) : pid_(pid) {}
+  ~Spawned() { Kill(SIGKILL); }
+  Spawned(const Spawned&) = delete;
+  Spawned& operator=(const Spawned&) = delete;
+  void Kill(int signal) {
+    if (pid_ <= 0) return;
+    kill(pid_, signal);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  pid_t Pid() const { return pid_; }
+
+private:
+  pid_t pid_;
+};
+
+// The terminal a link leads to, once it leads to one other than `before`.
+std::string AwaitTerminal(const std::string& link, const std::string& before = "") {
+  for (int i = 0; i < 500; ++i) {
+    std::error_code ec;
+    const std::string target = fs::read_symlink(link, ec).string();
+    if (!ec && target != before && fs::exists(target, ec)) return target;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return "";
+}
+
+uint32_t FirstUserLong(const std::string& device) {
+  auto port = PosixSerialPort::Open(device);
+  if (port == nullptr) return 0;
+  std::vector<uint8_t> cog(2048);
+  const uint8_t ask[4] = {0x05, 'd' | 0x80, 0, 0};
+  port->Write(ask, 4);
+  cog.resize(static_cast<size_t>(port->Read(cog.data(), 2048)));
+  return cog.size() == 2048 ? p8x32a::LittleEndianLong(&cog[4 * 12]) : 0;
+}
+
+// A simulator killed outright leaves its link and lock file behind, and the
+// system gives its terminal's name to the next terminal made, here another
+// simulator's. Started again, the first takes its port back, and the port
+// leads to it, not to the other.
+TEST_F(OwletSimProgram, ALinkLeftByAKilledSimulatorIsReplacedThoughItsTerminalLivesOn) {
+  constexpr uint32_t kDjnzStart = 0xA0FC240Au;  // mov count, #10
+  Spawned first(Start({"--port", "48", kExamples + "/djnz_loop.spin"}));
+  const std::string terminal = AwaitTerminal(Path("COM48"));
+  ASSERT_NE(terminal, "");
+  first.Kill(SIGKILL);
+  Spawned other(Start({"--port", "49", kExamples + "/blink.spin"}));
+  const std::string reused = AwaitTerminal(Path("COM49"));
+  ASSERT_NE(reused, "");
+  if (reused != terminal) {
+    // Some other program took the name first: make the leftovers those of
+    // the killed simulator whose terminal's name went to the other.
+    fs::remove(Path("COM48"));
+    fs::create_symlink(reused, Path("COM48"));
+    std::ofstream(Path("COM48.lock"), std::ios::trunc) << "999999\n" << reused << "\n";
+  }
+
+  Spawned again(Start({"--port", "48", kExamples + "/djnz_loop.spin"}));
+  ASSERT_NE(AwaitTerminal(Path("COM48"), reused), "") << Output();
+  EXPECT_EQ(FirstUserLong(Path("COM48")), kDjnzStart);
+  EXPECT_NE(FirstUserLong(Path("COM49")), kDjnzStart) << "the other simulator still serves its own port";
+}
+
+TEST_F(OwletSimProgram, APortALiveSimulatorServesIsNeverTaken) {
+  Spawned first(Start({"--port", "50", kExamples + "/djnz_loop.spin"}));
+  const std::string terminal = AwaitTerminal(Path("COM50"));
+  ASSERT_NE(terminal, "");
+  EXPECT_EQ(Run({"--port", "50", kExamples + "/blink.spin"}), 1);
+  EXPECT_NE(Output().find("COM50 is served by another owlet-sim (process " + std::to_string(first.Pid()) + ")"),
+            std::string::npos)
+      << Output();
+  EXPECT_EQ(fs::read_symlink(Path("COM50")).string(), terminal);
+  EXPECT_EQ(FirstUserLong(Path("COM50")), 0xA0FC240Au);
 }
 
 TEST_F(OwletSimProgram, SighupReloadsTheProgram) {

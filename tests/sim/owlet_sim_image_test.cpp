@@ -3,17 +3,23 @@
 // it cannot boot.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/posix/posix_serial_port.h"
+#include "sim/board/board.h"
 #include "sim/board/uart.h"
 #include "toolchain/image/program_image.h"
 #include "tests/sim/test_images.h"
@@ -64,6 +70,30 @@ TEST_F(OwletSimImage, HelloServedOnComSendsTheSameBytesOverThePseudoTerminal) {
   close(fd);
 }
 
+// What the echo program sends back for a line: its letters in the other case.
+std::string SwappedCase(std::string text) {
+  for (char& c : text) {
+    if (std::isalpha(static_cast<unsigned char>(c))) c = static_cast<char>(c ^ 0x20);
+  }
+  return text;
+}
+
+// One line of at least n bytes, which the echo program takes whole before it
+// sends it back (it does not listen while it sends).
+std::string LongLine(size_t n) {
+  std::string line;
+  while (line.size() < n) line += "Ab" + std::to_string(line.size()) + ' ';
+  return line + '\n';
+}
+
+// Where two long texts part, for a message that fits on a screen.
+std::string Difference(const std::string& got, const std::string& want) {
+  const size_t at = static_cast<size_t>(std::mismatch(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(std::min(got.size(), want.size())), want.begin()).first - got.begin());
+  if (at == got.size() && at == want.size()) return "";
+  return "byte " + std::to_string(at) + " of " + std::to_string(got.size()) + " (want " + std::to_string(want.size()) +
+         "): got \"" + got.substr(at, 40) + "\", want \"" + want.substr(at, 40) + "\"";
+}
+
 TEST_F(OwletSimImage, TheSerialInFileArrivesOnP31AtLineRate) {
   WriteFile("echo.binary", test::EchoImage());
   WriteFile("echo9600.binary", test::EchoImage(9600));
@@ -73,6 +103,114 @@ TEST_F(OwletSimImage, TheSerialInFileArrivesOnP31AtLineRate) {
   EXPECT_EQ(Stdout(), "hELLO, pROPELLER\n");
   EXPECT_EQ(Run({"--quick-start", "--run", "80000000", "--baud", "9600", "--serial-in", "in.txt", "echo9600.binary"}), 0);
   EXPECT_EQ(Stdout(), "hELLO, pROPELLER\n");
+
+  // Longer than the simulator holds at once: it is read on as the line takes
+  // it, every byte in its place, back to back (the echo program would lose
+  // a byte that came late).
+  const std::string lines = LongLine(3 * UartTransmitter::kStreamAhead);
+  const std::string longInput = std::string(8, '\xFF') + lines;
+  WriteFile("long.txt", {longInput.begin(), longInput.end()});
+  const auto lineClocks = static_cast<uint64_t>(longInput.size()) * 10 * 80'000'000 / 115'200;
+  // In, then back out.
+  EXPECT_EQ(Run({"--run", std::to_string(2 * lineClocks + 8'000'000), "--serial-in", "long.txt", "echo.binary"}), 0);
+  EXPECT_EQ(Difference(Stdout(), SwappedCase(lines)), "");
+}
+
+// The peak memory of a headless run, from the kernel's count of its child.
+long PeakKilobytes(pid_t pid, int& status) {
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return -1;
+  return usage.ru_maxrss;
+}
+
+TEST_F(OwletSimImage, AHugeSerialInFileIsReadAsTheLineTakesItNotWhole) {
+  WriteFile("echo.binary", test::EchoImage());
+  // 60 MB of zeros that take no room on the disk.
+  { std::ofstream(Path("huge.bin")); }
+  std::filesystem::resize_file(Path("huge.bin"), 60 << 20);
+  int status = -1;
+  const long peak = PeakKilobytes(Start({"--run", "8000000", "--serial-in", "huge.bin", "echo.binary"}), status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Stderr();
+  EXPECT_LT(peak, 48 * 1024) << "kilobytes at the peak";
+
+  // An input without end, and one that cannot be read.
+  EXPECT_EQ(Run({"--run", "8000000", "--serial-in", "/dev/zero", "echo.binary"}), 0) << Stderr();
+  EXPECT_EQ(Run({"--run", "8000000", "--serial-in", dir_, "echo.binary"}), 1);
+  EXPECT_NE(Stderr().find("owlet-sim: cannot read " + dir_ + ": Is a directory"), std::string::npos) << Stderr();
+}
+
+// A resident size from /proc/PID/status ("VmHWM" is the peak), in kilobytes.
+long StatusKilobytes(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+// A program that writes 200 MB to the port as fast as it can: as at a real
+// port, the simulator holds a few KB and the writer waits for the line, so
+// the simulator's memory stays bounded, and it still ends on SIGTERM.
+TEST_F(OwletSimImage, AWriterFloodingThePortWaitsForTheLineAndTheMemoryStaysBounded) {
+  pid_ = Start({"--port", "43", kBoot + "hello.binary"});
+  ASSERT_TRUE(AwaitOutput("listening on COM43"));
+  const int fd = open(Path("COM43").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  termios tio{};
+  tcgetattr(fd, &tio);
+  cfmakeraw(&tio);
+  tcsetattr(fd, TCSANOW, &tio);
+  const std::vector<char> chunk(64 * 1024, 'U');
+  size_t written = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (written < (200u << 20) && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+    const ssize_t n = write(fd, chunk.data(), chunk.size());
+    if (n > 0) {
+      written += static_cast<size_t>(n);
+      continue;
+    }
+    char drained[4096];
+    while (read(fd, drained, sizeof drained) > 0) {
+    }
+    pollfd p{fd, POLLOUT, 0};
+    poll(&p, 1, 10);
+  }
+  const long peak = StatusKilobytes(pid_, "VmHWM");
+  close(fd);
+
+  // The line carries 11,520 bytes a second; the rest is what the buffers of
+  // the pseudo-terminal and of the simulator hold.
+  EXPECT_LT(written, 1u << 20) << "bytes the port took in 3 s";
+  EXPECT_GT(peak, 0);
+  EXPECT_LT(peak, 48 * 1024) << "kilobytes at the peak";
+  const auto terminated = std::chrono::steady_clock::now();
+  kill(pid_, SIGTERM);
+  EXPECT_EQ(Wait(pid_), 0);
+  pid_ = -1;
+  EXPECT_LT(std::chrono::steady_clock::now() - terminated, std::chrono::seconds(1));
+}
+
+// More than the simulator holds at once, in one write: the writer waits
+// until the line has taken it, and every byte reaches the chip.
+TEST_F(OwletSimImage, NothingWrittenToThePortIsLostWhileTheWriterWaits) {
+  WriteFile("echo.binary", test::EchoImage());
+  pid_ = Start({"--port", "44", "echo.binary"});
+  ASSERT_TRUE(AwaitOutput("listening on COM44"));
+  auto port = PosixSerialPort::Open(Path("COM44"));
+  ASSERT_NE(port, nullptr);
+  const std::string lines = LongLine(3 * static_cast<size_t>(kPortHoldsBytes));
+  const std::string sent = std::string(8, '\xFF') + lines;
+  ASSERT_EQ(port->Write(reinterpret_cast<const uint8_t*>(sent.data()), static_cast<int>(sent.size())),
+            static_cast<int>(sent.size()));
+  std::string back;
+  std::vector<uint8_t> buffer(4096);
+  const auto start = std::chrono::steady_clock::now();
+  while (back.size() < lines.size() && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+    const int n = port->Read(buffer.data(), static_cast<int>(std::min(buffer.size(), lines.size() - back.size())));
+    back.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(n));
+  }
+  EXPECT_EQ(Difference(back, SwappedCase(lines)), "");
 }
 
 TEST_F(OwletSimImage, BytesWrittenToTheComPortComeBackThroughTheChip) {

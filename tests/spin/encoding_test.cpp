@@ -38,7 +38,7 @@ std::string ProgramOf(const std::string& body) {
 void ExpectCode(const Case& c) {
   SCOPED_TRACE(c.body);
   const Compiled compiled = CompileFiles({{"top.spin", ProgramOf(c.body)}}, "top.spin");
-  ASSERT_TRUE(compiled.ok()) << FormatErrors(compiled.errors);
+  ASSERT_TRUE(compiled.ok()) << front::FormatDiagnostics(compiled.errors);
   const std::vector<uint8_t> expected = Hex(c.expected);
   EXPECT_EQ(FirstMethodCode(compiled.binary, expected.size()), expected);
 }

@@ -18,7 +18,7 @@ TEST(SpinGolden, ImagesAreTheReferenceCompilersByteForByte) {
     const std::string top = std::string(name) + ".spin";
     const Compiled compiled =
         CompileFiles({{top, BootFixture(top)}, {"FullDuplexSerial.spin", BootFixture("FullDuplexSerial.spin")}}, top);
-    ASSERT_TRUE(compiled.ok()) << FormatErrors(compiled.errors);
+    ASSERT_TRUE(compiled.ok()) << front::FormatDiagnostics(compiled.errors);
     EXPECT_EQ(compiled.binary, Bytes(BootFixture(std::string(name) + ".binary")));
   }
 }
@@ -27,7 +27,7 @@ TEST(SpinGolden, TheEepromImageIsTheDownloadedRam) {
   const Compiled compiled = CompileFiles(
       {{"hello.spin", BootFixture("hello.spin")}, {"FullDuplexSerial.spin", BootFixture("FullDuplexSerial.spin")}},
       "hello.spin");
-  ASSERT_TRUE(compiled.ok()) << FormatErrors(compiled.errors);
+  ASSERT_TRUE(compiled.ok()) << front::FormatDiagnostics(compiled.errors);
   EXPECT_EQ(image::DownloadedHubRam(compiled.binary), Bytes(BootFixture("hello.eeprom")));
 }
 

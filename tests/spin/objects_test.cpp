@@ -21,7 +21,7 @@ const Files kFamily = {
 
 TEST(SpinObjects, ChildrenFollowTheirParentOnceEachWithTheirVariablesAfterIt) {
   const Compiled compiled = CompileFiles(kFamily, "top.spin");
-  ASSERT_TRUE(compiled.ok()) << FormatErrors(compiled.errors);
+  ASSERT_TRUE(compiled.ok()) << front::FormatDiagnostics(compiled.errors);
   const std::vector<uint8_t>& image = compiled.binary;
   std::string error;
   ASSERT_TRUE(image::CheckProgramImage(image, image::ImageKind::kBinary, error)) << error;
@@ -61,7 +61,7 @@ TEST(SpinObjects, ChildrenFollowTheirParentOnceEachWithTheirVariablesAfterIt) {
 TEST(SpinObjects, TheFirstPubStartsWithItsFrame) {
   const Compiled compiled =
       CompileFiles({{"top.spin", "PRI helper\nPUB main(a, b) | c[3]\n  helper\nPUB more\n"}}, "top.spin");
-  ASSERT_TRUE(compiled.ok()) << FormatErrors(compiled.errors);
+  ASSERT_TRUE(compiled.ok()) << front::FormatDiagnostics(compiled.errors);
   const std::vector<uint8_t>& image = compiled.binary;
   const image::ImageHeader h = image::ReadImageHeader(image);
   EXPECT_EQ(image[h.pbase + 2], 4) << "three methods";

@@ -57,7 +57,7 @@ TEST(SpinRefusals, SayWhereAndWhy) {
     const Compiled compiled = CompileFiles(files, "top.spin");
     EXPECT_FALSE(compiled.ok());
     EXPECT_TRUE(compiled.binary.empty());
-    const std::string text = FormatErrors(compiled.errors);
+    const std::string text = front::FormatDiagnostics(compiled.errors);
     EXPECT_NE(text.find(r.says), std::string::npos) << text;
   }
 }
@@ -68,7 +68,7 @@ TEST(SpinRefusals, NestingTooDeep) {
   std::string blocks = "PUB main | x\n";
   for (int depth = 0; depth < 70; ++depth) blocks += std::string(2 + 2 * depth, ' ') + "if x\n";
   const std::pair<std::string, const char*> sources[] = {
-      {"PUB main | x\n  x := " + std::string(400, '(') + "1" + std::string(400, ')') + "\n",
+      {"PUB main | x\n  x := " + std::string(600, '(') + "1" + std::string(600, ')') + "\n",
        "top.spin:2: expression nested too deeply"},
       {"PUB main | x\n  x := " + [] {
          std::string minus;
@@ -81,14 +81,14 @@ TEST(SpinRefusals, NestingTooDeep) {
   for (const auto& [source, says] : sources) {
     const Compiled compiled = CompileFiles({{"top.spin", source}}, "top.spin");
     EXPECT_FALSE(compiled.ok());
-    EXPECT_NE(FormatErrors(compiled.errors).find(says), std::string::npos) << FormatErrors(compiled.errors);
+    EXPECT_NE(front::FormatDiagnostics(compiled.errors).find(says), std::string::npos) << front::FormatDiagnostics(compiled.errors);
   }
 }
 
 // Every mistake is told, not only the first.
 TEST(SpinRefusals, EachBadLineIsReported) {
   const Compiled compiled = CompileFiles({{"top.spin", "PUB main | x\n  x := a\n  x := 1\n  x := b\n"}}, "top.spin");
-  EXPECT_EQ(FormatErrors(compiled.errors),
+  EXPECT_EQ(front::FormatDiagnostics(compiled.errors),
             "top.spin:2: undefined symbol 'a'\ntop.spin:4: undefined symbol 'b'\n");
 }
 

@@ -21,7 +21,7 @@ constexpr uint32_t kDone = 0x7FF4;
 // and gives long[kResult].
 std::optional<uint32_t> RunToResult(const Files& files) {
   const Compiled compiled = CompileFiles(files, "top.spin");
-  EXPECT_TRUE(compiled.ok()) << FormatErrors(compiled.errors);
+  EXPECT_TRUE(compiled.ok()) << front::FormatDiagnostics(compiled.errors);
   std::string error;
   std::optional<image::ProgramImage> image = image::CheckProgramImage(compiled.binary, image::ImageKind::kBinary, error);
   if (!image) return std::nullopt;

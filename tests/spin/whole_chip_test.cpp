@@ -22,7 +22,7 @@ std::vector<uint8_t> CompiledExample(const std::string& name) {
     return !file.bytes.empty();
   };
   const Compiled compiled = CompileProgram({name, name, ReadFileBytes(kHardware + name)}, find);
-  EXPECT_TRUE(compiled.ok()) << FormatErrors(compiled.errors);
+  EXPECT_TRUE(compiled.ok()) << front::FormatDiagnostics(compiled.errors);
   return compiled.binary;
 }
 

@@ -6,7 +6,7 @@
 
 #include "core/context.h"
 #include "core/virtual_clock.h"
-#include "tests/support/recording_parts.h"
+#include "tests/support/recording_components.h"
 #include "tests/support/recording_ui_host.h"
 #include "tests/support/scripted_serial.h"
 
@@ -19,8 +19,8 @@ struct TestProgram {
   ScriptedSerial line{clock};
   ScriptedOpener ports;
   MenuModel menu;
-  RecordingParts parts;
-  Context cx{*state, ui, clock, ports, menu, parts};
+  RecordingComponents components;
+  Context cx{*state, ui, clock, ports, menu, components};
 
   TestProgram() {
     ports.device = &line;

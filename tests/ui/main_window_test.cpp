@@ -52,6 +52,7 @@ TEST(MainWindow, FinishMenusRelabelsAppendsAndRegistersTheShortcuts) {
       {MenuId::SaveSettings, "&SaveSettings"},
       {MenuId::Quit, "&Quit"},
       {MenuId::Run, "&Run\tF5"},
+      {MenuId::RunToCursor, "Run to Cursor\tF4"},
       {MenuId::Stop, "Sto&p\tF6"},
       {MenuId::Step, "&Step\tF8"},
       {MenuId::StepOver, "Step &over\tF7"},
@@ -76,35 +77,47 @@ TEST(MainWindow, FinishMenusRelabelsAppendsAndRegistersTheShortcuts) {
   EXPECT_TRUE(p.ui.shortcutsRegistered);
 }
 
+// An item's label as the menu is built, from the menu table itself.
+std::string BuiltLabel(MenuId id) {
+  for (const MenuDef& m : MenuBar())
+    for (const MenuEntry& e : m.entries)
+      if (e.kind == MenuEntryKind::Item && e.id == id) return e.label;
+  return "?";
+}
+
 TEST(MenuTable, MenusItemsSeparatorsAndTheFontSizeSubMenuInOrder) {
   std::string shape;
   for (const MenuDef& m : MenuBar()) {
     shape += std::string(m.title) + ":";
     for (const MenuEntry& e : m.entries) {
       switch (e.kind) {
-        case MenuEntryKind::Item: shape += " " + std::to_string(static_cast<int>(e.id)); break;
+        case MenuEntryKind::Item: shape += std::string(" ") + e.label; break;
         case MenuEntryKind::Separator: shape += " -"; break;
         case MenuEntryKind::SubMenuBegin: shape += std::string(" [") + e.label; break;
         case MenuEntryKind::SubMenuEnd: shape += " ]"; break;
       }
-      if (e.checkable) shape += "v";
+      if (e.checkable) shape += "(v)";
     }
     shape += "\n";
   }
   EXPECT_EQ(shape,
-            "&File: 0 1 2 - [&Font Size 3v 4v 5v ] 6 - 7\n"
-            "&Debug: 8 9 10 11 12 - 13 14 15 - 16 17 18 19v\n"
-            "&COM: 20 21v - 23v\n"
-            "&Help: 24 25 26\n");
+            "&File: &Get Asm Code Upload Code Open SourceFile - [&Font Size 10(v) 12(v) 14(v) ] &SaveSettings - "
+            "&Quit\n"
+            "&Debug: &Run Run to Cursor Sto&p &Step Step &over Set &Address - Toggle &Breakpoint Toggle &Watchpoint &Clear all "
+            "Breakpoints - COG RAM &Viewer &Main RAM Viewer &Pin Viewer Viewers always on &Top(v)\n"
+            "&COM: &Com Port Com &Open/Close(v) - &Auto Mode(v)\n"
+            "&Help: &Index &About &Website\n");
 }
 
-TEST(MenuTable, TheTenShortcuts) {
+TEST(MenuTable, TheElevenShortcuts) {
   std::string keys;
   for (const Shortcut& s : Shortcuts()) {
-    keys += (s.shift ? "S+" : "") + std::to_string(s.virtualKey) + "=" +
-            std::to_string(static_cast<int>(s.id)) + " ";
+    keys += (s.shift ? "S+" : "") + std::to_string(s.virtualKey) + "=" + BuiltLabel(s.id) + " ";
   }
-  EXPECT_EQ(keys, "112=24 113=0 116=8 117=9 19=9 118=11 119=10 120=13 S+120=14 122=1 ");
+  // F1, F2, F4, F5, F6 and Pause, F7, F8, F9, Shift+F9, F11.
+  EXPECT_EQ(keys,
+            "112=&Index 113=&Get Asm Code 115=Run to Cursor 116=&Run 117=Sto&p 19=Sto&p 118=Step &over 119=&Step "
+            "120=Toggle &Breakpoint S+120=Toggle &Watchpoint 122=Upload Code ");
 }
 
 struct FitCase {
@@ -183,7 +196,7 @@ TEST(MainWindow, AutoModeOnlyFlipsItsCheck) {
   EXPECT_TRUE(p.menu.Checked(MenuId::AutoMode));
   AutoMode(p.cx);
   EXPECT_FALSE(p.menu.Checked(MenuId::AutoMode));
-  EXPECT_TRUE(p.parts.calls.empty());
+  EXPECT_TRUE(p.components.calls.empty());
   EXPECT_TRUE(p.ui.messageBoxes.empty());
 }
 
@@ -226,7 +239,13 @@ TEST_F(ManualTest, MissingEmptyOrFolderManualIsReported) {
     EXPECT_TRUE(p.ui.opened.empty());
     ASSERT_EQ(p.ui.messageBoxes.size(), 1u);
     EXPECT_EQ(p.ui.messageBoxes[0].first, "Error");
-    EXPECT_EQ(p.ui.messageBoxes[0].second, "OWLET User's Manual.pdf - not found!");
+    // The second line names the folder looked in and what to do; status
+    // field 1 says it too.
+    const std::string tried = "looked in " + std::filesystem::current_path().string() +
+                              ": start owlet in the folder that holds the manual (the build makes it in its"
+                              " build folder), or link it into this one";
+    EXPECT_EQ(p.ui.messageBoxes[0].second, "OWLET User's Manual.pdf - not found!\n" + tried);
+    EXPECT_EQ(p.ui.status[1], tried);
   }
 }
 

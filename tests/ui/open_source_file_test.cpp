@@ -26,7 +26,7 @@ TEST(OpenSourceFile, AsksInTheSpinFolderThenOpensThePortAndLoads) {
   EXPECT_TRUE(p.menu.Checked(MenuId::ComOpenClose));
   ASSERT_FALSE(p.line.Packets().empty());
   EXPECT_EQ(p.line.Packets()[0], "raw 01");  // the load sequence ran on the open port
-  const auto& calls = p.parts.calls;
+  const auto& calls = p.components.calls;
   EXPECT_NE(std::find(calls.begin(), calls.end(), "ScanSource /home/user/spin/blink.spin"), calls.end());
 }
 
@@ -37,7 +37,7 @@ TEST(OpenSourceFile, OpenPortIsNotOpenedAgain) {
   p.ui.fileAnswers.push_back("x.spin");
   OpenSourceFile(p.cx);
   EXPECT_TRUE(p.ports.requests.empty());
-  EXPECT_EQ(p.parts.calls.front(), "ScanSource x.spin");
+  EXPECT_EQ(p.components.calls.front(), "ScanSource x.spin");
 }
 
 TEST(OpenSourceFile, PortThatCannotBeOpenedStillLoads) {
@@ -47,7 +47,7 @@ TEST(OpenSourceFile, PortThatCannotBeOpenedStillLoads) {
   OpenSourceFile(p.cx);
   ASSERT_EQ(p.ui.messageBoxes.size(), 1u);
   EXPECT_EQ(p.ui.messageBoxes[0].first, "Error");
-  EXPECT_EQ(p.parts.calls.front(), "ScanSource x.spin");
+  EXPECT_EQ(p.components.calls.front(), "ScanSource x.spin");
 }
 
 TEST(OpenSourceFile, CancelClearsTheSourcePathAndLoadsNothing) {
@@ -56,7 +56,7 @@ TEST(OpenSourceFile, CancelClearsTheSourcePathAndLoadsNothing) {
   OpenSourceFile(p.cx);
   EXPECT_EQ(p.st().SourcePath, "");
   EXPECT_TRUE(p.ports.requests.empty());
-  EXPECT_TRUE(p.parts.calls.empty());
+  EXPECT_TRUE(p.components.calls.empty());
   EXPECT_TRUE(p.line.sent.empty());
 }
 

@@ -192,7 +192,7 @@ TEST_F(QtHostTest, EveryMenuLabelAfterStartUp) {
   EXPECT_EQ(shown,
             "&File: | &Get Asm code\tF2 | Upload code\tF11 | Open SourceFile | - | &Font Size [ 10 12 14 ]"
             " | &SaveSettings | - | &Quit\n"
-            "&Debug: | &Run\tF5 | Sto&p\tF6 | &Step\tF8 | Step &over\tF7 | Set &Address | -"
+            "&Debug: | &Run\tF5 | Run to Cursor\tF4 | Sto&p\tF6 | &Step\tF8 | Step &over\tF7 | Set &Address | -"
             " | Toggle &Breakpoint\tF9 | Toggle &Watchpoint\t^F9 | &Clear all Breakpoints | -"
             " | COG RAM &Viewer | &Main RAM Viewer | &Pin Viewer | Viewers always on &Top\n"
             "&COM: | &Com Port | Com &Open/Close | - | &Auto Mode\n"
@@ -442,6 +442,7 @@ TEST_F(QtHostTest, EachShortcutFiresOnlyWithExactlyItsModifiers) {
   const KeyCase cases[] = {
       {Qt::Key_F1, Qt::NoModifier, MenuId::UsersManual},
       {Qt::Key_F2, Qt::NoModifier, MenuId::GetAsmCode},
+      {Qt::Key_F4, Qt::NoModifier, MenuId::RunToCursor},
       {Qt::Key_F5, Qt::NoModifier, MenuId::Run},
       {Qt::Key_F6, Qt::NoModifier, MenuId::Stop},
       {Qt::Key_Pause, Qt::NoModifier, MenuId::Stop},
@@ -455,7 +456,7 @@ TEST_F(QtHostTest, EachShortcutFiresOnlyWithExactlyItsModifiers) {
       {Qt::Key_F5, Qt::ShiftModifier, std::nullopt},
       {Qt::Key_F5, Qt::AltModifier, std::nullopt},
       {Qt::Key_F3, Qt::NoModifier, std::nullopt},
-      {Qt::Key_F4, Qt::NoModifier, std::nullopt},
+      {Qt::Key_F4, Qt::ShiftModifier, std::nullopt},
       {Qt::Key_F10, Qt::NoModifier, std::nullopt},
       {Qt::Key_F12, Qt::NoModifier, std::nullopt},
   };
@@ -604,7 +605,8 @@ TEST_F(QtHostTest, MissingManualIsReportedInAMessageBox) {
   Settle();
   closer.stop();
   EXPECT_EQ(title, "Error");
-  EXPECT_EQ(text, "OWLET User's Manual.pdf - not found!");
+  EXPECT_EQ(text.substr(0, text.find('\n')), "OWLET User's Manual.pdf - not found!");
+  EXPECT_NE(text.find("looked in " + std::filesystem::current_path().string()), std::string::npos) << text;
 }
 
 }  // namespace

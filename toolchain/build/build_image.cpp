@@ -1,11 +1,13 @@
 #include "toolchain/build/build_image.h"
 
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 
 #include "toolchain/build/assemble_file.h"
 #include "toolchain/build/binary_file.h"
 #include "toolchain/build/report.h"
+#include "toolchain/image/image_header.h"
 #include "toolchain/image/program_image.h"
 #include "toolchain/kernel_image/debug_image.h"
 #include "toolchain/spin/spin.h"
@@ -50,7 +52,23 @@ spin::ObjectFinder FinderIn(const std::vector<std::string>& libraries) {
   };
 }
 
-BuildResult Refused(std::string error, int status = 1) { return {{}, std::move(error), status}; }
+BuildResult Refused(std::string error, int status = 1) { return {{}, std::move(error), status, {}}; }
+
+bool IsKernelObject(const std::string& name) {
+  std::string stem = fs::path(name).stem().string();
+  for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return stem == "owlet_kernel";
+}
+
+// A program with the debug kernel whose clock is too slow for it builds, but
+// its kernel will not start: the user hears of it now.
+std::string SlowKernelNote(std::string_view tool, const spin::SourceFile& top, const std::vector<uint8_t>& binary) {
+  const int64_t hz = image::ReadImageHeader(binary).clockHz;
+  if (hz >= image::KernelSlowestClockHz()) return {};
+  return std::string(tool) + ": note: " + top.shown + " runs at " + std::to_string(hz) +
+         " Hz; the debug kernel's start returns 0 below " + std::to_string(image::KernelSlowestClockHz()) +
+         " Hz, so no debugger can talk to it\n";
+}
 
 // A whole Spin program, compiled with its objects.
 BuildResult BuildProgram(std::string_view tool, const BuildRequest& request, const spin::SourceFile& top) {
@@ -58,9 +76,17 @@ BuildResult BuildProgram(std::string_view tool, const BuildRequest& request, con
     return Refused(std::string(tool) + ": --par goes with a DAT source; " + top.shown +
                        " is a Spin program, which gives its cogs their PAR itself",
                    2);
-  spin::Compiled compiled = spin::CompileProgram(top, FinderIn(request.libraries));
-  if (!compiled.ok()) return Refused(spin::FormatErrors(compiled.errors));
-  return {std::move(compiled.binary), {}, 0};
+  bool withKernel = false;
+  const spin::ObjectFinder find = [&withKernel, inner = FinderIn(request.libraries)](
+                                      const std::string& name, const std::string& fromKey, spin::SourceFile& file,
+                                      std::string& error) {
+    withKernel = withKernel || IsKernelObject(name);
+    return inner(name, fromKey, file, error);
+  };
+  spin::Compiled compiled = spin::CompileProgram(top, find);
+  if (!compiled.ok()) return Refused(front::FormatDiagnostics(compiled.errors));
+  std::string note = withKernel ? SlowKernelNote(tool, top, compiled.binary) : std::string{};
+  return {std::move(compiled.binary), {}, 0, std::move(note)};
 }
 
 // A DAT source with the debug kernel.
@@ -70,7 +96,7 @@ BuildResult BuildDatProgram(std::string_view tool, const BuildRequest& request) 
   if (!AssembleFile(tool, request.source, source, error)) return Refused(error);
   std::optional<std::vector<uint8_t>> image = image::BuildDebugImage(source, request.par, error);
   if (!image) return Refused(std::string(tool) + ": " + fs::path(request.source).filename().string() + ' ' + error);
-  return {std::move(*image), {}, 0};
+  return {std::move(*image), {}, 0, {}};
 }
 
 }  // namespace
@@ -90,6 +116,7 @@ int BuildImageFile(std::string_view tool, const BuildRequest& request, const std
     PrintErrors(built.error);
     return built.status;
   }
+  std::cerr << built.note;
   if (WriteBinaryFile(output, built.image.data(), built.image.size())) return 0;
   std::cerr << tool << ": cannot write " << output << '\n';
   return 1;

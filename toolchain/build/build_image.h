@@ -24,6 +24,7 @@ struct BuildResult {
   // 0 built, 1 the source is refused, 2 the request does not fit the source
   // (a PAR for a Spin program, which sets its cogs' PAR itself).
   int status = 0;
+  std::string note;  // what the user should know of an image that was built
 };
 
 // tool names the program in messages that are not about a source line.

@@ -21,17 +21,17 @@ namespace owlet::image {
 inline constexpr uint16_t kDatObjectOffset = 8;
 inline constexpr uint32_t kDatHubAddress = 0x0010 + kDatObjectOffset;
 
-// Spin bytecode of the statements a launcher is made of.
+// Spin bytecode of the statements a launcher is made of, each call one
+// step of the method, in order.
 class SpinMethod {
 public:
-  // Pushes 0.
   SpinMethod& PushZero();
-  // Pushes the hub address of a byte of the object's DAT block (@label),
-  // given by its offset in the block.
+  // The hub address of a byte of the object's DAT block (@label), given by
+  // its offset in the block.
   SpinMethod& PushDatAddress(uint32_t datOffset);
-  // coginit(cog, code, par) with the three pushed, as a statement.
+  // coginit(cog, code, par) of the three pushed values, as a statement: no
+  // result is left on the stack.
   SpinMethod& CogInit();
-  // The method's end.
   SpinMethod& Return();
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
 

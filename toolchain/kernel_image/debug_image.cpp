@@ -12,15 +12,13 @@ namespace owlet::image {
 
 namespace {
 
-// What the monitor checks before it starts the debugged cog: the stub's
-// four instructions and its empty slot.
+// What the kernel's start checks before it starts the debugged cog: the
+// stub's four instructions and its empty slot.
 constexpr uint32_t kStubCheckedBytes = 5 * 4;
 // The monitor's parameters open the kernel's DAT block: the code's hub
 // address, then its PAR.
 constexpr uint32_t kCodeParameter = 0;
 constexpr uint32_t kParParameter = 4;
-// Below this clock the monitor cannot keep up with 115200 baud.
-constexpr int64_t kSlowestClockHz = 64'000'000;
 // Room above the image for the launcher's stack: its frame, RESULT and the
 // three values coginit takes.
 constexpr uint32_t kLauncherStackBytes = 32;
@@ -30,6 +28,7 @@ struct Kernel {
   std::vector<uint8_t> dat;
   uint32_t monitorOffset = 0;  // the monitor's code, after its parameters
   std::vector<uint8_t> stub;
+  int64_t slowestClockHz = 0;  // its MIN_CLOCK: below it the monitor cannot keep up with the line
 };
 
 const Kernel& AssembledKernel() {
@@ -37,7 +36,9 @@ const Kernel& AssembledKernel() {
     const pasm::Program object = pasm::Assemble(KernelObjectSource());
     const pasm::Program stub = pasm::Assemble(KernelStubSource());
     Kernel k;
-    k.ok = object.ok() && stub.ok() && stub.image.size() >= kStubCheckedBytes;
+    const auto minClock = object.names.find("MIN_CLOCK");
+    k.ok = object.ok() && stub.ok() && stub.image.size() >= kStubCheckedBytes && minClock != object.names.end();
+    if (k.ok) k.slowestClockHz = minClock->second.value.bits;
     k.dat = object.image;
     k.monitorOffset = object.firstOrgOffset;
     k.stub = stub.image;
@@ -77,9 +78,9 @@ bool SourceClock(const pasm::Program& source, uint32_t& hz, uint8_t& mode, std::
     error = "has a _clkmode whose frequency it does not give (_xinfreq or _clkfreq)";
     return false;
   }
-  if (source.clockHz < kSlowestClockHz) {
-    error = "runs at " + std::to_string(source.clockHz) +
-            " Hz; the debug kernel's serial line needs at least " + std::to_string(kSlowestClockHz) + " Hz";
+  if (source.clockHz < KernelSlowestClockHz()) {
+    error = "runs at " + std::to_string(source.clockHz) + " Hz; the debug kernel's serial line needs at least " +
+            std::to_string(KernelSlowestClockHz()) + " Hz";
     return false;
   }
   hz = static_cast<uint32_t>(source.clockHz);
@@ -88,6 +89,8 @@ bool SourceClock(const pasm::Program& source, uint32_t& hz, uint8_t& mode, std::
 }
 
 }  // namespace
+
+int64_t KernelSlowestClockHz() { return AssembledKernel().slowestClockHz; }
 
 std::optional<std::vector<uint8_t>> BuildDebugImage(const pasm::Program& source, uint32_t par,
                                                     std::string& error) {

@@ -12,6 +12,7 @@
 // from the Spin interpreter and starts the debugged cog.
 
 #include <cstdint>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,5 +26,9 @@ namespace owlet::image {
 // source without the stub, with a clock mode no chip has, or too large.
 std::optional<std::vector<uint8_t>> BuildDebugImage(const pasm::Program& source, uint32_t par,
                                                     std::string& error);
+
+// The slowest system clock at which the debug kernel keeps up with its
+// serial line: its start method starts nothing below it.
+int64_t KernelSlowestClockHz();
 
 }  // namespace owlet::image

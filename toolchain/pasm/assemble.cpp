@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "toolchain/pasm/assembler.h"
-#include "toolchain/pasm/source_text.h"
+#include "toolchain/front/source_text.h"
 
 namespace owlet::pasm {
 namespace {
@@ -48,13 +48,13 @@ void ExportNames(Assembler& a) {
 
 }  // namespace
 
-Program Assemble(std::string_view file, const ObjectConstantLookup& objects) {
+Program Assemble(std::string_view file, const front::ObjectConstantLookup& objects) {
   Program program;
   std::string converted;
-  std::string_view source = SourceText(file, converted);
+  std::string_view source = front::SourceText(file, converted);
   Assembler a(program);
   a.objects = objects;
-  a.lines = ReadSourceLines(source, program.errors);
+  a.lines = front::ReadSourceLines(source, program.errors);
   AssembleConstants(a);
   PlaceObjectHeader(a);
   int pass = 1;
@@ -65,7 +65,7 @@ Program Assemble(std::string_view file, const ObjectConstantLookup& objects) {
   program.clockHz = ClockHz(a);
   program.clockMode = ClockMode(a);
   std::stable_sort(program.errors.begin(), program.errors.end(),
-                   [](const Diagnostic& x, const Diagnostic& y) { return x.line < y.line; });
+                   [](const front::Diagnostic& x, const front::Diagnostic& y) { return x.line < y.line; });
   return program;
 }
 

@@ -8,11 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "toolchain/pasm/expression.h"
+#include "toolchain/front/expression.h"
+#include "toolchain/front/source_lines.h"
+#include "toolchain/front/token.h"
+#include "toolchain/front/value.h"
+#include "toolchain/front/words.h"
 #include "toolchain/pasm/pasm.h"
-#include "toolchain/pasm/source_lines.h"
-#include "toolchain/pasm/token.h"
-#include "toolchain/pasm/value.h"
 
 #include "p8x32a/memory.h"
 
@@ -22,6 +23,20 @@ struct Mnemonic;
 
 namespace owlet::pasm {
 
+// The front end's pieces the assembler's steps read with.
+using front::Cursor;
+using front::EvalContext;
+using front::EvalResult;
+using front::FindPredefined;
+using front::IsAssemblerWord;
+using front::Lookup;
+using front::Section;
+using front::Signed;
+using front::SourceLine;
+using front::Tok;
+using front::Token;
+using front::Upper;
+using front::Value;
 
 // A line's label waits for its statement, which aligns the address first
 // (a long after bytes, an org after bytes); a label alone on its line names
@@ -56,7 +71,7 @@ struct Assembler {
   explicit Assembler(Program& p) : program(p) {}
 
   Program& program;
-  ObjectConstantLookup objects;  // "name#CONSTANT", when the caller knows the children
+  front::ObjectConstantLookup objects;  // "name#CONSTANT", when the caller knows the children
   std::vector<SourceLine> lines;
   std::unordered_map<std::string, Symbol> symbols;
   bool report = false;  // errors are kept only in the pass that reports them

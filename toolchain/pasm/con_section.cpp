@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "toolchain/pasm/assembler.h"
-#include "toolchain/pasm/names.h"
 
 namespace owlet::pasm {
 namespace {

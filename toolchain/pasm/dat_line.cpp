@@ -5,7 +5,6 @@
 
 #include "toolchain/pasm/assembler.h"
 #include "p8x32a/instruction_set.h"
-#include "toolchain/pasm/names.h"
 
 namespace owlet::pasm {
 namespace {

@@ -1,20 +1,12 @@
 #include <string>
 
 #include "toolchain/pasm/assembler.h"
-#include "toolchain/pasm/names.h"
 
 namespace owlet::pasm {
 namespace {
 
 // The largest repeat count of a data element: more than hub RAM holds.
 constexpr int64_t kMaxCount = kHubBytes;
-
-int SizeOf(std::string_view upperWord) {
-  if (upperWord == "BYTE") return 1;
-  if (upperWord == "WORD") return 2;
-  if (upperWord == "LONG") return 4;
-  return 0;
-}
 
 // An optional operand; fallback when absent. layout: its value decides
 // addresses.
@@ -82,8 +74,8 @@ bool IsStringElement(const Cursor& cur) {
 // One element: [size override] value [count], or a string.
 bool Element(Assembler& a, Cursor& cur, int directiveSize, int& size) {
   const Token* t = cur.Peek();
-  if (t && t->kind == Tok::Name && SizeOf(Upper(t->text)) > 0) {
-    int override = SizeOf(Upper(t->text));
+  if (t && t->kind == Tok::Name && front::SizeWord(Upper(t->text)) > 0) {
+    int override = front::SizeWord(Upper(t->text));
     cur.Take();
     if (override < directiveSize) {
       a.Error("size override '" + std::string(t->text) + "' smaller than the directive's size");
@@ -149,14 +141,14 @@ void Data(Assembler& a, Cursor& cur, int directiveSize) {
 }  // namespace
 
 bool IsDirective(std::string_view upperWord) {
-  return upperWord == "ORG" || upperWord == "RES" || upperWord == "FIT" || SizeOf(upperWord) > 0;
+  return upperWord == "ORG" || upperWord == "RES" || upperWord == "FIT" || front::SizeWord(upperWord) > 0;
 }
 
 bool AssembleDirective(Assembler& a, Cursor& cur, std::string_view upperWord) {
   if (upperWord == "ORG") Org(a, cur);
   else if (upperWord == "RES") Res(a, cur);
   else if (upperWord == "FIT") Fit(a, cur);
-  else if (int size = SizeOf(upperWord); size > 0) Data(a, cur, size);
+  else if (int size = front::SizeWord(upperWord); size > 0) Data(a, cur, size);
   else return false;
   return true;
 }

@@ -49,12 +49,7 @@ std::vector<CodeRow> CodeRows(const ListedLine& l) {
 }  // namespace
 
 std::string FormatErrors(const Program& program, std::string_view fileName) {
-  std::string out;
-  for (const Diagnostic& d : program.errors) {
-    out += fileName;
-    out += ':' + std::to_string(d.line) + ": " + d.message + '\n';
-  }
-  return out;
+  return front::FormatDiagnostics(program.errors, fileName);
 }
 
 std::string FormatListing(const Program& program) {

@@ -9,15 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "toolchain/pasm/value.h"
+#include "toolchain/front/diagnostic.h"
+#include "toolchain/front/expression.h"
+#include "toolchain/front/value.h"
 
 namespace owlet::pasm {
-
-// One error, shown to the user as "file:line: message".
-struct Diagnostic {
-  int line = 0;  // 1-based source line
-  std::string message;
-};
 
 // What one source line of a DAT block became.
 struct ListedLine {
@@ -31,20 +27,15 @@ struct ListedLine {
 // A name of the file's CON or DAT as the Spin code of the object sees it.
 struct DefinedName {
   bool label = false;      // a DAT label; else a CON constant
-  Value value;             // a constant's value
+  front::Value value;      // a constant's value
   uint32_t hubOffset = 0;  // a label's offset in the DAT image
   int size = 4;            // a label's data size in bytes: 1, 2 or 4
   int line = 0;
 };
 
-// The constants of the objects a source names in OBJ ("uart#BAUD"): true
-// with the value, or false with a message for the user in error.
-using ObjectConstantLookup =
-    std::function<bool(std::string_view object, std::string_view constant, Value& value, std::string& error)>;
-
 struct Program {
   std::vector<uint8_t> image;        // every DAT block, in source order
-  std::vector<Diagnostic> errors;    // every error of the file, in line order
+  std::vector<front::Diagnostic> errors;  // every error of the file, in line order (no file names)
   std::vector<ListedLine> lines;     // the lines of the DAT blocks
   uint32_t firstOrgOffset = 0;       // image offset of the code after the first org
   int64_t clockHz = 0;               // from _clkmode/_xinfreq or _clkfreq; 0 when not given
@@ -61,7 +52,7 @@ struct Program {
 // assemble is reported in errors. With objects, "name#CONSTANT" takes the
 // constant of the child object; without, CON may name one (the value is
 // then unknown, and DAT may not use it).
-Program Assemble(std::string_view file, const ObjectConstantLookup& objects = {});
+Program Assemble(std::string_view file, const front::ObjectConstantLookup& objects = {});
 
 // The errors as "file:line: message" lines.
 std::string FormatErrors(const Program& program, std::string_view fileName);

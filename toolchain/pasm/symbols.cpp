@@ -1,12 +1,11 @@
 #include <string>
 
 #include "toolchain/pasm/assembler.h"
-#include "toolchain/pasm/names.h"
 
 namespace owlet::pasm {
 
 void Assembler::Error(int atLine, std::string message) {
-  if (report) program.errors.push_back({atLine, std::move(message)});
+  if (report) program.errors.push_back({{}, atLine, std::move(message)});
 }
 
 std::string LocalKey(const Assembler& a, std::string_view localText) {
@@ -98,7 +97,7 @@ void DefineLabel(Assembler& a, const Token& name, int atLine, int size) {
   bool local = name.kind == Tok::Local;
   std::string key = local ? LocalKey(a, name.text) : Upper(name.text);
   if (!local) a.scope = key;
-  if (!local && IsReserved(key)) {
+  if (!local && IsAssemblerWord(key)) {
     a.Error(atLine, "'" + std::string(name.text) + "' is a reserved word");
     return;
   }
@@ -115,7 +114,7 @@ void DefineLabel(Assembler& a, const Token& name, int atLine, int size) {
 
 bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine, const std::string& foreign) {
   std::string key = Upper(name.text);
-  if (IsReserved(key)) {
+  if (IsAssemblerWord(key)) {
     a.Error(atLine, "'" + std::string(name.text) + "' is a reserved word");
     return false;
   }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "toolchain/front/operators.h"
+
 namespace owlet::spin {
 
 struct Expr;
@@ -40,11 +42,11 @@ enum class ExprKind {
   Read,           // var
   Address,        // @var
   ObjectAddress,  // @@args[0]: pbase + the value
-  Unary,          // code, args[0]
-  Binary,         // code, args[0], args[1]
+  Unary,          // op, args[0]
+  Binary,         // op, args[0], args[1]
   Assign,         // var := args[0]
-  MathAssign,     // var op= args[0] (code)
-  UnaryAssign,    // a statement "-var", "!var", ...: code
+  MathAssign,     // var op= args[0]
+  UnaryAssign,    // a statement "-var", "!var", "not var", ...: op
   Modify,         // ++var, var~~, ...: modifier
   Call,           // a method of this object or of a child
   Builtin,        // a command or function of the language: args, then its code
@@ -58,12 +60,22 @@ struct Match {
 };
 
 struct Expr {
+  Expr() = default;
+  Expr(const Expr&) = delete;
+  Expr& operator=(const Expr&) = delete;
+  // Takes a chain of operands apart without recursion: "a + b + c ..."
+  // may be as long as a line.
+  ~Expr();
+
   ExprKind kind = ExprKind::Constant;
   int line = 0;
   uint32_t value = 0;  // Constant
   bool isFloat = false;
   bool plainBytes = false;  // Constant: written as its bytes (38..3B), never in a shorter form
-  uint8_t code = 0;      // Unary, Binary, MathAssign, UnaryAssign: the math operation
+  // Constant: a literal or a constant the object names, which a minus right
+  // before it makes a negative constant; not one in brackets or computed.
+  bool literal = false;
+  const front::Operator* op = nullptr;  // Unary, Binary, MathAssign, UnaryAssign
   uint8_t modifier = 0;  // Modify: the assignment operation, push bit clear
   std::unique_ptr<Variable> var;
   std::vector<ExprPtr> args;

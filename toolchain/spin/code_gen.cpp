@@ -213,7 +213,7 @@ private:
       case ExprKind::Unary:
       case ExprKind::Binary:
         for (const ExprPtr& a : e.args) Value(*a);
-        Put(static_cast<uint8_t>(kMathOp | e.code));
+        Put(static_cast<uint8_t>(kMathOp | static_cast<uint8_t>(e.op->math)));
         return;
       case ExprKind::Assign:
       case ExprKind::MathAssign:
@@ -256,11 +256,11 @@ private:
       case ExprKind::MathAssign:
         Value(*e.args[0]);
         VariableOp(*e.var, Access::Assign, e.line);
-        Put(static_cast<uint8_t>(kept | kMathAssign | e.code));
+        Put(static_cast<uint8_t>(kept | kMathAssign | static_cast<uint8_t>(e.op->math)));
         return;
       case ExprKind::UnaryAssign:
         VariableOp(*e.var, Access::Assign, e.line);
-        Put(static_cast<uint8_t>(kept | kMathAssign | e.code));
+        Put(static_cast<uint8_t>(kept | kMathAssign | static_cast<uint8_t>(e.op->math)));
         return;
       default: {  // Modify
         VariableOp(*e.var, Access::Assign, e.line);

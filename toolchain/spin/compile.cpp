@@ -13,8 +13,8 @@
 #include "toolchain/image/clock_mode.h"
 #include "toolchain/image/image_header.h"
 #include "toolchain/image/program_image.h"
-#include "toolchain/pasm/source_lines.h"
-#include "toolchain/pasm/source_text.h"
+#include "toolchain/front/source_lines.h"
+#include "toolchain/front/source_text.h"
 #include "toolchain/spin/object_compiler.h"
 #include "toolchain/spin/spin.h"
 
@@ -184,7 +184,7 @@ private:
   const ObjectFinder& find_;
   std::map<std::string, std::unique_ptr<CompiledObject>> compiled_;
   std::vector<std::string> chain_;  // the objects being compiled, each naming the next
-  std::vector<Diagnostic> errors_;
+  std::vector<front::Diagnostic> errors_;
 };
 
 }  // namespace
@@ -193,17 +193,10 @@ Compiled CompileProgram(const SourceFile& top, const ObjectFinder& find) { retur
 
 bool HasMethods(std::string_view fileBytes) {
   std::string storage;
-  std::vector<pasm::Diagnostic> errors;
-  for (const pasm::SourceLine& line : pasm::ReadSourceLines(pasm::SourceText(fileBytes, storage), errors))
-    if ((line.section == pasm::Section::Pub || line.section == pasm::Section::Pri) && line.first == 1) return true;
+  std::vector<front::Diagnostic> errors;
+  for (const front::SourceLine& line : front::ReadSourceLines(front::SourceText(fileBytes, storage), errors))
+    if ((line.section == front::Section::Pub || line.section == front::Section::Pri) && line.first == 1) return true;
   return false;
-}
-
-std::string FormatErrors(const std::vector<Diagnostic>& errors) {
-  std::string text;
-  for (const Diagnostic& d : errors)
-    text += d.file + (d.line > 0 ? ":" + std::to_string(d.line) : std::string()) + ": " + d.message + "\n";
-  return text;
 }
 
 }  // namespace owlet::spin

@@ -6,7 +6,7 @@
 
 #include "toolchain/spin/bytecode.h"
 #include "toolchain/spin/code_gen.h"
-#include "toolchain/spin/operators.h"
+#include "toolchain/front/operators.h"
 
 namespace owlet::spin {
 
@@ -29,7 +29,7 @@ void EncodeConstant(std::vector<uint8_t>& out, uint32_t value) {
   const uint32_t complement = ~value;
   const bool inverted = complement < 0x10000;
   EncodeConstantBytes(out, inverted ? complement : value);
-  if (inverted) out.push_back(static_cast<uint8_t>(kMathOp | *UnaryCode("!")));
+  if (inverted) out.push_back(static_cast<uint8_t>(kMathOp | static_cast<uint8_t>(front::MathOp::BitNot)));
 }
 
 void EncodeConstantBytes(std::vector<uint8_t>& out, uint32_t value) {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "toolchain/pasm/expression.h"
-#include "toolchain/pasm/source_lines.h"
+#include "toolchain/front/climber.h"
+#include "toolchain/front/source_lines.h"
 #include "toolchain/spin/ast.h"
 #include "toolchain/spin/object_symbols.h"
 
@@ -25,13 +25,13 @@ struct SpinError {
 
 // A line of a method with its indentation (tabs stop every 8 columns).
 struct CodeLine {
-  const pasm::SourceLine* source = nullptr;
+  const front::SourceLine* source = nullptr;
   int indent = 0;
 };
 
-int IndentOf(const pasm::SourceLine& line);
+int IndentOf(const front::SourceLine& line);
 
-class MethodParser {
+class MethodParser : public front::Climber<MethodParser, ExprPtr> {
 public:
   // locals: RESULT (and its other name), the parameters and the locals by
   // upper-case name, with their offsets from dbase.
@@ -60,39 +60,40 @@ private:
   // Expressions (parse_expression.cpp).
 public:
   ExprPtr Expression();  // a whole expression, as written
+  // What the climber asks of the parser.
+  front::Cursor& Tokens() { return cur_; }
+  ExprPtr Operand();
+  ExprPtr Unary(const front::Operator& op, ExprPtr operand);
+  ExprPtr Binary(const front::Operator& op, ExprPtr left, ExprPtr right);
+  [[noreturn]] void Fail(const std::string& message) const;
+
 private:
   // An expression that must be constant, as one constant; what: the
   // construct that needs it, for the message.
   ExprPtr ConstantExpression(const char* what);
-  bool ConstantOperand(const pasm::Token& t, pasm::Value& v) const;
-  ExprPtr Binary(int minPrecedence);
-  ExprPtr Prefix();
-  ExprPtr Unary();
-  ExprPtr Term();
-  ExprPtr Primary();
-  ExprPtr NamePrimary(const pasm::Token& name);
+  ExprPtr Computed(const front::Operator& op, const Expr& a, const Expr* b);
+  ExprPtr NamePrimary(const front::Token& name);
   ExprPtr AfterVariable(std::unique_ptr<Variable> var);
-  std::unique_ptr<Variable> VariableOf(const pasm::Token& name);
+  std::unique_ptr<Variable> VariableOf(const front::Token& name);
   std::unique_ptr<Variable> VariableSuffix(std::unique_ptr<Variable> var);
   std::unique_ptr<Variable> PlainVariable(const char* what);
   // A name next on the line, else the error "expected <what>".
-  const pasm::Token& NameAfter(const char* what);
-  ExprPtr Builtin(const pasm::Token& name, std::string_view upper);
+  const front::Token& NameAfter(const char* what);
+  ExprPtr Builtin(const front::Token& name, std::string_view upper);
   ExprPtr CogStart(bool cognew);
   ExprPtr Look(std::string_view upper);
   ExprPtr StringLiteral();
   ExprPtr MethodCall(const MethodSymbol& m, std::string_view shown);
-  ExprPtr ChildReference(const pasm::Token& name, const ChildSymbol& child);
+  ExprPtr ChildReference(const front::Token& name, const ChildSymbol& child);
   std::vector<ExprPtr> Arguments(size_t count, std::string_view shown);
   std::vector<Match> MatchList(bool strings);
   ExprPtr Bracketed();
   void Expect(std::string_view op);
-  [[noreturn]] void Fail(const std::string& message) const;
 
-  // Counts the parser's recursion while it is in a construct; past the
-  // limit the construct is refused rather than the stack overflowed.
+  // Counts the blocks the parser is in; past the limit a block is refused
+  // rather than the stack overflowed.
   struct Nesting {
-    Nesting(MethodParser& p, int limit, const char* what);
+    explicit Nesting(MethodParser& p);
     ~Nesting() { --depth; }
     int& depth;
   };
@@ -102,10 +103,10 @@ private:
   Method& method_;
   std::vector<SpinError>& errors_;
   const std::vector<CodeLine>* lines_ = nullptr;
-  pasm::Cursor cur_;
+  front::Cursor cur_;
   int line_ = 0;
   int loops_ = 0;  // repeat blocks around the statement being read
-  int depth_ = 0;  // how deep the parser is in expressions and blocks
+  int blocks_ = 0;  // how deep the parser is in blocks
   // The next term begins a statement: a command (waitcnt, bytefill, ...),
   // which gives no value, may stand there.
   bool commandAllowed_ = false;

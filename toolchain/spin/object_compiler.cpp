@@ -9,10 +9,10 @@
 #include <algorithm>
 
 #include "toolchain/pasm/assembler.h"
-#include "toolchain/pasm/expression.h"
-#include "toolchain/pasm/names.h"
-#include "toolchain/pasm/source_lines.h"
-#include "toolchain/pasm/source_text.h"
+#include "toolchain/front/expression.h"
+#include "toolchain/front/words.h"
+#include "toolchain/front/source_lines.h"
+#include "toolchain/front/source_text.h"
 #include "toolchain/spin/code_gen.h"
 #include "toolchain/spin/method_parser.h"
 #include "toolchain/spin/spin_names.h"
@@ -20,11 +20,11 @@
 namespace owlet::spin {
 namespace {
 
-using pasm::Cursor;
+using front::Cursor;
 using pasm::kHubBytes;
-using pasm::Tok;
-using pasm::Token;
-using pasm::Upper;
+using front::Tok;
+using front::Token;
+using front::Upper;
 
 // Passes after which the branches still move never settle.
 constexpr int kMaxPasses = 64;
@@ -32,13 +32,13 @@ constexpr uint32_t kMaxTableEntries = 255;  // the header counts methods and obj
 
 struct ObjLine {
   const Token* name = nullptr;
-  const pasm::SourceLine* line = nullptr;
+  const front::SourceLine* line = nullptr;
   size_t countAt = 0;  // the token after '[', 0 for one instance
   const CompiledObject* child = nullptr;
 };
 
 struct MethodHeader {
-  const pasm::SourceLine* line = nullptr;
+  const front::SourceLine* line = nullptr;
   std::string upper;
   std::map<std::string, uint32_t> locals;
   Method method;
@@ -48,23 +48,23 @@ struct MethodHeader {
 class ObjectCompiler {
 public:
   ObjectCompiler(const SourceFile& file, const ChildCompiler& children, CompiledObject& object,
-                 std::vector<Diagnostic>& errors)
+                 std::vector<front::Diagnostic>& errors)
       : file_(file), children_(children), object_(object), errors_(errors) {}
 
   void Run() {
     std::string storage;
-    const std::string_view text = pasm::SourceText(file_.bytes, storage);
-    std::vector<pasm::Diagnostic> lexErrors;  // the assembler reports them too
-    lines_ = pasm::ReadSourceLines(text, lexErrors);
+    const std::string_view text = front::SourceText(file_.bytes, storage);
+    std::vector<front::Diagnostic> lexErrors;  // the assembler reports them too
+    lines_ = front::ReadSourceLines(text, lexErrors);
     object_.key = file_.key;
     object_.shown = file_.shown;
     ReadObjects();
     firstError_ = errors_.size();
     object_.program = pasm::Assemble(file_.bytes, [this](std::string_view name, std::string_view constant,
-                                                         pasm::Value& v, std::string& error) {
+                                                         front::Value& v, std::string& error) {
       return ChildConstant(name, constant, v, error);
     });
-    for (const pasm::Diagnostic& d : object_.program.errors) Error(d.line, d.message);
+    for (const front::Diagnostic& d : object_.program.errors) Error(d.line, d.message);
     symbols_.program = &object_.program;
     CheckNames();
     CountInstances();
@@ -85,7 +85,7 @@ private:
 
   void Error(int line, std::string message) { errors_.push_back({file_.shown, line, std::move(message)}); }
 
-  bool ChildConstant(std::string_view name, std::string_view constant, pasm::Value& v, std::string& error) {
+  bool ChildConstant(std::string_view name, std::string_view constant, front::Value& v, std::string& error) {
     for (const ObjLine& o : objLines_) {
       if (Upper(o.name->text) != Upper(name)) continue;
       if (!o.child) {
@@ -107,21 +107,21 @@ private:
   // A constant expression: CON constants, predefined names and children's
   // constants. Reports a failure and returns false.
   bool Constant(Cursor& cur, int line, int64_t& value) {
-    pasm::EvalContext context;
-    context.find = [this](const Token& t, pasm::Value& v, std::string& error) {
+    front::EvalContext context;
+    context.find = [this](const Token& t, front::Value& v, std::string& error) {
       const std::string key = Upper(t.text);
       auto it = object_.program.names.find(key);
       if (it != object_.program.names.end() && !it->second.label) {
         v = it->second.value;
-        return pasm::Lookup::Found;
+        return front::Lookup::Found;
       }
-      if (pasm::FindPredefined(key, v)) return pasm::Lookup::Found;
+      if (front::FindPredefined(key, v)) return front::Lookup::Found;
       error = "'" + std::string(t.text) + "' is no constant";
-      return pasm::Lookup::Failed;
+      return front::Lookup::Failed;
     };
-    context.objectConstant = [this](std::string_view name, std::string_view constant, pasm::Value& v,
+    context.objectConstant = [this](std::string_view name, std::string_view constant, front::Value& v,
                                     std::string& error) { return ChildConstant(name, constant, v, error); };
-    const pasm::EvalResult r = pasm::Evaluate(cur, context);
+    const front::EvalResult r = front::Evaluate(cur, context);
     if (!r.ok) {
       Error(line, r.error);
       return false;
@@ -130,7 +130,7 @@ private:
       Error(line, "a count must be an integer");
       return false;
     }
-    value = pasm::Signed(r.value.bits);
+    value = front::Signed(r.value.bits);
     return true;
   }
 
@@ -151,8 +151,8 @@ private:
 
   // OBJ: name : "file" or name[count] : "file", one or more to a line.
   void ReadObjects() {
-    for (const pasm::SourceLine& line : lines_) {
-      if (line.section != pasm::Section::Obj) continue;
+    for (const front::SourceLine& line : lines_) {
+      if (line.section != front::Section::Obj) continue;
       Cursor cur{line.tokens};
       cur.pos = line.first;
       while (!cur.AtEnd()) {
@@ -190,7 +190,7 @@ private:
   // Names of the object that clash, or that are words of the language.
   bool TakeName(const Token& name, int line, const char* what) {
     const std::string key = Upper(name.text);
-    if (IsSpinWord(key)) {
+    if (front::IsReserved(key)) {
       Error(line, "'" + std::string(name.text) + "' is a reserved word");
       return false;
     }
@@ -204,7 +204,7 @@ private:
 
   void CheckNames() {
     for (const auto& [key, n] : object_.program.names)
-      if (IsSpinWord(key) && !pasm::IsReserved(key)) Error(n.line, "'" + Lower(key) + "' is a reserved word");
+      if (front::IsReserved(key) && !front::IsAssemblerWord(key)) Error(n.line, "'" + front::Lower(key) + "' is a reserved word");
   }
 
   void CountInstances() {
@@ -247,12 +247,12 @@ private:
       uint32_t count;
     };
     std::vector<Declared> declared;
-    for (const pasm::SourceLine& line : lines_) {
-      if (line.section != pasm::Section::Var || line.first >= line.tokens.size()) continue;
+    for (const front::SourceLine& line : lines_) {
+      if (line.section != front::Section::Var || line.first >= line.tokens.size()) continue;
       Cursor cur{line.tokens};
       cur.pos = line.first;
       const Token& sizeWord = cur.Take();
-      const int size = sizeWord.kind == Tok::Name ? SizeWord(Upper(sizeWord.text)) : 0;
+      const int size = sizeWord.kind == Tok::Name ? front::SizeWord(Upper(sizeWord.text)) : 0;
       if (size == 0) {
         Error(line.number, "expected BYTE, WORD or LONG in VAR");
         continue;
@@ -301,10 +301,10 @@ private:
   }
 
   // PUB name(parameters) : result | locals
-  void ReadHeader(const pasm::SourceLine& line) {
+  void ReadHeader(const front::SourceLine& line) {
     MethodHeader h;
     h.line = &line;
-    h.method.pub = line.section == pasm::Section::Pub;
+    h.method.pub = line.section == front::Section::Pub;
     h.locals["RESULT"] = 0;
     Cursor cur{line.tokens};
     cur.pos = line.first;
@@ -376,14 +376,14 @@ private:
 
   void ReadMethodHeaders() {
     // The methods' names first: a local name may not take one further down.
-    for (const pasm::SourceLine& line : lines_) {
-      const bool method = line.section == pasm::Section::Pub || line.section == pasm::Section::Pri;
+    for (const front::SourceLine& line : lines_) {
+      const bool method = line.section == front::Section::Pub || line.section == front::Section::Pri;
       if (!method || line.first != 1 || line.tokens.size() < 2 || line.tokens[1].kind != Tok::Name) continue;
       if (TakeName(line.tokens[1], line.number, "a method")) symbols_.methods[Upper(line.tokens[1].text)] = {};
     }
     MethodHeader* current = nullptr;
-    for (const pasm::SourceLine& line : lines_) {
-      const bool method = line.section == pasm::Section::Pub || line.section == pasm::Section::Pri;
+    for (const front::SourceLine& line : lines_) {
+      const bool method = line.section == front::Section::Pub || line.section == front::Section::Pri;
       if (!method) {
         if (line.first == 1) current = nullptr;
         continue;
@@ -481,8 +481,8 @@ private:
   const SourceFile& file_;
   const ChildCompiler& children_;
   CompiledObject& object_;
-  std::vector<Diagnostic>& errors_;
-  std::vector<pasm::SourceLine> lines_;
+  std::vector<front::Diagnostic>& errors_;
+  std::vector<front::SourceLine> lines_;
   std::vector<ObjLine> objLines_;
   int instances_ = 0;
   ObjectSymbols symbols_;
@@ -493,7 +493,7 @@ private:
 }  // namespace
 
 void CompileObject(const SourceFile& file, const ChildCompiler& children, CompiledObject& object,
-                   std::vector<Diagnostic>& errors) {
+                   std::vector<front::Diagnostic>& errors) {
   ObjectCompiler(file, children, object, errors).Run();
 }
 

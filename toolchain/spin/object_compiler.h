@@ -42,6 +42,6 @@ using ChildCompiler = std::function<const CompiledObject*(const std::string& fil
 
 // Compiles one object's source; its errors go to errors.
 void CompileObject(const SourceFile& file, const ChildCompiler& children, CompiledObject& object,
-                   std::vector<Diagnostic>& errors);
+                   std::vector<front::Diagnostic>& errors);
 
 }  // namespace owlet::spin

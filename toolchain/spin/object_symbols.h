@@ -19,7 +19,7 @@ struct PublicMethod {
 // What a parent sees of a child: its PUB methods and its constants.
 struct ObjectInterface {
   std::map<std::string, PublicMethod> methods;      // by upper-case name
-  std::map<std::string, pasm::Value> constants;     // by upper-case name
+  std::map<std::string, front::Value> constants;     // by upper-case name
 };
 
 struct VarSymbol {

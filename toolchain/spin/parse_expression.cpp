@@ -1,29 +1,24 @@
-// Expressions: operators by the language's precedence (the assembler's
-// table, which is the same), terms with their variables, calls and the
-// language's own functions. The compiler writes an expression as it
+// Expressions: the operators by the front end's climber (the assembler's
+// constants read them the same way), terms with their variables, calls and
+// the language's own functions. The compiler writes an expression as it
 // stands, constants and all ("3 + 4" is two constants and an add): only
 // constant(), float(), round(), trunc() and string() compute theirs, and a
 // minus right before a literal or a constant of this object is the negative
 // constant.
 
-#include <bit>
-
-#include "toolchain/pasm/names.h"
-#include "toolchain/pasm/operators.h"
+#include "toolchain/front/operators.h"
+#include "toolchain/front/words.h"
 #include "toolchain/spin/bytecode.h"
 #include "toolchain/spin/method_parser.h"
-#include "toolchain/spin/operators.h"
 #include "toolchain/spin/spin_names.h"
 
 namespace owlet::spin {
 namespace {
 
-using pasm::Tok;
-using pasm::Token;
-using pasm::Upper;
-
-constexpr int kMaxDepth = 600;  // deeper than any real source; keeps the recursion off the stack's end
-constexpr int kNotPrecedence = 3;  // as the assembler: between the comparisons and AND
+using front::Tok;
+using front::Token;
+using front::Lower;
+using front::Upper;
 
 ExprPtr MakeConstant(uint32_t bits, bool isFloat, int line) {
   auto e = std::make_unique<Expr>();
@@ -31,6 +26,12 @@ ExprPtr MakeConstant(uint32_t bits, bool isFloat, int line) {
   e->value = bits;
   e->isFloat = isFloat;
   e->line = line;
+  return e;
+}
+
+ExprPtr MakeLiteral(uint32_t bits, bool isFloat, int line) {
+  ExprPtr e = MakeConstant(bits, isFloat, line);
+  e->literal = true;
   return e;
 }
 
@@ -83,28 +84,13 @@ const Modifier* FindModifier(const Token* t) {
 
 bool Folded(const Expr& e) { return e.kind == ExprKind::Constant; }
 
-// Whether an expression is operators on constants only.
-bool AllConstant(const Expr& e) {
-  if (e.kind == ExprKind::Constant) return true;
-  if (e.kind != ExprKind::Unary && e.kind != ExprKind::Binary) return false;
-  for (const ExprPtr& a : e.args)
-    if (!AllConstant(*a)) return false;
-  return true;
+ExprPtr MakeOperation(ExprKind kind, const front::Operator& op, int line) {
+  auto e = std::make_unique<Expr>();
+  e->kind = kind;
+  e->op = &op;
+  e->line = line;
+  return e;
 }
-
-// The value of an expression AllConstant holds for; false with error set
-// when an operation has none.
-bool Compute(const Expr& e, pasm::Value& out, std::string& error) {
-  if (e.kind == ExprKind::Constant) {
-    out = {e.value, e.isFloat};
-    return true;
-  }
-  pasm::Value a, b;
-  if (!Compute(*e.args[0], a, error)) return false;
-  if (e.args.size() > 1 && !Compute(*e.args[1], b, error)) return false;
-  return Fold(e.code, a, b, out, error);
-}
-
 
 }  // namespace
 
@@ -119,115 +105,48 @@ void MethodParser::Expect(std::string_view op) {
   Fail("expected '" + std::string(op) + "'" + (t ? ", not '" + std::string(t->text) + "'" : " at the end of the line"));
 }
 
-ExprPtr MethodParser::Expression() { return Binary(0); }
+ExprPtr MethodParser::Expression() { return Climb(); }
 
+// Inside, every operator on constants is computed as it is read, so the
+// value never needs a walk over a tree.
 ExprPtr MethodParser::ConstantExpression(const char* what) {
   ++constant_;
   ExprPtr e = Expression();
   --constant_;
-  if (Folded(*e)) return e;
-  if (!AllConstant(*e)) Fail(std::string(what) + " needs a constant expression");
-  pasm::Value v;
+  if (!Folded(*e)) Fail(std::string(what) + " needs a constant expression");
+  e->literal = false;
+  return e;
+}
+
+// op on constants as the compiler computes it, or null when it cannot be
+// computed here.
+ExprPtr MethodParser::Computed(const front::Operator& op, const Expr& a, const Expr* b) {
+  front::Value out;
   std::string error;
-  if (!Compute(*e, v, error)) Fail(error);
-  return MakeConstant(v.bits, v.isFloat, line_);
+  if (!front::Apply(op, {a.value, a.isFloat}, b ? front::Value{b->value, b->isFloat} : front::Value{}, out, error))
+    Fail(error);
+  return MakeConstant(out.bits, out.isFloat, line_);
 }
 
-// Operators bind by the table the assembler's constants use.
-MethodParser::Nesting::Nesting(MethodParser& p, int limit, const char* what) : depth(p.depth_) {
-  if (++depth > limit) p.Fail(std::string(what) + " nested too deeply");
+// A minus right before a literal or a constant of the object is the
+// negative constant (-5 is 37 41, not 5 and a negate); in constant() every
+// operator is computed. Unary '+' changes nothing.
+ExprPtr MethodParser::Unary(const front::Operator& op, ExprPtr operand) {
+  if (op.math == front::MathOp::Identity) return operand;
+  const bool negative = op.math == front::MathOp::Negate && operand->literal;
+  if (Folded(*operand) && (negative || constant_ > 0)) return Computed(op, *operand, nullptr);
+  ExprPtr e = MakeOperation(ExprKind::Unary, op, line_);
+  e->args.push_back(std::move(operand));
+  return e;
 }
 
-ExprPtr MethodParser::Binary(int minPrecedence) {
-  const Nesting nesting(*this, kMaxDepth, "expression");
-  ExprPtr left = Prefix();
-  while (const Token* t = cur_.Peek()) {
-    std::string op = t->kind == Tok::Op ? std::string(t->text) : t->kind == Tok::Name ? Upper(t->text) : "";
-    if (op == "AND" || op == "OR") {
-      const Token* next = cur_.Peek(1);
-      if (next && next->Is("=") && next->column == t->End()) break;  // AND= and OR= assign
-    }
-    int p = pasm::BinaryPrecedence(op);
-    if (p == 0 || p < minPrecedence) break;
-    std::optional<uint8_t> code = BinaryCode(op);
-    if (!code) break;
-    cur_.Take();
-    ExprPtr right = Binary(p + 1);
-    auto e = std::make_unique<Expr>();
-    e->kind = ExprKind::Binary;
-    e->code = *code;
-    e->line = line_;
-    e->args.push_back(std::move(left));
-    e->args.push_back(std::move(right));
-    left = std::move(e);
-  }
-  return left;
+ExprPtr MethodParser::Binary(const front::Operator& op, ExprPtr left, ExprPtr right) {
+  if (constant_ > 0 && Folded(*left) && Folded(*right)) return Computed(op, *left, right.get());
+  ExprPtr e = MakeOperation(ExprKind::Binary, op, line_);
+  e->args.push_back(std::move(left));
+  e->args.push_back(std::move(right));
+  return e;
 }
-
-ExprPtr MethodParser::Prefix() {
-  const Token* t = cur_.Peek();
-  if (t && t->kind == Tok::Name && Upper(t->text) == "NOT") {
-    cur_.Take();
-    auto e = std::make_unique<Expr>();
-    e->kind = ExprKind::Unary;
-    e->code = *UnaryCode("NOT");
-    e->line = line_;
-    e->args.push_back(Binary(kNotPrecedence + 1));
-    return e;
-  }
-  return Unary();
-}
-
-// A literal, a character or a constant of this object (or of the
-// language): what a minus before it makes a negative constant of. Another
-// object's constant and constant(...) are not among them.
-bool MethodParser::ConstantOperand(const Token& t, pasm::Value& v) const {
-  switch (t.kind) {
-    case Tok::Number:
-      v = {t.value, t.isFloat};
-      return true;
-    case Tok::String:
-      v = {t.text.size() == 1 ? static_cast<uint8_t>(t.text[0]) : 0u, false};
-      return t.text.size() == 1;
-    case Tok::Name:
-      break;
-    default:
-      return false;
-  }
-  const std::string upper = Upper(t.text);
-  if (locals_.count(upper) || object_.vars.count(upper) || object_.methods.count(upper) ||
-      object_.children.count(upper))
-    return false;
-  if (auto it = object_.program->names.find(upper); it != object_.program->names.end()) {
-    v = it->second.value;
-    return !it->second.label;
-  }
-  return !RegisterOf(upper) && pasm::FindPredefined(upper, v);
-}
-
-ExprPtr MethodParser::Unary() {
-  const Nesting nesting(*this, kMaxDepth, "expression");
-  const Token* t = cur_.Peek();
-  pasm::Value operand;
-  if (t && t->Is("-") && cur_.Peek(1) && ConstantOperand(*cur_.Peek(1), operand)) {
-    cur_.pos += 2;
-    std::string error;
-    pasm::ApplyUnary("-", operand, operand, error);
-    return MakeConstant(operand.bits, operand.isFloat, line_);
-  }
-  if (t && t->kind == Tok::Op && pasm::IsUnaryOperator(t->text)) {
-    cur_.Take();
-    auto e = std::make_unique<Expr>();
-    e->kind = ExprKind::Unary;
-    e->code = *UnaryCode(t->text);
-    e->line = line_;
-    e->args.push_back(Unary());
-    return e;
-  }
-  return Term();
-}
-
-ExprPtr MethodParser::Term() { return Primary(); }
 
 ExprPtr MethodParser::Bracketed() {
   Expect("[");
@@ -236,18 +155,17 @@ ExprPtr MethodParser::Bracketed() {
   return e;
 }
 
-ExprPtr MethodParser::Primary() {
-  const Nesting nesting(*this, kMaxDepth, "expression");
+ExprPtr MethodParser::Operand() {
   const bool commandAllowed = commandAllowed_;
   commandAllowed_ = false;
   if (cur_.AtEnd()) Fail("expected an expression");
   const Token& t = cur_.Take();
   switch (t.kind) {
     case Tok::Number:
-      return MakeConstant(t.value, t.isFloat, line_);
+      return MakeLiteral(t.value, t.isFloat, line_);
     case Tok::String:
       if (t.text.size() != 1) Fail("a string in an expression must be one character; use string(\"...\")");
-      return MakeConstant(static_cast<uint8_t>(t.text[0]), false, line_);
+      return MakeLiteral(static_cast<uint8_t>(t.text[0]), false, line_);
     case Tok::Name: {
       ExprPtr e = NamePrimary(t);
       if (e->kind == ExprKind::Builtin && e->valueCode.empty() && !commandAllowed)
@@ -265,6 +183,7 @@ ExprPtr MethodParser::Primary() {
   if (t.text == "(") {
     ExprPtr e = Expression();
     Expect(")");
+    e->literal = false;  // -(5) is 5 and a negate
     return e;
   }
   if (t.text == "@") {
@@ -279,14 +198,16 @@ ExprPtr MethodParser::Primary() {
     return e;
   }
   if (t.text == "@@") {
+    const Nested nested(*this);
     auto e = std::make_unique<Expr>();
     e->kind = ExprKind::ObjectAddress;
     e->line = line_;
-    e->args.push_back(Term());
+    e->args.push_back(Operand());
     return e;
   }
   if (t.text == "\\") {
-    ExprPtr call = Primary();
+    const Nested nested(*this);
+    ExprPtr call = Operand();
     if (call->kind != ExprKind::Call) Fail("'\\' goes before a method call");
     call->trap = true;
     return call;
@@ -328,7 +249,7 @@ std::unique_ptr<Variable> MethodParser::VariableOf(const Token& name) {
     return MakeVariable(Base::Var, it->second.size, it->second.offset);
   if (auto it = object_.program->names.find(upper); it != object_.program->names.end() && it->second.label)
     return MakeVariable(Base::Dat, it->second.size, object_.datStart + it->second.hubOffset);
-  if (std::optional<uint32_t> reg = RegisterOf(upper)) return MakeVariable(Base::Register, 4, *reg);
+  if (std::optional<uint32_t> reg = front::RegisterOf(upper)) return MakeVariable(Base::Register, 4, *reg);
   if (upper == "RESULT") return MakeVariable(Base::Local, 4, 0);
   if (upper == "COGID") {
     auto v = MakeVariable(Base::Register, 4, kCogIdRegister);
@@ -338,7 +259,7 @@ std::unique_ptr<Variable> MethodParser::VariableOf(const Token& name) {
   if (upper == "CLKFREQ") return FixedMemory(4, 0, false, line_);
   if (upper == "CLKMODE") return FixedMemory(1, 4, true, line_);
   if (upper == "CHIPVER") return FixedMemory(1, 0xFFFFFFFFu, false, line_);
-  if (int size = SizeWord(upper); size > 0) {
+  if (int size = front::SizeWord(upper); size > 0) {
     if (!cur_.PeekOp("[")) Fail("'" + std::string(name.text) + "' needs [address]");
     auto v = MakeVariable(Base::Memory, size, 0);
     v->address = Bracketed();
@@ -359,10 +280,10 @@ std::unique_ptr<Variable> MethodParser::VariableSuffix(std::unique_ptr<Variable>
   const bool named = var->base == Base::Local || var->base == Base::Var || var->base == Base::Dat;
   if (named && cur_.PeekOp(".")) {
     const Token* size = cur_.Peek(1);
-    if (!size || size->kind != Tok::Name || SizeWord(Upper(size->text)) == 0)
+    if (!size || size->kind != Tok::Name || front::SizeWord(Upper(size->text)) == 0)
       Fail("expected BYTE, WORD or LONG after '.'");
     cur_.pos += 2;
-    var->size = SizeWord(Upper(size->text));
+    var->size = front::SizeWord(Upper(size->text));
   }
   if (!cur_.PeekOp("[")) return var;
   if (var->base == Base::Spr || var->index) Fail("one index only");
@@ -383,19 +304,14 @@ ExprPtr MethodParser::AfterVariable(std::unique_ptr<Variable> var) {
   const Token* t = cur_.Peek();
   auto e = std::make_unique<Expr>();
   e->line = line_;
-  const Token* equals = cur_.Peek(1);
-  if (t && t->kind == Tok::Name && (Upper(t->text) == "AND" || Upper(t->text) == "OR") && equals &&
-      equals->Is("=") && equals->column == t->End()) {
+  const front::Operator* op = t ? front::BinaryOperator(*t) : nullptr;
+  if (op && front::IsAssignment(cur_)) {  // "x += 1", "x / =y", "x AND= y", "x <= y"
     cur_.pos += 2;
     e->kind = ExprKind::MathAssign;
-    e->code = *BinaryCode(Upper(t->text));
+    e->op = op;
   } else if (t && t->Is(":=")) {
     cur_.Take();
     e->kind = ExprKind::Assign;
-  } else if (t && t->kind == Tok::Op && AssignmentCode(t->text)) {
-    cur_.Take();
-    e->kind = ExprKind::MathAssign;
-    e->code = *AssignmentCode(t->text);
   } else if (const Modifier* m = FindModifier(t)) {
     cur_.Take();
     e->kind = ExprKind::Modify;
@@ -418,23 +334,23 @@ ExprPtr MethodParser::NamePrimary(const Token& name) {
   if (auto it = object_.methods.find(upper); it != object_.methods.end()) return MethodCall(it->second, name.text);
   if (auto it = object_.children.find(upper); it != object_.children.end()) return ChildReference(name, it->second);
   if (auto it = object_.program->names.find(upper); it != object_.program->names.end())
-    return MakeConstant(it->second.value.bits, it->second.value.isFloat, line_);
+    return MakeLiteral(it->second.value.bits, it->second.value.isFloat, line_);
   if (upper == "STRING") return StringLiteral();
   if (upper == "CONSTANT" || upper == "FLOAT" || upper == "ROUND" || upper == "TRUNC") {
     Expect("(");
     ExprPtr e = ConstantExpression((Lower(upper) + "()").c_str());
     Expect(")");
     if (upper == "CONSTANT") return e;
-    pasm::Value v{e->value, e->isFloat};
+    front::Value v{e->value, e->isFloat};
     std::string error;
-    if (!pasm::ApplyConversion(upper, v, v, error)) Fail(error);
+    if (!front::ApplyConversion(upper, v, v, error)) Fail(error);
     return MakeConstant(v.bits, v.isFloat, line_);
   }
   if (upper.rfind("LOOK", 0) == 0 && IsLookWord(upper)) return Look(upper);
   if (ExprPtr e = Builtin(name, upper)) return e;
-  pasm::Value v;
-  if (pasm::FindPredefined(upper, v)) return MakeConstant(v.bits, v.isFloat, line_);
-  if (IsSpinWord(upper)) Fail("'" + std::string(name.text) + "' cannot stand in an expression");
+  front::Value v;
+  if (front::FindPredefined(upper, v)) return MakeLiteral(v.bits, v.isFloat, line_);
+  if (front::IsReserved(upper)) Fail("'" + std::string(name.text) + "' cannot stand in an expression");
   Fail("undefined symbol '" + std::string(name.text) + "'");
 }
 
@@ -511,7 +427,7 @@ ExprPtr MethodParser::StringLiteral() {
       bytes += t->text;
     } else {
       ExprPtr e = ConstantExpression("string()");
-      if (e->value < 1 || e->value > 255) Fail("a character of string() must be 1..255, not " + std::to_string(pasm::Signed(e->value)));
+      if (e->value < 1 || e->value > 255) Fail("a character of string() must be 1..255, not " + std::to_string(front::Signed(e->value)));
       bytes += static_cast<char>(e->value);
     }
     if (!cur_.PeekOp(",")) break;

@@ -5,17 +5,17 @@
 
 #include <algorithm>
 
-#include "toolchain/pasm/names.h"
+#include "toolchain/front/words.h"
 #include "toolchain/spin/method_parser.h"
-#include "toolchain/spin/operators.h"
 #include "toolchain/spin/spin_names.h"
 
 namespace owlet::spin {
 namespace {
 
-using pasm::Tok;
-using pasm::Token;
-using pasm::Upper;
+using front::Tok;
+using front::Token;
+using front::Lower;
+using front::Upper;
 
 constexpr int kTabStop = 8;
 // Deeper than any real method; it keeps the recursion off the stack's end.
@@ -41,7 +41,11 @@ bool IsStatementExpression(const Expr& e) {
 
 }  // namespace
 
-int IndentOf(const pasm::SourceLine& line) {
+MethodParser::Nesting::Nesting(MethodParser& p) : depth(p.blocks_) {
+  if (++depth > kMaxBlockDepth) p.Fail("blocks nested too deeply");
+}
+
+int IndentOf(const front::SourceLine& line) {
   if (line.tokens.empty()) return 0;
   int column = 0;
   const auto end = static_cast<size_t>(line.tokens[0].column);
@@ -51,8 +55,8 @@ int IndentOf(const pasm::SourceLine& line) {
 }
 
 void MethodParser::StartLine(size_t i, size_t pos) {
-  const pasm::SourceLine& line = *(*lines_)[i].source;
-  cur_ = pasm::Cursor{line.tokens};
+  const front::SourceLine& line = *(*lines_)[i].source;
+  cur_ = front::Cursor{line.tokens};
   cur_.pos = pos;
   line_ = line.number;
 }
@@ -68,7 +72,7 @@ bool MethodParser::PeekWord(std::string_view upper) const {
 }
 
 std::string MethodParser::FirstWord(size_t i) const {
-  const pasm::SourceLine& line = *(*lines_)[i].source;
+  const front::SourceLine& line = *(*lines_)[i].source;
   return line.tokens[0].kind == Tok::Name ? Upper(line.tokens[0].text) : std::string();
 }
 
@@ -84,7 +88,7 @@ std::vector<Stmt> MethodParser::Body(const std::vector<CodeLine>& lines) {
 }
 
 std::vector<Stmt> MethodParser::Block(size_t& i, int outerIndent) {
-  const Nesting nesting(*this, kMaxBlockDepth, "blocks");
+  const Nesting nesting(*this);
   std::vector<Stmt> block;
   while (i < lines_->size() && (*lines_)[i].indent > outerIndent) {
     const size_t first = i;
@@ -144,10 +148,11 @@ Stmt MethodParser::SimpleStatement() {
 }
 
 // An expression as a statement. A unary operator before a variable alone
-// ("-x", "!x") works on the variable in place.
+// ("-x", "!x", "not x") works on the variable in place.
 ExprPtr MethodParser::StatementExpression() {
   const Token* t = cur_.Peek();
-  if (t && t->kind == Tok::Op && UnaryCode(t->text)) {
+  const front::Operator* op = t ? front::UnaryOperator(*t) : nullptr;
+  if (op && op->math != front::MathOp::Identity) {
     const size_t start = cur_.pos;
     cur_.Take();
     const Token* name = cur_.Peek();
@@ -159,7 +164,7 @@ ExprPtr MethodParser::StatementExpression() {
           if (var->readOnly) Fail("this name cannot be written");
           auto e = std::make_unique<Expr>();
           e->kind = ExprKind::UnaryAssign;
-          e->code = *UnaryCode(t->text);
+          e->op = op;
           e->var = std::move(var);
           e->line = line_;
           return e;

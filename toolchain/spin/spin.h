@@ -11,13 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace owlet::spin {
+#include "toolchain/front/diagnostic.h"
 
-struct Diagnostic {
-  std::string file;  // the file's name as the user knows it
-  int line = 0;      // 1-based; 0 for the program as a whole
-  std::string message;
-};
+namespace owlet::spin {
 
 // A source file as the compiler gets it.
 struct SourceFile {
@@ -34,7 +30,7 @@ using ObjectFinder =
 
 struct Compiled {
   std::vector<uint8_t> binary;  // the .binary image, sealed with its checksum
-  std::vector<Diagnostic> errors;
+  std::vector<front::Diagnostic> errors;
   bool ok() const { return errors.empty(); }
 };
 
@@ -44,8 +40,5 @@ Compiled CompileProgram(const SourceFile& top, const ObjectFinder& find);
 // Whether a source holds Spin methods (a PUB or PRI block): a program to
 // compile rather than a DAT block alone.
 bool HasMethods(std::string_view fileBytes);
-
-// The errors as "file:line: message" lines.
-std::string FormatErrors(const std::vector<Diagnostic>& errors);
 
 }  // namespace owlet::spin

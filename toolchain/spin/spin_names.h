@@ -1,21 +1,12 @@
 #pragma once
-// The words of the Spin language: the registers Spin code names, the
-// language's commands and functions with their bytecodes, and the words no
-// symbol may take.
+// The Spin language's commands and functions with their bytecodes, and the
+// lookup words.
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace owlet::spin {
-
-// PAR, CNT, INA, ... OUTA, ... VSCL: the register's address; upper-case name.
-std::optional<uint32_t> RegisterOf(std::string_view upper);
-
-// BYTE, WORD, LONG: 1, 2, 4; 0 for any other word.
-int SizeWord(std::string_view upper);
 
 bool IsLookWord(std::string_view upper);
 
@@ -31,11 +22,5 @@ struct BuiltinForm {
 };
 
 const BuiltinForm* FindBuiltin(std::string_view upper);
-
-// A word as messages show it: "elseif" for ELSEIF.
-std::string Lower(std::string_view word);
-
-// Words of the language (and of the assembler) that no symbol may take.
-bool IsSpinWord(std::string_view upper);
 
 }  // namespace owlet::spin

@@ -1,0 +1,69 @@
+#include "toolchain/front/source_lines.h"
+
+#include "toolchain/front/words.h"
+
+namespace owlet::front {
+namespace {
+
+bool SectionOf(const Token& t, Section& section) {
+  if (t.kind != Tok::Name) return false;
+  std::string u = Upper(t.text);
+  if (u == "CON") section = Section::Con;
+  else if (u == "VAR") section = Section::Var;
+  else if (u == "OBJ") section = Section::Obj;
+  else if (u == "PUB") section = Section::Pub;
+  else if (u == "PRI") section = Section::Pri;
+  else if (u == "DAT") section = Section::Dat;
+  else return false;
+  return true;
+}
+
+bool IsMethod(Section section) { return section == Section::Pub || section == Section::Pri; }
+
+}  // namespace
+
+std::vector<SourceLine> ReadSourceLines(std::string_view source, std::vector<Diagnostic>& errors) {
+  std::vector<SourceLine> lines;
+  LexState lex;
+  Section section = Section::Con;  // a Spin file starts in CON
+  size_t owner = 0;                // the line whose statement is being read
+  bool hasOwner = false;
+  size_t pos = 0;
+  int number = 0;
+  while (pos < source.size()) {
+    size_t end = source.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = source.size();
+    SourceLine line;
+    line.number = ++number;
+    line.text = source.substr(pos, end - pos);
+    line.section = section;
+    const LexState before = lex;
+    std::vector<Token> tokens = TokenizeLine(line.text, line.number, lex);
+    if (hasOwner) {
+      std::vector<Token>& carried = lines[owner].tokens;
+      carried.insert(carried.end(), tokens.begin(), tokens.end());
+    } else if (!tokens.empty()) {
+      if (SectionOf(tokens[0], section)) {
+        line.first = 1;
+        if (IsMethod(section) != lex.spin) {  // the line is read as its own section's text
+          lex = before;
+          lex.spin = IsMethod(section);
+          tokens = TokenizeLine(line.text, line.number, lex);
+        }
+      }
+      line.section = section;
+      line.tokens = std::move(tokens);
+      owner = lines.size();
+      hasOwner = true;
+    }
+    lines.push_back(std::move(line));
+    if (lex.depth == 0 && !lex.doc) hasOwner = false;  // the line end ends the statement
+    pos = end;
+    if (pos < source.size() && source[pos] == '\r') ++pos;
+    if (pos < source.size() && source[pos] == '\n' && (pos == end || source[end] == '\r')) ++pos;
+  }
+  if (lex.depth > 0 || lex.doc) errors.push_back({{}, lex.openedLine, "unterminated block comment"});
+  return lines;
+}
+
+}  // namespace owlet::front

@@ -1,0 +1,31 @@
+#pragma once
+// A Spin source as lines of tokens, each in the section it belongs to: what
+// the assembler reads its CON and DAT from and the Spin compiler its
+// methods, VAR and OBJ.
+
+#include <string_view>
+#include <vector>
+
+#include "toolchain/front/diagnostic.h"
+#include "toolchain/front/token.h"
+
+namespace owlet::front {
+
+enum class Section { Con, Var, Obj, Pub, Pri, Dat };
+
+struct SourceLine {
+  int number = 0;
+  std::string_view text;
+  std::vector<Token> tokens;
+  Section section = Section::Con;
+  size_t first = 0;  // first token after a section keyword
+};
+
+// Splits single-byte text (see SourceText) into lines. The lines of PUB and
+// PRI methods are read as Spin code, the others as constants and assembly.
+// A block comment is white space, line ends and all: a statement goes on
+// after a comment that ends on a later line, its tokens staying with the
+// line it began on. A comment left open is reported in errors.
+std::vector<SourceLine> ReadSourceLines(std::string_view text, std::vector<Diagnostic>& errors);
+
+}  // namespace owlet::front
