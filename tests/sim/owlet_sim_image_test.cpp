@@ -112,7 +112,9 @@ TEST_F(OwletSimImage, TheSerialInFileArrivesOnP31AtLineRate) {
   WriteFile("long.txt", {longInput.begin(), longInput.end()});
   const auto lineClocks = static_cast<uint64_t>(longInput.size()) * 10 * 80'000'000 / 115'200;
   // In, then back out.
-  EXPECT_EQ(Run({"--run", std::to_string(2 * lineClocks + 8'000'000), "--serial-in", "long.txt", "echo.binary"}), 0);
+  EXPECT_EQ(Run({"--quick-start", "--run", std::to_string(2 * lineClocks + 8'000'000), "--serial-in", "long.txt",
+                 "echo.binary"}),
+            0);
   EXPECT_EQ(Difference(Stdout(), SwappedCase(lines)), "");
 }
 
@@ -195,7 +197,7 @@ TEST_F(OwletSimImage, AWriterFloodingThePortWaitsForTheLineAndTheMemoryStaysBoun
 // until the line has taken it, and every byte reaches the chip.
 TEST_F(OwletSimImage, NothingWrittenToThePortIsLostWhileTheWriterWaits) {
   WriteFile("echo.binary", test::EchoImage());
-  pid_ = Start({"--port", "44", "echo.binary"});
+  pid_ = Start({"--quick-start", "--port", "44", "echo.binary"});
   ASSERT_TRUE(AwaitOutput("listening on COM44"));
   auto port = PosixSerialPort::Open(Path("COM44"));
   ASSERT_NE(port, nullptr);
