@@ -67,6 +67,7 @@ struct DebugState {
   int32_t CursorBreak = 0;
   int32_t CurrentPc = 0;
   int RunState = kIdle;
+  int TimerMs = 0;  // the period the main window's timer ticks at; 0 stopped
   bool StepOverFlag = false;
   bool SingleStepFlag = false;
   int32_t HubAddress = 0;

@@ -53,6 +53,16 @@ void CloseActiveWindow(Context& cx) {
   }
 }
 
+// The port is read as soon as a report can be complete while one is
+// awaited; the 40 ms of the window's timer would hold up every step.
+void PaceTimer(Context& cx) {
+  if (cx.st.TimerMs == 0) return;  // not started, or shut down
+  const int ms = cx.st.PortOpen() && cx.st.RunState != kIdle ? kAwaitingTimerMs : kTimerMs;
+  if (ms == cx.st.TimerMs) return;
+  cx.st.TimerMs = ms;
+  cx.ui.StartTimer(ms);
+}
+
 }  // namespace
 
 void Dispatch(Context& cx, const Event& event) {
@@ -74,6 +84,7 @@ void Dispatch(Context& cx, const Event& event) {
       break;
     case EventKind::CloseRequest: CloseActiveWindow(cx); break;
   }
+  PaceTimer(cx);
 }
 
 }  // namespace owlet

@@ -58,7 +58,17 @@ void PlantTempBreakpoints(Context& cx) {
   }
 }
 
-void StepBranch(Context& cx, int32_t pc, uint32_t c) {
+bool IsCursorBreak(const DebugState& st, int32_t address) {
+  return st.CursorBreak != 0 && address == st.CursorBreak;
+}
+
+// Whether the row at the address is checked: a breakpoint the user wants.
+bool Wanted(Context& cx, int32_t a) {
+  return TakesBreakpoint(cx.st, a) && cx.components.listing.RowChecked(cx.st.LineMap[a]);
+}
+
+// planted: the chip holds a breakpoint at pc.
+void StepBranch(Context& cx, int32_t pc, uint32_t c, bool planted) {
   DebugState& st = cx.st;
   // After the last address the next one wraps to 0, which leaves the slot empty.
   st.TempBreakSlots[0] = CogAddress(pc + 1);
@@ -67,7 +77,7 @@ void StepBranch(Context& cx, int32_t pc, uint32_t c) {
   PlantTempBreakpoints(cx);
   // SyncBreakpoints plants it again before the next run or step while its
   // row stays checked.
-  if (Planted(st, pc)) Restore(cx, pc);
+  if (planted) Restore(cx, pc);
   Send(cx, kernel::kRunFrom, pc);
 }
 
@@ -92,17 +102,21 @@ void BeginStep(Context& cx, bool replaceWait) {
   DiscardInput(cx);
   const int32_t pc = CogAddress(st.CurrentPc);
   const uint32_t c = Planted(st, pc) ? st.CleanImage[pc] : st.CogImage[pc];
+  // A row checked just now has its breakpoint in the chip although the cog
+  // image does not show it yet: stepped as it stands there, the breakpoint
+  // would run instead of the instruction.
+  const bool planted = Planted(st, pc) || Wanted(cx, pc);
   if (IsBranch(c)) {
-    StepBranch(cx, pc, c);
+    StepBranch(cx, pc, c, planted);
   } else if (replaceWait && IsWait(c)) {
     // The long 0 never executes (its condition is "never"), so the wait is
     // skipped.
     ExecuteInPlace(cx, 0, pc);
     cx.ui.SetStatusText(1, "NOP Step");
-  } else if (Planted(st, pc)) {
+  } else if (planted) {
     // The replaced instruction runs in the breakpoint's place; the
     // breakpoint stays planted.
-    ExecuteInPlace(cx, st.CleanImage[pc], pc);
+    ExecuteInPlace(cx, c, pc);
   } else {
     Send(cx, kernel::kStepAt, pc);
   }
@@ -113,15 +127,6 @@ void BeginStep(Context& cx, bool replaceWait) {
 
 // The first half of a run from a breakpoint or past a watchpoint.
 void StepToRunOn(Context& cx) { BeginStep(cx, false); }
-
-bool IsCursorBreak(const DebugState& st, int32_t address) {
-  return st.CursorBreak != 0 && address == st.CursorBreak;
-}
-
-// Whether the row at the address is checked: a breakpoint the user wants.
-bool Wanted(Context& cx, int32_t a) {
-  return TakesBreakpoint(cx.st, a) && cx.components.listing.RowChecked(cx.st.LineMap[a]);
-}
 
 // Run to Cursor's breakpoint goes once the program stands still, whether it
 // stopped there or elsewhere; a breakpoint the user checked there stays.

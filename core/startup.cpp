@@ -6,8 +6,6 @@ namespace owlet {
 
 namespace {
 
-constexpr int kTimerMs = 40;
-
 void SetStartChecks(Context& cx) {
   cx.menu.SetChecked(MenuId::AutoMode, cx.st.AutoDis != 0);
   cx.menu.SetChecked(MenuId::FontSize10, true);
@@ -69,11 +67,13 @@ void Startup(Context& cx) {
   cx.ui.SetStatusText(1, "Press F2 to connect");
   // The port stays closed until the user asks for it.
   cx.ui.StartTimer(kTimerMs);
+  cx.st.TimerMs = kTimerMs;
 }
 
 void Shutdown(Context& cx) {
   ClosePort(cx);
   cx.ui.StopTimer();
+  cx.st.TimerMs = 0;
   for (const ToolWindow& t : kToolWindows) {
     if (cx.ui.IsOpen(t.id)) cx.ui.CloseWindow(t.id);
   }

@@ -24,18 +24,20 @@ struct Lines {
   void Add(std::string_view key, int32_t value) { Add(key, DecText(value)); }
 };
 
+bool OneLine(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
+
 // A text with a line end in it (a folder whose name holds CR or LF) cannot
 // be written as one line: it would end the entry and add entries of its own.
-// Such a key keeps the value the file holds, or is left out.
+// Such a key keeps the value the file holds, as it was read, or is left out.
 void AddText(Lines& out, std::string_view key, const std::string& value, const std::string& path) {
-  if (value.find_first_of("\r\n") == std::string::npos) {
+  if (OneLine(value)) {
     out.Add(key, value);
     return;
   }
   std::string old;
   if (ReadWholeFile(path, old) != FileRead::Ok) return;
   const std::optional<std::string> saved = ConfigText(ReadConfigGroup(old), key);
-  if (saved.has_value()) out.Add(key, *saved);
+  if (saved.has_value() && OneLine(*saved)) out.Add(key, *saved);
 }
 
 void AddGeometry(Lines& out, const char* prefix, const Geometry& g, bool withSize) {

@@ -118,6 +118,16 @@ std::string Utf8ToCp1252(std::string_view text) {
       i += j;
       continue;
     }
+    // A character in more bytes than it needs (C0 8A for a line feed), a
+    // surrogate or one beyond Unicode is no character: read as what it
+    // spells, an overlong form would smuggle a control past a check of the
+    // bytes (a line end into a one-line value).
+    constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kShortest[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+      out.push_back('?');
+      i += static_cast<size_t>(extra) + 1;
+      continue;
+    }
     out.push_back(static_cast<char>(UnicodeToCp1252(c)));
     i += static_cast<size_t>(extra) + 1;
   }

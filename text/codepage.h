@@ -29,7 +29,8 @@ inline uint8_t Cp1252Lower(uint8_t byte) { return kCp1252Lower[byte]; }
 std::string Utf16ToCp1252(std::u16string_view text);
 
 // UTF-8 to Windows-1252, "?" for a character the code page lacks or a
-// malformed sequence.
+// malformed sequence (an overlong form, a surrogate and a value beyond
+// Unicode among them).
 std::string Utf8ToCp1252(std::string_view text);
 
 // Windows-1252 to UTF-8, for display.

@@ -23,12 +23,9 @@ inline constexpr size_t kMaxInputBytes = size_t{64} << 20;
 FileRead ReadWholeFile(const std::string& path, std::string& bytes, size_t limit = kMaxInputBytes);
 
 // Makes text the whole content of the file the path leads to, through its
-// symbolic links. The text goes to a new file of a name no other process can
-// hold, beside that file, which then takes its place by a rename and keeps
-// its permissions; on failure the new file is removed. Where no file can be
-// made beside it (a folder that cannot be written), the file is written in
-// place. Nothing is written to a file that cannot be written itself, nor to
-// anything but a plain file. True when the text landed whole.
+// symbolic links, as ReplacingFile does: true when the text landed whole,
+// and otherwise the old file is as it was. Nothing is written to anything
+// but a plain file.
 bool ReplaceWholeFile(const std::string& path, std::string_view text);
 
 }  // namespace owlet

@@ -1,23 +1,32 @@
-// A step as the user sees it: from F8 to "Break" in the status bar, against
-// owlet-sim on a pseudo-terminal paced at 115200 baud (not --instant), with
-// the real serial port and the real clock. Each step executes one plain
-// instruction, so the bytes it moves are always the same: the step's packet,
-// the break report, the dump's packet and the 2048-byte dump. The figure is
-// the median step, next to the time those bytes take on the line.
+// A step as the user sees it: from F8 to "Break" in status field 1 of the
+// real desktop program (offscreen, its own timer and event loop), against
+// owlet-sim on a pseudo-terminal paced at 115200 baud (not --instant): its
+// kernel stand-in, or the whole chip booted from the example's image with the
+// real debug kernel. Each step executes one plain instruction, so the bytes
+// it moves are always the same: the step's packet, the break report, the
+// dump's packet and the 2048-byte dump, and with the three viewers open the
+// hub page's packet and its 512 bytes. The figure is the median step, next
+// to the line's own time for the same exchange: the same packets sent and
+// their answers awaited by a loop that does nothing else, which is what the
+// bytes take on the line (the stand-in frames a byte in 11 bit times, the
+// real kernel in 10) with the chip's own pauses between them.
 //
-// Arg: the poll's period in ms. 40 is the main window's timer, whose phase
-// against the key press is random (the bench waits a random part of a period
-// before each step); 1 shows the debugger's own time beside the line's.
+// Args: the far end (0 the stand-in, 1 the whole chip), and whether the
+// COG RAM, Main RAM and pin viewers are open (0 or 1).
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -25,12 +34,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/execution.h"
-#include "core/kernel_link.h"
-#include "core/posix/posix_clock.h"
+#include "app/desktop_program.h"
 #include "core/posix/posix_serial_port.h"
-#include "tests/support/recording_components.h"
-#include "tests/support/recording_ui_host.h"
+#include "p8x32a/kernel_protocol.h"
 
 namespace owlet {
 namespace {
@@ -41,26 +47,44 @@ using Clock = std::chrono::steady_clock;
 constexpr int kComNr = 6;
 // djnz_loop.spin: "loop  add sum, count", a plain instruction.
 constexpr int32_t kSteppedAddress = 14;
-constexpr int kStepLineBytes = 4 + 4 + 4 + 2048;
-constexpr double kBitsPerByte = 11;  // start bit, 8 data bits, 2 stop bits
-constexpr double kLineMs = kStepLineBytes * kBitsPerByte / 115200 * 1000;
+constexpr int kReportBytes = 4;
+constexpr int kCogDumpBytes = 2048;
+constexpr int kHubPageBytes = 512;
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "bench_step";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
 
 // owlet-sim serving COM6 in a folder of its own, which becomes the current
-// folder so that the debugger finds the port there.
+// folder so that the debugger finds the port there: djnz_loop.spin on the
+// stand-in, or its image with the debug kernel on the whole chip.
 class SimInFolder {
 public:
-  SimInFolder() {
+  explicit SimInFolder(bool wholeChip) {
     std::string pattern = (fs::temp_directory_path() / "owlet-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
     folder_ = pattern;
     previous_ = fs::current_path();
     fs::current_path(folder_);
-    const std::string source = std::string(OWLET_EXAMPLES) + "/djnz_loop.spin";
+    fs::copy_file(std::string(OWLET_EXAMPLES) + "/djnz_loop.spin", "djnz_loop.spin");
+    std::string served = "djnz_loop.spin";
+    if (wholeChip) {
+      served = "djnz_loop.binary";
+      const std::string build = std::string("'") + OWLET_BUILD_BIN + "' -o " + served + " djnz_loop.spin";
+      if (std::system(build.c_str()) != 0) throw std::runtime_error("owlet-build failed");
+    }
     pid_ = fork();
     if (pid_ == 0) {
       freopen("/dev/null", "w", stdout);
       freopen("/dev/null", "w", stderr);
-      execl(OWLET_SIM_BIN, OWLET_SIM_BIN, source.c_str(), static_cast<char*>(nullptr));
+      execl(OWLET_SIM_BIN, OWLET_SIM_BIN, served.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     const auto deadline = Clock::now() + std::chrono::seconds(20);
@@ -80,6 +104,8 @@ public:
   SimInFolder(const SimInFolder&) = delete;
   SimInFolder& operator=(const SimInFolder&) = delete;
 
+  std::string Source() const { return (folder_ / "djnz_loop.spin").string(); }
+
 private:
   fs::path folder_;
   fs::path previous_;
@@ -92,54 +118,113 @@ double Median(std::vector<double> values) {
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+std::string Status(DesktopProgram& owlet, int field) {
+  return owlet.host().StatusField(field)->text().toStdString();
+}
+
+// Lets the program handle its events, as its own loop does, until done()
+// holds or the time is over.
+bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  }
+  return true;
+}
+
+void Pump(std::chrono::milliseconds time) {
+  RunUntil([] { return false; }, time);
+}
+
+// One exchange on the port, alone: the packet, then its answer as soon as
+// it is all there.
+void Exchange(SerialPort& port, char letter, uint32_t value, int answerBytes) {
+  const uint8_t packet[4] = {p8x32a::kernel::kPacketStart, static_cast<uint8_t>(letter | p8x32a::kernel::kLetterBit),
+                             static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(value >> 8)};
+  port.Write(packet, 4);
+  std::vector<uint8_t> answer(static_cast<size_t>(answerBytes));
+  for (int got = 0; got < answerBytes;) {
+    if (port.BytesAvailable() == 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+      continue;
+    }
+    got += port.Read(answer.data() + got, answerBytes - got);
+  }
+}
+
+// The line's own time for a step's exchange, the median of rounds.
+double LineMs(bool viewers, int rounds) {
+  auto port = PosixSerialPort::Open("COM" + std::to_string(kComNr));
+  if (!port) throw std::runtime_error("COM6 does not open");
+  std::vector<double> times;
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = Clock::now();
+    Exchange(*port, p8x32a::kernel::kStepAt, kSteppedAddress, kReportBytes);
+    Exchange(*port, p8x32a::kernel::kDumpCog, 0, kCogDumpBytes);
+    if (viewers) Exchange(*port, p8x32a::kernel::kDumpHub, 0, kHubPageBytes);
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  return Median(times);
+}
+
 void BM_StepToBreak(benchmark::State& state) {
-  const auto period = std::chrono::milliseconds(state.range(0));
-  SimInFolder sim;
-  PosixClock clock;
-  PosixSerialPortOpener ports;
-  testing::RecordingUiHost ui{clock};
-  MenuModel menu;
-  testing::RecordingComponents components;  // no listing rows, no viewers: nothing checked, nothing to refresh
-  auto st = std::make_unique<DebugState>();
-  st->ComNr = kComNr;
-  Context cx{*st, ui, clock, ports, menu, components};
-  OpenPort(cx);
-  if (!st->PortOpen()) {
-    state.SkipWithError("COM6 does not open");
+  App();
+  const bool wholeChip = state.range(0) != 0;
+  const bool viewers = state.range(1) != 0;
+  SimInFolder sim(wholeChip);
+  const double lineMs = LineMs(viewers, 10);
+  DesktopProgram owlet;
+  owlet.program().st().ComNr = kComNr;
+  owlet.Start(sim.Source());
+  if (!RunUntil([&] { return Status(owlet, 0).rfind("@$", 0) == 0; }, std::chrono::seconds(10))) {
+    state.SkipWithError("the example did not load");
     return;
   }
-  CogDump(cx);
+  // The example's marks would plant breakpoints where the step goes.
+  owlet.host().Post(Event::MenuCommand(MenuId::ClearAllBreakpoints));
+  if (viewers) {
+    for (MenuId id : {MenuId::ShowCogViewer, MenuId::ShowHubViewer, MenuId::ShowPinViewer}) {
+      owlet.host().Post(Event::MenuCommand(id));
+    }
+    Pump(std::chrono::milliseconds(300));
+  }
 
   std::mt19937 rng(20261222);
-  std::uniform_int_distribution<int> phaseUs(0, static_cast<int>(state.range(0)) * 1000);
+  std::uniform_int_distribution<int> phaseMs(0, 40);
   std::vector<double> stepsMs;
-  // The timer runs on its own; a step starts anywhere between two ticks.
-  const auto epoch = Clock::now();
   for (auto _ : state) {
-    std::this_thread::sleep_for(std::chrono::microseconds(phaseUs(rng)));
-    st->CurrentPc = kSteppedAddress;
+    // The key comes at any moment of the window's 40 ms timer.
+    Pump(std::chrono::milliseconds(phaseMs(rng)));
+    owlet.host().RunAsEvent([&] { owlet.program().st().CurrentPc = kSteppedAddress; });
+    owlet.host().StatusField(1)->clear();
     const auto start = Clock::now();
-    Step(cx);
-    const auto nextTick = epoch + ((start - epoch) / period + 1) * period;
-    for (auto tick = nextTick; st->RunState != kIdle; tick += period) {
-      std::this_thread::sleep_until(tick);
-      PollKernel(cx);
+    owlet.host().Post(Event::MenuCommand(MenuId::Step));
+    if (!RunUntil([&] { return Status(owlet, 1) == "Break"; }, std::chrono::seconds(5))) {
+      state.SkipWithError("no break");
+      break;
     }
     const std::chrono::duration<double> took = Clock::now() - start;
-    if (ui.status[1] != "Break") {
-      state.SkipWithError("no break");
-      return;
-    }
     state.SetIterationTime(took.count());
     stepsMs.push_back(took.count() * 1000);
   }
+  owlet.Shutdown();
+  if (stepsMs.empty()) return;
   const double median = Median(stepsMs);
   state.counters["median_ms"] = median;
-  state.counters["line_ms"] = kLineMs;
-  state.counters["over_line_ms"] = median - kLineMs;
+  state.counters["line_ms"] = lineMs;
+  state.counters["over_line_ms"] = median - lineMs;
 }
 
-BENCHMARK(BM_StepToBreak)->Arg(40)->Arg(1)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepToBreak)
+    ->ArgNames({"whole_chip", "viewers"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace owlet

@@ -13,6 +13,7 @@
 #include "sim/cli/eeprom_file.h"
 #include "sim/standin/kernel_stand_in.h"
 #include "toolchain/build/binary_file.h"
+#include "sim/cli/dumps.h"
 #include "sim/cli/notices.h"
 #include "sim/cli/serial_in_file.h"
 #include "sim/cli/serve.h"
@@ -65,18 +66,7 @@ int RunHeadless(const Options& options, Board& board) {
     std::cerr << "owlet-sim: " << serialIn.Error() << '\n';
     return 1;
   }
-  bool ok = true;
-  Chip& chip = board.ChipRef();
-  if (!options.dumpCog.empty()) {
-    auto dump = CogDump(chip, static_cast<int>(options.cog.value_or(0)));
-    ok = build::WriteBinaryFile(options.dumpCog, dump.data(), dump.size()) && ok;
-  }
-  if (!options.dumpHub.empty()) {
-    const auto& ram = chip.HubRef().Ram();
-    ok = build::WriteBinaryFile(options.dumpHub, ram.data(), image::kImageRamBytes) && ok;
-  }
-  if (!ok) std::cerr << "owlet-sim: cannot write a dump file\n";
-  return ok ? 0 : 1;
+  return WriteDumps(options, board.ChipRef(), 0) ? 0 : 1;
 }
 
 // The board's EEPROM: from its file, with the program image put into it.
@@ -118,21 +108,23 @@ int RunImage(const Options& options) {
   if (!options.eeprom.empty()) file.Follow(board.Eeprom());
 
   VcdWriter vcd;
-  if (!options.vcdFile.empty() && !vcd.Open(options.vcdFile)) {
-    std::cerr << "owlet-sim: cannot write " << options.vcdFile << '\n';
-    return 1;
-  }
+  if (!options.vcdFile.empty() && !vcd.Open(options.vcdFile)) return 1;
   vcd.AttachFollowingRate(chip);
+  RepeatedNotice rebooted(options.quickStart ? "the program rebooted the chip (CLKSET); the image boots again at once"
+                                             : "the program rebooted the chip (CLKSET); the booter starts again",
+                          "the program rebooted the chip");
   board.OnReboot([&] {
     vcd.Rebase();
-    std::cerr << "owlet-sim: the program rebooted the chip (CLKSET); "
-              << (options.quickStart ? "the image boots again at once\n" : "the booter starts again\n");
+    rebooted.Happened();
   });
   board.OnStopped([] {
     std::cerr << "owlet-sim: the booter found no loader and no program in the EEPROM and stopped the chip; "
                  "it waits for a reset\n";
   });
-  if (options.runCycles) return RunHeadless(options, board);
+  if (options.runCycles) {
+    const int status = RunHeadless(options, board);
+    return vcd.Close() ? status : 1;
+  }
 
   ServeSetup setup;
   setup.port = static_cast<int>(options.port);
@@ -155,7 +147,8 @@ int RunImage(const Options& options) {
     std::cout << "owlet-sim: program reloaded" << std::endl;
   };
   setup.busy = [&] { return !board.Stopped(); };
-  return ServeOnPty(board, setup);
+  const int status = ServeOnPty(board, setup);
+  return vcd.Close() ? status : 1;
 }
 
 }  // namespace owlet::sim::cli

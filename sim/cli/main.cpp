@@ -8,6 +8,7 @@
 #include "sim/cli/options.h"
 #include "sim/cli/stand_in_mode.h"
 #include "toolchain/build/build_image.h"
+#include "toolchain/build/output_check.h"
 #include "toolchain/image/program_image.h"
 
 namespace owlet::sim::cli {
@@ -19,6 +20,17 @@ int BuildImage(const Options& options) {
   build::BuildRequest request{options.program, options.libraries, options.par,
                               image::ImageKindOfName(options.output) == image::ImageKind::kEeprom};
   return build::BuildImageFile(kTool, request, options.output);
+}
+
+// What a run writes must be none of what it reads (the builds check their
+// own -o against every file they read).
+std::string OutputOverInput(const Options& o) {
+  for (const std::string* output : {&o.dumpCog, &o.dumpHub, &o.vcdFile}) {
+    if (output->empty()) continue;
+    std::string clash = build::OutputOverInput(kTool, *output, {o.program, o.imageFile, o.serialIn});
+    if (!clash.empty()) return clash;
+  }
+  return {};
 }
 
 int Main(int argc, char** argv) {
@@ -36,6 +48,10 @@ int Main(int argc, char** argv) {
   if (options.version) {
     std::cout << VersionText(kTool);
     return 0;
+  }
+  if (const std::string clash = OutputOverInput(options); !clash.empty()) {
+    std::cerr << clash;
+    return 1;
   }
   if (options.assembleOnly) return build::AssembleToFile(kTool, options.program, options.output);
   if (options.list) return build::ListToStandardOutput(kTool, options.program);

@@ -31,4 +31,30 @@ void ReportNotReproduced(NotReproduced what) {
   std::cerr << "owlet-sim: not reproduced: " << Notice(what) << '\n';
 }
 
+namespace {
+constexpr std::chrono::seconds kCountEvery{10};
+}  // namespace
+
+RepeatedNotice::~RepeatedNotice() { SayCount(); }
+
+void RepeatedNotice::Happened() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!said_) {
+    said_ = true;
+    lastSaid_ = now;
+    std::cerr << "owlet-sim: " << first_ << '\n';
+    return;
+  }
+  ++uncounted_;
+  if (now - lastSaid_ < kCountEvery) return;
+  lastSaid_ = now;
+  SayCount();
+}
+
+void RepeatedNotice::SayCount() {
+  if (uncounted_ == 0) return;
+  std::cerr << "owlet-sim: " << again_ << ' ' << uncounted_ << (uncounted_ == 1 ? " more time\n" : " more times\n");
+  uncounted_ = 0;
+}
+
 }  // namespace owlet::sim::cli

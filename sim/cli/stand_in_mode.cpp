@@ -4,8 +4,8 @@
 #include <string>
 
 #include "sim/standin/kernel_stand_in.h"
+#include "sim/cli/dumps.h"
 #include "sim/cli/program_source.h"
-#include "toolchain/build/binary_file.h"
 #include "sim/cli/notices.h"
 #include "toolchain/build/report.h"
 #include "sim/cli/serve.h"
@@ -24,17 +24,7 @@ bool LoadProgram(const Options& options, LoadedProgram& program, std::string& er
 // until it jumps into the kernel), and writes the memory dumps.
 int RunHeadless(const Options& options, KernelStandIn& standIn) {
   standIn.RunFrom(kUserStart, *options.runCycles);
-  bool ok = true;
-  if (!options.dumpCog.empty()) {
-    auto dump = CogDump(standIn.ChipRef(), static_cast<int>(options.cog.value_or(kStandInCog)));
-    ok = build::WriteBinaryFile(options.dumpCog, dump.data(), dump.size()) && ok;
-  }
-  if (!options.dumpHub.empty()) {
-    const auto& ram = standIn.HubRef().Ram();
-    ok = build::WriteBinaryFile(options.dumpHub, ram.data(), ram.size()) && ok;
-  }
-  if (!ok) std::cerr << "owlet-sim: cannot write a dump file\n";
-  return ok ? 0 : 1;
+  return WriteDumps(options, standIn.ChipRef(), kStandInCog) ? 0 : 1;
 }
 
 void Reload(const Options& options, KernelStandIn& standIn, VcdWriter& vcd) {
@@ -69,12 +59,12 @@ int RunStandIn(const Options& options) {
   standIn.Load(program.image, program.firstOrgOffset, program.clockHz);
 
   VcdWriter vcd;
-  if (!options.vcdFile.empty() && !vcd.Open(options.vcdFile)) {
-    std::cerr << "owlet-sim: cannot write " << options.vcdFile << '\n';
-    return 1;
-  }
+  if (!options.vcdFile.empty() && !vcd.Open(options.vcdFile)) return 1;
   vcd.Attach(standIn.ChipRef(), standIn.ClockHz());
-  if (options.runCycles) return RunHeadless(options, standIn);
+  if (options.runCycles) {
+    const int status = RunHeadless(options, standIn);
+    return vcd.Close() ? status : 1;
+  }
 
   ServeSetup setup;
   setup.port = static_cast<int>(options.port);
@@ -82,7 +72,8 @@ int RunStandIn(const Options& options) {
   setup.watched = options.File();
   setup.reload = [&] { Reload(options, standIn, vcd); };
   setup.busy = [&] { return standIn.Running(); };
-  return ServeOnPty(standIn, setup);
+  const int status = ServeOnPty(standIn, setup);
+  return vcd.Close() ? status : 1;
 }
 
 }  // namespace owlet::sim::cli

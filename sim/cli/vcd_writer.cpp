@@ -1,6 +1,7 @@
 #include "sim/cli/vcd_writer.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace owlet::sim::cli {
 
@@ -9,29 +10,40 @@ char WireId(int pin) { return static_cast<char>('!' + pin); }
 }  // namespace
 
 // Detached, so that the chip and its other devices never reach a writer
-// that is gone.
+// that is gone. A dump never closed (a run that failed) leaves the file of
+// its name as it was.
 VcdWriter::~VcdWriter() {
   if (chip_) chip_->Detach(this);
-  if (file_) std::fclose(file_);
 }
 
 bool VcdWriter::Open(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) return false;
-  std::fprintf(file_, "$version owlet-sim $end\n$timescale 1 ns $end\n$scope module p8x32a $end\n");
-  for (int pin = 0; pin < 32; ++pin) std::fprintf(file_, "$var wire 1 %c P%d $end\n", WireId(pin), pin);
-  std::fprintf(file_, "$upscope $end\n$enddefinitions $end\n");
-  return true;
+  path_ = path;
+  if (!file_.Open(path, ReplacingFile::Devices::kWrittenThrough)) {
+    Failed();
+    return false;
+  }
+  Put("$version owlet-sim $end\n$timescale 1 ns $end\n$scope module p8x32a $end\n");
+  for (int pin = 0; pin < 32; ++pin)
+    Put(std::string("$var wire 1 ") + WireId(pin) + " P" + std::to_string(pin) + " $end\n");
+  Put("$upscope $end\n$enddefinitions $end\n");
+  return !failed_;
+}
+
+bool VcdWriter::Close() {
+  if (path_.empty()) return true;
+  if (!failed_ && !file_.Commit()) Failed();
+  path_.clear();
+  return !failed_;
 }
 
 void VcdWriter::Attach(Chip& chip, int64_t clockHz) {
   clockHz_ = std::max<int64_t>(1, clockHz);
   chip_ = &chip;
   chip.Attach(this);
-  if (!file_) return;
-  std::fprintf(file_, "#%llu\n$dumpvars\n", static_cast<unsigned long long>(lastNs_));
+  if (path_.empty()) return;
+  Put("#" + std::to_string(lastNs_) + "\n$dumpvars\n");
   Write(lastNs_, chip.Pins(), true);
-  std::fprintf(file_, "$end\n");
+  Put("$end\n");
 }
 
 void VcdWriter::AttachFollowingRate(Chip& chip) {
@@ -61,13 +73,29 @@ void VcdWriter::OnPins(uint64_t clock, uint32_t ina) {
 }
 
 void VcdWriter::Write(uint64_t timeNs, uint32_t ina, bool all) {
-  if (!file_) return;
+  if (path_.empty()) return;
   uint32_t changed = all ? ~0u : ina ^ last_;
-  if (!all) std::fprintf(file_, "#%llu\n", static_cast<unsigned long long>(timeNs));
-  for (int pin = 0; pin < 32; ++pin)
-    if (changed & (1u << pin)) std::fprintf(file_, "%d%c\n", (ina >> pin) & 1, WireId(pin));
+  std::string text = all ? "" : "#" + std::to_string(timeNs) + "\n";
+  for (int pin = 0; pin < 32; ++pin) {
+    if (!(changed & (1u << pin))) continue;
+    text += static_cast<char>('0' + ((ina >> pin) & 1));
+    text += WireId(pin);
+    text += '\n';
+  }
+  Put(text);
   last_ = ina;
   lastNs_ = timeNs;
+}
+
+void VcdWriter::Put(std::string_view text) {
+  if (!failed_ && !file_.Write(text)) Failed();
+}
+
+// Said once: the run goes on without its dump.
+void VcdWriter::Failed() {
+  failed_ = true;
+  std::cerr << "owlet-sim: cannot write " << path_ << ": " << file_.Error() << '\n';
+  file_.Abandon();
 }
 
 }  // namespace owlet::sim::cli

@@ -32,6 +32,7 @@ TEST(DispatchMenu, ItemsOfOtherComponentsReachTheirHandler) {
       {MenuId::ToggleBreakpoint, "ToggleBreakpoint"},
       {MenuId::ToggleWatchpoint, "ToggleWatchpoint"},
       {MenuId::ClearAllBreakpoints, "ClearAllBreakpoints"},
+      {MenuId::RunToCursor, "RunToCursor"},
       {MenuId::ShowCogViewer, "Open CogViewer"},
       {MenuId::ShowHubViewer, "Open HubViewer"},
       {MenuId::ShowPinViewer, "Open PinWindow"},
@@ -234,6 +235,38 @@ TEST(DispatchTimer, PollsOnlyWhileThePortIsOpen) {
   Dispatch(p.cx, Event::Of(EventKind::TimerTick, WindowId::Main));
   EXPECT_EQ(p.components.calls, Strings{"DrawPins 00000001"});
   EXPECT_EQ(p.line.Pending(), 0);
+}
+
+// While a report is awaited on the open port the timer ticks every
+// millisecond, so a step's report is read as soon as it is complete; back
+// to the window's 40 ms once nothing is awaited.
+TEST(DispatchTimer, TicksEveryMillisecondWhileAReportIsAwaited) {
+  TestProgram p;
+  Startup(p.cx);
+  ASSERT_EQ(p.ui.timerMs, 40);
+  Dispatch(p.cx, Event::MenuCommand(MenuId::Step));
+  EXPECT_EQ(p.ui.timerMs, 40) << "the port is closed: no report can come";
+  Dispatch(p.cx, Event::MenuCommand(MenuId::Stop));
+
+  OpenPort(p.cx);
+  p.st().CurrentPc = 12;
+  Dispatch(p.cx, Event::MenuCommand(MenuId::Run));
+  EXPECT_EQ(p.ui.timerMs, 1);
+  Dispatch(p.cx, Event::Of(EventKind::TimerTick, WindowId::Main));
+  EXPECT_EQ(p.ui.timerMs, 1) << "still running";
+  p.line.Feed({0x06, 0x7F, 0x34, 0x00});  // a break at 12
+  Dispatch(p.cx, Event::Of(EventKind::TimerTick, WindowId::Main));
+  EXPECT_EQ(p.st().RunState, kIdle);
+  EXPECT_EQ(p.ui.timerMs, 40);
+
+  Dispatch(p.cx, Event::MenuCommand(MenuId::Step));
+  EXPECT_EQ(p.ui.timerMs, 1);
+  Dispatch(p.cx, Event::MenuCommand(MenuId::ComOpenClose));
+  EXPECT_EQ(p.ui.timerMs, 40) << "the port closed: nothing can come";
+
+  Shutdown(p.cx);
+  Dispatch(p.cx, Event::Of(EventKind::TimerTick, WindowId::Main));
+  EXPECT_EQ(p.ui.timerMs, 0) << "no timer after the end";
 }
 
 TEST(DispatchQuit, EndsTheRunWithoutWritingSettings) {

@@ -400,6 +400,37 @@ TEST(Run, BreakpointCheckedJustNowIsNotSteppedOff) {
   EXPECT_EQ(r.st().RunState, kRunning);
 }
 
+// A step at a row checked just now: the breakpoint goes into the chip
+// before the step, so the instruction runs in its place, as at any planted
+// breakpoint; stepped as it stands, the breakpoint would run instead.
+TEST(Step, AtARowCheckedJustNowExecutesItsInstructionInPlace) {
+  Rig r;
+  r.Cog(0x10, kMov);
+  r.Cog(0x11, JmpLiteral(0x20));
+  r.st().CleanImage = r.st().CogImage;
+  r.st().AddrCount = 0x21;
+  for (int32_t a : {0x10, 0x11}) {
+    r.st().LineMap[a] = a - 0x10 + 5;
+    r.st().InstructionMap[a] = true;
+    r.p.components.checkedRows[a - 0x10 + 5] = true;
+  }
+  r.st().CurrentPc = 0x10;
+  owlet::Step(r.p.cx);
+  EXPECT_EQ(r.p.line.Packets(), (Strings{"b 010", "b 011", "l 601F", "h A0FC", "e 010"}));
+
+  // A branch: its breakpoint comes out for the step, the temporary ones go in.
+  Rig b;
+  b.Cog(0x11, JmpLiteral(0x20));
+  b.st().CleanImage = b.st().CogImage;
+  b.st().AddrCount = 0x21;
+  b.st().LineMap[0x11] = 6;
+  b.st().InstructionMap[0x11] = true;
+  b.p.components.checkedRows[6] = true;
+  b.st().CurrentPc = 0x11;
+  owlet::Step(b.p.cx);
+  EXPECT_EQ(b.p.line.Packets(), (Strings{"b 011", "b 012", "b 020", "l 020", "h 5C7C", "w 011", "r 011"}));
+}
+
 TEST(Run, FromAPlantedBreakpointStepsFirstThenRunsOn) {
   Rig r;
   r.Cog(0x10, BREAK_INSTRUCTION);

@@ -167,6 +167,20 @@ TEST_P(Stepping, SetAddressOnALabelKeepsTheProgramCounter) {
   EXPECT_EQ(d.st().CogImage[kDiraRegister], kLedPin) << "the step ran MOV DIRA";
 }
 
+// F9 on the current row, then F8: the row's instruction is stepped, not the
+// breakpoint just planted there, and the breakpoint stays for the next pass.
+TEST_P(Stepping, AStepAtARowCheckedJustNowStepsItsInstruction) {
+  DebuggerOnSim d("djnz_loop.spin", GetParam());
+  d.UncheckAll();
+  const int32_t start = d.Address("start");  // mov count, #10
+  ASSERT_EQ(d.st().CurrentPc, start);
+  d.listing().SelectedRow = d.st().LineMap[start];
+  d.Command(MenuId::ToggleBreakpoint);
+  EXPECT_EQ(d.Break(MenuId::Step), start + 1);
+  EXPECT_EQ(d.st().CogImage[d.Address("count")], 10u);
+  EXPECT_EQ(d.Chip(start), BREAK_INSTRUCTION);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, Stepping, ::testing::Values(Far::kStandIn, Far::kKernel), FarName);
 
 }  // namespace

@@ -257,6 +257,35 @@ TEST(WriterValues, ATextThatIsNotOneLineKeepsTheSavedValue) {
   }
 }
 
+// A file saved by a Unicode editor, whose BinPath holds an overlong form of
+// a line feed: read, saved and read again, the value is what was read, on
+// one line, and no text of it becomes a key of its own.
+TEST(WriterValues, AnOverlongLineFeedInAUtf8ValueStaysInsideTheValue) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"in two bytes", "\xC0\x8A"},
+      {"in three bytes", "\xE0\x80\x8A"},
+  };
+  for (const auto& [name, overlong] : cases) {
+    SCOPED_TRACE(name);
+    ScratchFolder folder;
+    const std::string path = folder.File("OWLET.ini");
+    WriteFile(path, "\xEF\xBB\xBF[Config]\r\nComNr=3\r\nBinPath=a" + overlong + "ComNr=99\r\n");
+    TestProgram first;
+    ReadSettings(first.cx, path);
+
+    WriteSettings(first.cx, path);
+
+    const std::string text = ReadFile(path);
+    EXPECT_EQ(text.find("\nComNr=99"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), std::count(text.begin(), text.end(), '\n'));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11) << text;
+    TestProgram second;
+    ReadSettings(second.cx, path);
+    EXPECT_EQ(second.st().ComNr, 3);
+    EXPECT_EQ(second.st().BinPath, first.st().BinPath);
+  }
+}
+
 // The whole text a Baseline program saves.
 std::string BaselineText() {
   TestProgram p;

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,32 @@ TEST_F(OwletSimImage, ClksetRebootBootsTheImageAgain) {
   EXPECT_GE(Stdout().size(), 3u);
   EXPECT_EQ(Stdout(), std::string(Stdout().size(), 'B'));
   EXPECT_NE(Stderr().find("owlet-sim: the program rebooted the chip"), std::string::npos) << Stderr();
+}
+
+// Thousands of reboots a second: said once, then counted, not a line each.
+TEST_F(OwletSimImage, AProgramRebootingInALoopIsToldOnceAndThenCounted) {
+  WriteFile("reboot.binary", test::LauncherImage(test::AssembledDat("reboot.spin")));
+  ASSERT_EQ(Run({"--run", "160000000", "reboot.binary"}), 0);
+  const size_t boots = Stdout().size();  // each sends one "B"
+  ASSERT_GT(boots, 1000u);
+  std::istringstream err(Stderr());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(err, line);) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "owlet-sim: the program rebooted the chip (CLKSET); the image boots again at once");
+  // A count now and then (every ten seconds) and the rest at the end.
+  ASSERT_LE(lines.size(), 4u) << "lines on standard error";
+  uint64_t reboots = 1;
+  const std::string counted = "owlet-sim: the program rebooted the chip ";
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::string count = lines[i].substr(std::min(counted.size(), lines[i].size()));
+    ASSERT_TRUE(lines[i].starts_with(counted) && !count.empty() && std::isdigit(static_cast<unsigned char>(count[0])))
+        << lines[i];
+    reboots += std::stoull(count);
+  }
+  // The last boot may not have come to its reboot.
+  EXPECT_GE(reboots + 1, boots);
+  EXPECT_LE(reboots, boots);
 }
 
 TEST_F(OwletSimImage, WhatIsNotReproducedIsSaidOnceWhenTheProgramFirstUsesIt) {

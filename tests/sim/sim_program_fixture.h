@@ -4,6 +4,7 @@
 // files.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,12 @@ protected:
       int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
       dup2(err, 2);
+      if (fileSizeLimit_ != RLIM_INFINITY) {
+        // A write beyond the limit then fails as on a full disk.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{fileSizeLimit_, fileSizeLimit_};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
       std::vector<char*> argv;
       std::string binary = program;
       argv.push_back(binary.data());
@@ -64,6 +71,10 @@ protected:
     }
     return pid;
   }
+
+  // The programs started from now on write no file beyond this size: a
+  // disk that is full for them alone.
+  void LimitFileSize(rlim_t bytes) { fileSizeLimit_ = bytes; }
 
   int Wait(pid_t pid) {
     int status = 0;
@@ -135,6 +146,7 @@ protected:
   std::string binary_;
   std::string dir_;
   pid_t pid_ = -1;
+  rlim_t fileSizeLimit_ = RLIM_INFINITY;
 };
 
 #ifdef OWLET_SIM_BINARY

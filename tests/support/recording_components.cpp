@@ -30,6 +30,7 @@ RecordingComponents::RecordingComponents() {
       {MenuId::ToggleBreakpoint, "ToggleBreakpoint"},
       {MenuId::ToggleWatchpoint, "ToggleWatchpoint"},
       {MenuId::ClearAllBreakpoints, "ClearAllBreakpoints"},
+      {MenuId::RunToCursor, "RunToCursor"},
       {MenuId::ViewersOnTop, "ViewersOnTop"},
       {MenuId::AutoMode, "AutoMode"},
       {MenuId::UsersManual, "UsersManual"},

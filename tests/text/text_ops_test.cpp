@@ -88,6 +88,22 @@ TEST(CodePage, ConvertsUtf16AndUtf8WithAQuestionMarkForWhatItLacks) {
   EXPECT_EQ(Cp1252ToUtf8("\x80\xE4 \x81"), "\xE2\x82\xAC\xC3\xA4 \xC2\x81");
 }
 
+// Only the shortest form of a character is that character: an overlong line
+// feed must not become a line end.
+TEST(CodePage, AnOverlongSurrogateOrOutOfRangeUtf8SequenceIsOneUnknownCharacter) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a\xC0\x8A" "b", "a?b"},             // LF in two bytes
+      {"a\xE0\x80\x8A" "b", "a?b"},         // LF in three
+      {"a\xF0\x80\x80\x8D" "b", "a?b"},     // CR in four
+      {"\xC1\xBF", "?"},                    // DEL in two
+      {"\xE0\x83\xA4", "?"},                // a-umlaut in three
+      {"\xED\xA0\x80", "?"},                // a surrogate
+      {"\xF4\x90\x80\x80", "?"},            // beyond U+10FFFF
+      {"\xC2\x81\xE0\xA0\x80", "\x81?"},   // the shortest forms of U+0081 and U+0800
+  };
+  for (const auto& [utf8, cp1252] : cases) EXPECT_EQ(Utf8ToCp1252(utf8), cp1252) << utf8;
+}
+
 TEST(CodePage, EveryByteSurvivesTheRoundTripThroughUnicode) {
   for (int b = 0; b < 256; ++b) {
     EXPECT_EQ(UnicodeToCp1252(Cp1252ToUnicode(static_cast<uint8_t>(b))), b) << b;

@@ -1,7 +1,6 @@
 #include "toolchain/build/binary_file.h"
 
-#include <fstream>
-
+#include "text/replacing_file.h"
 #include "text/whole_file.h"
 
 namespace owlet::build {
@@ -17,10 +16,13 @@ bool ReadBinaryFile(const std::string& path, std::vector<uint8_t>& bytes, std::s
   return true;
 }
 
-bool WriteBinaryFile(const std::string& path, const uint8_t* data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  return static_cast<bool>(out);
+bool WriteBinaryFile(const std::string& path, const uint8_t* data, size_t size, std::string& error) {
+  ReplacingFile file;
+  if (file.Open(path, ReplacingFile::Devices::kWrittenThrough) &&
+      file.Write({reinterpret_cast<const char*>(data), size}) && file.Commit())
+    return true;
+  error = "cannot write " + path + ": " + file.Error();
+  return false;
 }
 
 }  // namespace owlet::build

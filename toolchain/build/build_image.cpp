@@ -6,6 +6,7 @@
 
 #include "toolchain/build/assemble_file.h"
 #include "toolchain/build/binary_file.h"
+#include "toolchain/build/output_check.h"
 #include "toolchain/build/report.h"
 #include "toolchain/image/image_header.h"
 #include "toolchain/image/program_image.h"
@@ -52,7 +53,7 @@ spin::ObjectFinder FinderIn(const std::vector<std::string>& libraries) {
   };
 }
 
-BuildResult Refused(std::string error, int status = 1) { return {{}, std::move(error), status, {}}; }
+BuildResult Refused(std::string error, int status = 1) { return {{}, std::move(error), status, {}, {}}; }
 
 bool IsKernelObject(const std::string& name) {
   std::string stem = fs::path(name).stem().string();
@@ -77,16 +78,19 @@ BuildResult BuildProgram(std::string_view tool, const BuildRequest& request, con
                        " is a Spin program, which gives its cogs their PAR itself",
                    2);
   bool withKernel = false;
-  const spin::ObjectFinder find = [&withKernel, inner = FinderIn(request.libraries)](
+  std::vector<std::string> objects;
+  const spin::ObjectFinder find = [&withKernel, &objects, inner = FinderIn(request.libraries)](
                                       const std::string& name, const std::string& fromKey, spin::SourceFile& file,
                                       std::string& error) {
     withKernel = withKernel || IsKernelObject(name);
-    return inner(name, fromKey, file, error);
+    if (!inner(name, fromKey, file, error)) return false;
+    objects.push_back(file.key);
+    return true;
   };
   spin::Compiled compiled = spin::CompileProgram(top, find);
   if (!compiled.ok()) return Refused(front::FormatDiagnostics(compiled.errors));
   std::string note = withKernel ? SlowKernelNote(tool, top, compiled.binary) : std::string{};
-  return {std::move(compiled.binary), {}, 0, std::move(note)};
+  return {std::move(compiled.binary), {}, 0, std::move(note), std::move(objects)};
 }
 
 // A DAT source with the debug kernel.
@@ -96,7 +100,15 @@ BuildResult BuildDatProgram(std::string_view tool, const BuildRequest& request) 
   if (!AssembleFile(tool, request.source, source, error)) return Refused(error);
   std::optional<std::vector<uint8_t>> image = image::BuildDebugImage(source, request.par, error);
   if (!image) return Refused(std::string(tool) + ": " + fs::path(request.source).filename().string() + ' ' + error);
-  return {std::move(*image), {}, 0, {}};
+  return {std::move(*image), {}, 0, {}, {}};
+}
+
+// The exit status of writing the bytes as the whole of output.
+int WriteOutput(std::string_view tool, const std::string& output, const std::vector<uint8_t>& bytes) {
+  std::string error;
+  if (WriteBinaryFile(output, bytes.data(), bytes.size(), error)) return 0;
+  std::cerr << tool << ": " << error << '\n';
+  return 1;
 }
 
 }  // namespace
@@ -107,6 +119,7 @@ BuildResult BuildImage(std::string_view tool, const BuildRequest& request) {
   if (!ReadSource(request.source, top, error)) return Refused(std::string(tool) + ": " + error);
   BuildResult built = spin::HasMethods(top.bytes) ? BuildProgram(tool, request, top) : BuildDatProgram(tool, request);
   if (built.status == 0 && request.eeprom) built.image = image::DownloadedHubRam(built.image);
+  built.inputs.insert(built.inputs.begin(), request.source);
   return built;
 }
 
@@ -116,10 +129,12 @@ int BuildImageFile(std::string_view tool, const BuildRequest& request, const std
     PrintErrors(built.error);
     return built.status;
   }
+  if (const std::string clash = OutputOverInput(tool, output, built.inputs); !clash.empty()) {
+    std::cerr << clash;
+    return 1;
+  }
   std::cerr << built.note;
-  if (WriteBinaryFile(output, built.image.data(), built.image.size())) return 0;
-  std::cerr << tool << ": cannot write " << output << '\n';
-  return 1;
+  return WriteOutput(tool, output, built.image);
 }
 
 int AssembleToFile(std::string_view tool, const std::string& source, const std::string& output) {
@@ -129,10 +144,11 @@ int AssembleToFile(std::string_view tool, const std::string& source, const std::
     PrintErrors(error);
     return 1;
   }
-  if (!WriteBinaryFile(output, program.image.data(), program.image.size())) {
-    std::cerr << tool << ": cannot write " << output << '\n';
+  if (const std::string clash = OutputOverInput(tool, output, {source}); !clash.empty()) {
+    std::cerr << clash;
     return 1;
   }
+  if (WriteOutput(tool, output, program.image) != 0) return 1;
   if (program.hasChildObjects) std::cerr << ChildObjectsNote(tool, source);
   return 0;
 }

@@ -25,16 +25,18 @@ struct BuildResult {
   // (a PAR for a Spin program, which sets its cogs' PAR itself).
   int status = 0;
   std::string note;  // what the user should know of an image that was built
+  std::vector<std::string> inputs;  // the files read: the source, then its objects
 };
 
 // tool names the program in messages that are not about a source line.
 BuildResult BuildImage(std::string_view tool, const BuildRequest& request);
 
-// Builds the image and writes it to output; the exit status, with the
-// reason on standard error.
+// Builds the image and writes it to output, which must be none of the files
+// read; the exit status, with the reason on standard error.
 int BuildImageFile(std::string_view tool, const BuildRequest& request, const std::string& output);
 
-// The DAT image of the source alone to output; the exit status.
+// The DAT image of the source alone to output (not the source itself); the
+// exit status.
 int AssembleToFile(std::string_view tool, const std::string& source, const std::string& output);
 
 // The assembler's listing of the source on standard output; the exit status.

@@ -45,8 +45,13 @@ constexpr char kUsageTail[] =
     "monitor takes cog 0 and starts the code in a second cog, with --par as\n"
     "its PAR. Either boots in owlet-sim and in a chip.\n"
     "\n"
+    "OUT is written whole or not at all: a file it replaces stays as it was\n"
+    "unless all of OUT lands, and OUT may not be the source or one of its\n"
+    "objects (nor a link to one).\n"
+    "\n"
     "Exit status: 0 written, 1 the source is refused (with file:line: message\n"
-    "on standard error) or OUT cannot be written, 2 a bad command line.\n";
+    "on standard error) or OUT cannot be written (with the reason), 2 a bad\n"
+    "command line.\n";
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "ui/qt/qt_ui_host.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -210,22 +211,37 @@ void QtUiHost::SetStatusText(int field, const std::string& text) {
 }
 
 QWidget* QtUiHost::DialogParent() const {
+  // The window whose command asked: a viewer's Update, or the main window,
+  // which owns the dialogs of the menus and of whatever comes unasked.
   QWidget* active = QApplication::activeWindow();
-  return active ? active : main_.get();
+  return WindowOf(active) ? active : main_.get();
+}
+
+void QtUiHost::StandOnTop(QDialog& dialog) const {
+  // A tool window that stays on top would cover a dialog of an ordinary
+  // window, its buttons and its text, so the dialog stays on top too.
+  const bool toolOnTop = std::any_of(tools_.begin(), tools_.end(), [](const auto& tool) {
+    return tool.second && tool.second->isVisible() && tool.second->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  });
+  if (toolOnTop) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 void QtUiHost::MessageBox(const std::string& title, const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, QStringOfCp1252(title), QStringOfCp1252(text), QMessageBox::Ok,
                   DialogParent());
+  StandOnTop(box);
   box.exec();
 }
 
 std::string QtUiHost::InputDialog(const std::string& title, const std::string& prompt,
                                   const std::string& preset) {
-  bool ok = false;
-  const QString answer = QInputDialog::getText(DialogParent(), QStringOfCp1252(title), QStringOfCp1252(prompt),
-                                               QLineEdit::Normal, QStringOfCp1252(preset), &ok);
-  return ok ? Cp1252OfQString(answer) : std::string();
+  QInputDialog dialog(DialogParent());
+  dialog.setWindowTitle(QStringOfCp1252(title));
+  dialog.setLabelText(QStringOfCp1252(prompt));
+  dialog.setTextValue(QStringOfCp1252(preset));
+  StandOnTop(dialog);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return Cp1252OfQString(dialog.textValue());
 }
 
 std::string QtUiHost::OpenFileDialog(const std::string& title, const std::string& startDir,
@@ -233,6 +249,7 @@ std::string QtUiHost::OpenFileDialog(const std::string& title, const std::string
   // Qt's own dialog has no read-only box to hide.
   SourceFileDialog dialog(DialogParent(), QStringOfCp1252(title), QStringOfCp1252(startDir),
                           QStringOfCp1252(QtFileFilter(filter)));
+  StandOnTop(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   return Cp1252OfQString(dialog.Chosen());
 }

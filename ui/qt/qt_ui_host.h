@@ -23,6 +23,7 @@
 #include "core/ui_host.h"
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMainWindow;
 class QTableView;
@@ -102,6 +103,7 @@ private:
   QWidget* CreateToolWindow(WindowId window);
   void ShowViewerModel(ModelId model);
   QWidget* DialogParent() const;
+  void StandOnTop(QDialog& dialog) const;
 
   Clock& clock_;
   EventQueue events_;
