@@ -21,10 +21,7 @@ bool EepromFile::Open(const std::string& path, I2cEeprom& eeprom, std::string& e
   }
   if (bytes.empty()) bytes.assign(eeprom.Bytes().begin(), eeprom.Bytes().end());
   eeprom.Fill(bytes);
-  if (!build::WriteBinaryFile(path, bytes.data(), bytes.size())) {
-    error = "cannot write " + path;
-    return false;
-  }
+  if (!build::WriteBinaryFile(path, bytes.data(), bytes.size(), error)) return false;
   file_.open(path, std::ios::in | std::ios::out | std::ios::binary);
   if (!file_) {
     error = "cannot write " + path;
