@@ -247,7 +247,7 @@ TEST_F(OwletSimImage, ClksetRebootBootsTheImageAgain) {
 // Thousands of reboots a second: said once, then counted, not a line each.
 TEST_F(OwletSimImage, AProgramRebootingInALoopIsToldOnceAndThenCounted) {
   WriteFile("reboot.binary", test::LauncherImage(test::AssembledDat("reboot.spin")));
-  ASSERT_EQ(Run({"--run", "160000000", "reboot.binary"}), 0);
+  ASSERT_EQ(Run({"--quick-start", "--run", "160000000", "reboot.binary"}), 0);
   const size_t boots = Stdout().size();  // each sends one "B"
   ASSERT_GT(boots, 1000u);
   std::istringstream err(Stderr());
