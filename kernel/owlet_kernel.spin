@@ -30,9 +30,11 @@
 '
 ' The program's text: tx, str and dec (and PASM code, see text_in below)
 ' put bytes into a small ring in hub RAM; the monitor sends them to the
-' debugger while the code runs and right before each break report. While
-' the cog stands at a break the text waits, and tx waits for room once the
-' ring is full.
+' debugger in reports of their own while the code runs and right before
+' each break report (never between a request and its answer). While the
+' cog stands at a break the text waits, and tx waits for room once the ring
+' is full. Until a debugger first speaks, the text goes out as plain bytes,
+' as from a serial object, so that a terminal shows it.
 
 CON
   ' Cog addresses in the debugged cog: the stub's slot, its two hub
@@ -217,13 +219,23 @@ monitor       mov     t1, par
 '------------------------------------------------------------------------------
 ' The main loop: bytes from the PC, and while the code runs, the stub's
 ' coming home, the program's text and the pin reports. With nothing to do
-' at home, the monitor sleeps until the line moves.
+' at home, the monitor sleeps until the line moves, once a debugger has
+' spoken; until then it sends the program's text as plain bytes.
 main          call    #io
               cmp     rxtail, rxhead  wz
         if_ne jmp     #:got
               cmp     state, #RUNNING  wz
         if_e  jmp     #:poll
-              tjnz    rxbits, #main
+              tjnz    heard, #:idle
+              rdlong  tin, textinaddr           ' before a debugger speaks, the
+              and     tin, #TEXT_SIZE - 1       ' program's text goes out as it
+              cmp     tin, tout  wz             ' is, as from a serial object
+        if_e  jmp     #main
+              call    #textchar
+              wrlong  tout, textoutaddr
+              call    #send
+              jmp     #main
+:idle         tjnz    rxbits, #main
               tjnz    txfull, #main
               tjnz    txbits, #main
               tjnz    rxbreak, #:high
@@ -318,7 +330,8 @@ textchar_ret  ret
 ' without bit 7 belongs to no packet and is taken afresh; so is a byte
 ' after a quiet line, the packet before it being cut short. Outside a
 ' packet, $00 and $01 stop the code.
-feed          mov     t1, rxtail
+feed          mov     heard, #1
+              mov     t1, rxtail
               shl     t1, #1
               add     t1, rxbuf
               rdword  b, t1
@@ -713,6 +726,7 @@ zero          long    0
 dcog          long    8                         ' the debugged cog; 8: none
 state         long    GONE
 runmode       long    0                         ' 1 while r runs the code
+heard         long    0                         ' 1 once a byte has come from the PC
 plen          long    0
 rxhead        long    0
 rxtail        long    0

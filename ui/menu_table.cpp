@@ -43,6 +43,7 @@ constexpr MenuEntry kDebug[] = {
     Item(MenuId::ShowCogViewer, "COG RAM &Viewer"),
     Item(MenuId::ShowHubViewer, "&Main RAM Viewer"),
     Item(MenuId::ShowPinViewer, "&Pin Viewer"),
+    Item(MenuId::ShowTerminal, "T&erminal"),
     Item(MenuId::ViewersOnTop, "Viewers always on &Top", true),
 };
 

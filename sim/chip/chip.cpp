@@ -72,7 +72,6 @@ void Chip::ResetStopped() {
   e.reported = reported;
   e.stopWhenClockOff = stopWhenClockOff;
   e.cntBase = cntBase;
-  for (PinDevice* d : e.devices) e.watched |= d->Watched();
   e.enableKey.fill(kNoKey);
   e.latchedKey.fill(kNoKey);
   clock_ = 0;
@@ -94,6 +93,7 @@ void Chip::ResetStopped() {
     cog->vd_ = kept.vd_;
     cog->video_ = kept.video_;
   }
+  Reschedule();
   // The cogs let go of their pins: the devices hear of it from clock 0 on.
   e.lastPins = pinsBefore;
   CogRun::PinsChanged(*this, 0);
@@ -110,10 +110,22 @@ void Chip::Reset() {
 }
 
 uint8_t Chip::Cfg() const { return hub_.Cfg(); }
+// The devices time their inputs by the clock rate.
 void Chip::SetCfg(uint8_t cfg) {
   hub_.SetCfg(cfg);
   engine_->enables = cfg & (kPllEna | kOscEna);
   engine_->settleClocks = 0;
+  Reschedule();
+}
+
+void Chip::SetXinHz(int64_t hz) {
+  xinHz_ = hz;
+  Reschedule();
+}
+
+void Chip::SetRcFastHz(int64_t hz) {
+  rcFastHz_ = hz;
+  Reschedule();
 }
 bool Chip::RebootRequested() const { return engine_->reboot; }
 void Chip::StopWhenClockOff(bool on) { engine_->stopWhenClockOff = on; }
@@ -137,6 +149,12 @@ void CogRun::ScheduleEnable(Chip& chip, int id, bool on, uint64_t key, uint32_t 
   e.enableKey[i] = key;
   e.enableTo[i] = on;
   e.startPtr[i] = ptr;
+  FindPending(e);
+}
+
+void CogRun::FindPending(Chip::Internals& e) {
+  e.firstLatched = *std::min_element(e.latchedKey.begin(), e.latchedKey.end());
+  e.firstPending = std::min(e.firstLatched, *std::min_element(e.enableKey.begin(), e.enableKey.end()));
 }
 
 // After the edge: a stop holds the cog in reset (cog.v clears its program
@@ -164,6 +182,7 @@ void CogRun::ApplyEnable(Chip& chip, int id) {
     e.latched[i] = cog.flight_;
     e.latchedKey[i] = Key(cog.flight_.at, kHub);
   }
+  FindPending(e);
   AdvanceCounters(chip, cog, clock + 1);
   for (auto& ctr : cog.ctr_) ctr.ResetMode();
   cog.flight_ = Flight{};
@@ -181,6 +200,7 @@ void CogRun::ApplyEnable(Chip& chip, int id) {
 }
 
 void CogRun::ClockSet(Chip& chip, uint8_t cfg, uint64_t clock) {
+  chip.Reschedule();  // the devices time their inputs by the new clock rate
   Chip::Internals& e = *chip.engine_;
   const auto enables = static_cast<uint8_t>(cfg & (kPllEna | kOscEna));
   if (enables & ~e.enables) {
@@ -291,19 +311,23 @@ void Chip::SetExternal(uint32_t mask, uint32_t levels) {
 
 void Chip::Attach(PinDevice* device) {
   engine_->devices.push_back(device);
-  engine_->watched |= device->Watched();
+  Reschedule();
 }
 
 void Chip::Detach(PinDevice* device) {
   auto& d = engine_->devices;
   d.erase(std::remove(d.begin(), d.end(), device), d.end());
-  engine_->watched = 0;
-  for (PinDevice* p : d) engine_->watched |= p->Watched();
+  Reschedule();
 }
 
 void Chip::Reschedule() {
-  engine_->watched = 0;
-  for (PinDevice* p : engine_->devices) engine_->watched |= p->Watched();
+  Internals& e = *engine_;
+  e.watched = 0;
+  e.deviceActs.clear();
+  for (PinDevice* p : e.devices) {
+    e.watched |= p->Watched();
+    e.deviceActs.push_back(p->NextAct());
+  }
 }
 
 uint32_t Chip::ReadSource(int id, uint32_t address) {
@@ -324,6 +348,8 @@ uint32_t Chip::ReadSource(int id, uint32_t address) {
 void Chip::WriteRegister(int id, uint32_t address, uint32_t value) {
   Cog& cog = CogAt(id);
   address &= 0x1FF;
+  // A counter's state up to now is that of its old registers.
+  if (address >= kCtra && address <= kPhsb) CogRun::AdvanceCounters(*this, cog, clock_);
   cog.ram_[address] = value;
   cog.undo_.Clear();
   bool pins = false;
@@ -356,12 +382,18 @@ RunStop Chip::RunUntil(uint64_t until) {
     int kind = 0;  // 0 cog, 1 enable, 2 device, 3 latched hub access
     size_t which = 0;
     for (size_t i = 0; i < cogs_.size(); ++i) {
-      if (e.enableKey[i] < best) { best = e.enableKey[i]; kind = 1; which = i; }
-      if (e.latchedKey[i] < best) { best = e.latchedKey[i]; kind = 3; which = i; }
-      if (cogs_[i]->key_ < best) { best = cogs_[i]->key_; kind = 0; which = i; }
+      if (cogs_[i]->key_ < best) { best = cogs_[i]->key_; which = i; }
     }
-    for (size_t i = 0; i < e.devices.size(); ++i) {
-      uint64_t at = e.devices[i]->NextAct();
+    // An enable (after an edge) and a latched access (the stopped cog's own
+    // window) never share a key with a cog.
+    if (e.firstPending < best) {
+      for (size_t i = 0; i < cogs_.size(); ++i) {
+        if (e.enableKey[i] < best) { best = e.enableKey[i]; kind = 1; which = i; }
+        if (e.latchedKey[i] < best) { best = e.latchedKey[i]; kind = 3; which = i; }
+      }
+    }
+    for (size_t i = 0; i < e.deviceActs.size(); ++i) {
+      uint64_t at = e.deviceActs[i];
       if (at == kNever) continue;
       uint64_t key = at == 0 ? 0 : Key(at - 1, kEdge);
       if (key < best) { best = key; kind = 2; which = i; }
@@ -380,9 +412,8 @@ RunStop Chip::RunUntil(uint64_t until) {
     } else if (kind == 3) {
       CogRun::LatchedAccess(*this, static_cast<int>(which));
     } else if (kind == 2) {
-      PinDevice* device = e.devices[which];
-      uint64_t at = device->NextAct();
-      device->Act(*this, at);
+      e.devices[which]->Act(*this, e.deviceActs[which]);
+      Reschedule();
     } else {
       CogRun::Serve(*this, *cogs_[which], until);
     }

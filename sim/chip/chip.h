@@ -122,9 +122,9 @@ public:
   void SetCfg(uint8_t cfg);
   int64_t ClockHz() const { return ClockHzOf(Cfg(), xinHz_, rcFastHz_); }
   int64_t XinHz() const { return xinHz_; }
-  void SetXinHz(int64_t hz) { xinHz_ = hz; }
+  void SetXinHz(int64_t hz);
   int64_t RcFastHz() const { return rcFastHz_; }
-  void SetRcFastHz(int64_t hz) { rcFastHz_ = hz; }
+  void SetRcFastHz(int64_t hz);
   bool RebootRequested() const;
   // The clock generator outside the chip's logic: when on, a CLKSET that
   // selects a source that is off stops the run (RunStop::kClockOff) until

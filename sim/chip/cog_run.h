@@ -45,6 +45,8 @@ struct CogRun {
 
   // chip.cpp
   static void ScheduleEnable(Chip& chip, int id, bool on, uint64_t key, uint32_t ptr);
+  // After a change of the enable or latched keys.
+  static void FindPending(Chip::Internals& engine);
   static void ApplyEnable(Chip& chip, int id);
   static void ClockSet(Chip& chip, uint8_t cfg, uint64_t clock);
 
@@ -55,7 +57,7 @@ struct CogRun {
   // Steps pins, counters and video generators to `clock`; `edgeDone`: the
   // writes of edge clock - 1 have all landed.
   static bool AdvanceDevices(Chip& chip, uint64_t clock, bool edgeDone);
-  static uint64_t QuietUntil(const Chip& chip, uint64_t t, uint32_t pins, uint64_t until);
+  static uint64_t QuietUntil(const Chip& chip, uint64_t t, uint32_t pins);
   static void UpdateBusy(Chip& chip, uint64_t clock);
   static bool PinsMatch(uint32_t pins, const Flight& f);
 

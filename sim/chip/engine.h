@@ -22,12 +22,16 @@ inline constexpr uint64_t kNoKey = ~uint64_t{0};
 
 struct Chip::Internals {
   std::vector<PinDevice*> devices;
+  std::vector<uint64_t> deviceActs;  // each device's NextAct(), asked when it may have moved
   uint32_t watched = 0;
   uint32_t lastPins = 0;
   // Counters that drive a pin or read one: then pins and counters are
-  // stepped clock by clock from `devicesAt` on.
+  // stepped clock by clock from `devicesAt` on, but for the stretch up to
+  // `quietUntil`, over which they change nothing but PHS.
   bool busy = false;
+  bool video = false;  // a video generator runs
   uint64_t devicesAt = 0;
+  uint64_t quietUntil = 0;
   uint64_t now = 0;  // the key being served
   uint64_t until = 0;  // the clock the run goes to
   // Per cog: a start or stop that takes effect after an edge.
@@ -38,6 +42,11 @@ struct Chip::Internals {
   // hub.v carries it out at its clock all the same.
   std::array<uint64_t, kCogCount> latchedKey{};
   std::array<Flight, kCogCount> latched{};
+  // The first of enableKey and latchedKey, and the first of latchedKey
+  // (kNoKey when none): the scheduler and the run-ahead's horizon look at
+  // those arrays only when these say so.
+  uint64_t firstPending = kNoKey;
+  uint64_t firstLatched = kNoKey;
   bool reboot = false;
   uint64_t rebootClock = 0;
   bool stopWhenClockOff = false;

@@ -237,6 +237,7 @@ void CogRun::LatchedAccess(Chip& chip, int id) {
   Chip::Internals& e = chip.Engine();
   auto i = static_cast<size_t>(id);
   e.latchedKey[i] = kNoKey;
+  CogRun::FindPending(e);
   FlightSteps::HubAccess(chip, id, e.latched[i]);
 }
 

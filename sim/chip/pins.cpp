@@ -103,13 +103,16 @@ void CogRun::VideoUntil(Chip& chip, Cog& cog, uint64_t clock) {
 
 void CogRun::PinsChanged(Chip& chip, uint64_t fromClock) {
   Chip::Internals& engine = *chip.engine_;
+  engine.quietUntil = 0;  // the counters that read pins look again
   uint32_t pins = PinsNow(chip);
   if (pins != engine.lastPins) {
     uint32_t changed = pins ^ engine.lastPins;
     engine.lastPins = pins;
-    if (changed & engine.watched)
+    if (changed & engine.watched) {
       for (PinDevice* device : engine.devices)
         if (device->Watched() & changed) device->OnPins(fromClock, pins);
+      chip.Reschedule();  // what a device heard may move its next act
+    }
   }
   for (auto& cog : chip.cogs_) {
     if (cog->flight_.step == Flight::Step::kPins && cog->key_ == kNoKey) {
@@ -119,11 +122,15 @@ void CogRun::PinsChanged(Chip& chip, uint64_t fromClock) {
   }
 }
 
-void CogRun::AdvanceCounters(Chip&, Cog& cog, uint64_t clock) {
+// A counter that works on no pin comes to `clock` at once; one that does
+// comes as far as the pins have (devicesAt), over the quiet stretch that
+// AdvanceDevices left it behind in.
+void CogRun::AdvanceCounters(Chip& chip, Cog& cog, uint64_t clock) {
   for (size_t k = 0; k < 2; ++k) {
-    if (cog.ctrBusy_[k] || clock <= cog.ctrTime_[k]) continue;
-    cog.ctr_[k].Advance(clock - cog.ctrTime_[k]);
-    cog.ctrTime_[k] = clock;
+    uint64_t to = cog.ctrBusy_[k] ? std::min(clock, chip.engine_->devicesAt) : clock;
+    if (to <= cog.ctrTime_[k]) continue;
+    cog.ctr_[k].Advance(to - cog.ctrTime_[k]);
+    cog.ctrTime_[k] = to;
   }
 }
 
@@ -131,8 +138,8 @@ void CogRun::AdvanceCounters(Chip&, Cog& cog, uint64_t clock) {
 // change the pins or themselves otherwise than by adding to PHS, while the
 // pins hold `pins`: t itself while a video generator runs or a counter's
 // input delay has yet to take in the pins.
-uint64_t CogRun::QuietUntil(const Chip& chip, uint64_t t, uint32_t pins, uint64_t until) {
-  uint64_t quiet = until;
+uint64_t CogRun::QuietUntil(const Chip& chip, uint64_t t, uint32_t pins) {
+  uint64_t quiet = kNever;
   for (const auto& cog : chip.cogs_) {
     if (cog->videoOn_) return t;
     for (size_t k = 0; k < 2; ++k) {
@@ -151,15 +158,27 @@ uint64_t CogRun::QuietUntil(const Chip& chip, uint64_t t, uint32_t pins, uint64_
   return quiet;
 }
 
-
 bool CogRun::AdvanceDevices(Chip& chip, uint64_t clock, bool edgeDone) {
   Chip::Internals& engine = *chip.engine_;
   if (!engine.busy) {
     if (clock > engine.devicesAt) engine.devicesAt = clock;
     return true;
   }
-  for (uint64_t t = engine.devicesAt; t < clock; engine.devicesAt = ++t) {
-    for (auto& cog : chip.cogs_) VideoUntil(chip, *cog, t);
+  while (engine.devicesAt < clock) {
+    const uint64_t t = engine.devicesAt;
+    if (t < engine.quietUntil) {
+      // Up to quietUntil the counters change neither the pins nor what a
+      // pin wait or a device sees: they only add to PHS, and catch up when
+      // they are next read or written, or where the stretch ends.
+      engine.devicesAt = std::min(clock, engine.quietUntil);
+      if (engine.devicesAt == engine.quietUntil)
+        for (auto& cog : chip.cogs_) AdvanceCounters(chip, *cog, engine.devicesAt);
+      continue;
+    }
+    for (auto& cog : chip.cogs_) {
+      AdvanceCounters(chip, *cog, t);
+      if (engine.video) VideoUntil(chip, *cog, t);
+    }
     uint32_t pins = PinsNow(chip);
     if (pins != engine.lastPins) PinsChanged(chip, t);
     for (auto& cog : chip.cogs_) {
@@ -170,25 +189,10 @@ bool CogRun::AdvanceDevices(Chip& chip, uint64_t clock, bool edgeDone) {
       }
     }
     for (auto& cog : chip.cogs_) {
-      if (cog->key_ < Key(t, kHub)) {
-        engine.devicesAt = t;
-        return false;
-      }
+      if (cog->key_ < Key(t, kHub)) return false;
     }
-    // Edges t .. quiet - 1 change neither the pins nor what a pin wait or a
-    // device sees: the counters only add to PHS over them.
-    uint64_t quiet = QuietUntil(chip, t, pins, clock);
-    if (quiet > t + 1) {
-      for (auto& cog : chip.cogs_) {
-        for (size_t k = 0; k < 2; ++k) {
-          if (!cog->ctrBusy_[k] || cog->ctrTime_[k] != t) continue;
-          cog->ctr_[k].Advance(quiet - t);
-          cog->ctrTime_[k] = quiet;
-        }
-      }
-      t = quiet - 1;
-      continue;
-    }
+    engine.quietUntil = QuietUntil(chip, t, pins);
+    if (engine.quietUntil > t + 1) continue;
     for (auto& cog : chip.cogs_) {
       Cog& c = *cog;
       if (c.videoOn_ && c.videoTime_ == t) VideoHalf(chip, c);
@@ -198,15 +202,17 @@ bool CogRun::AdvanceDevices(Chip& chip, uint64_t clock, bool edgeDone) {
         c.ctrTime_[k] = t + 1;
       }
     }
+    engine.devicesAt = t + 1;
   }
-  if (edgeDone)
+  if (edgeDone && engine.video)
     for (auto& cog : chip.cogs_) VideoUntil(chip, *cog, clock);
   return true;
 }
 
 void CogRun::UpdateBusy(Chip& chip, uint64_t clock) {
   Chip::Internals& engine = *chip.engine_;
-  bool busy = false;
+  engine.quietUntil = 0;  // a counter, a pin's direction or a generator has changed
+  bool busy = false, video = false;
   for (auto& cog : chip.cogs_) {
     Cog& c = *cog;
     for (size_t k = 0; k < 2; ++k) {
@@ -221,9 +227,11 @@ void CogRun::UpdateBusy(Chip& chip, uint64_t clock) {
       busy = busy || now;
     }
     busy = busy || c.videoOn_;
+    video = video || c.videoOn_;
   }
   if (busy && !engine.busy) engine.devicesAt = clock;
   engine.busy = busy;
+  engine.video = video;
 }
 
 }  // namespace owlet::sim

@@ -42,7 +42,7 @@ uint64_t CogRun::Horizon(const Chip& chip, const Cog& cog) {
   uint64_t own = e.enableKey[static_cast<size_t>(cog.id_)];
   uint64_t h = own == kNoKey ? kNever : own / 4;
   // A stopped cog's latched COGINIT or COGSTOP still lands.
-  for (uint64_t key : e.latchedKey) h = std::min(h, key == kNoKey ? kNever : key / 4);
+  if (e.firstLatched != kNoKey) h = std::min(h, e.firstLatched / 4);
   for (const auto& other : chip.cogs_) {
     if (other.get() == &cog || other->state_ != Cog::State::kRunning) continue;
     h = std::min(h, Reach(e, *other));

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -20,6 +22,7 @@
 #include "tests/support/desktop_session.h"
 #include "tests/support/qt_app.h"
 #include "app/desktop_program.h"
+#include "ui/qt/viewers/terminal_widget.h"
 
 namespace owlet {
 namespace {
@@ -126,6 +129,57 @@ TEST(Desktop, OpenAnExampleCheckARowRunToTheBreakStepAndStop) {
   owlet.Shutdown();
   EXPECT_FALSE(st.PortOpen());
   EXPECT_FALSE(std::filesystem::exists("OWLET.ini"));
+}
+
+// A Spin program on the whole chip prints "n=" and its number each pass into
+// the kernel's text channel while the debugged cog stops at its breakpoint
+// (the row marked in the source): Debug > Terminal shows the text, kept
+// across the breaks, and its Clear empties it.
+TEST(Desktop, TheTerminalShowsTheProgramsTextAcrossBreaks) {
+  const std::string missing = testing::DesktopMissing();
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  SimSession sim("print_squares.spin", OWLET_FIXTURES "/kernel", true);
+  ASSERT_TRUE(sim.Started()) << "owlet-sim did not link COM6";
+  testing::TestApp(false);
+
+  DesktopProgram owlet;
+  owlet.Start("print_squares.spin");
+  QMainWindow* main = owlet.host().MainWindowWidget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  ASSERT_TRUE(PumpUntil([&] { return Status(owlet, 0).rfind("@$", 0) == 0; }, 5000, kPump))
+      << "status: " << Status(owlet, 0) << " / " << Status(owlet, 1);
+
+  // Debug menu, "T&erminal".
+  ASSERT_TRUE(XdoTool({Key("alt+d") + " sleep 0.3 " + Key("e")}, kPump));
+  ASSERT_TRUE(PumpUntil([&] { return owlet.host().Window(WindowId::Terminal) != nullptr; }, 3000, kPump));
+  auto* terminal = dynamic_cast<TerminalWidget*>(owlet.host().Window(WindowId::Terminal));
+  ASSERT_NE(terminal, nullptr);
+  EXPECT_EQ(terminal->windowTitle().toStdString(), "Terminal");
+  const auto shown = [&] { return terminal->TextArea()->toPlainText().toStdString(); };
+
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  const int32_t breakpoint = 21;  // wrlong product, out: the row marked <BP>
+  for (int pass = 2; pass <= 4; ++pass) {
+    SCOPED_TRACE(pass);
+    ASSERT_TRUE(XdoTool({Key("F5")}, kPump));
+    const std::string expected = pass == 2 ? "" : "n=" + std::to_string(pass - 1) + "\n";
+    ASSERT_TRUE(PumpUntil([&] { return Status(owlet, 1) == "Break" && shown().ends_with(expected); }, 5000, kPump))
+        << "status: " << Status(owlet, 1) << "; the Terminal shows: " << shown();
+    EXPECT_EQ(owlet.program().st().CurrentPc, breakpoint);
+  }
+  EXPECT_EQ(shown(), "n=2\nn=3\n") << "the first number went out before the debugger spoke";
+  PumpUntil([] { return false; }, 200, kPump);  // painted
+  QGuiApplication::primaryScreen()->grabWindow(0).save(OWLET_ARTIFACTS "/desktop_terminal.png");
+
+  terminal->ClearButton()->click();
+  ASSERT_TRUE(PumpUntil([&] { return shown().empty(); }, 2000, kPump));
+  ASSERT_TRUE(XdoTool({Key("F5")}, kPump));
+  ASSERT_TRUE(PumpUntil([&] { return Status(owlet, 1) == "Break" && shown() == "n=4\n"; }, 5000, kPump))
+      << "the Terminal shows: " << shown();
+  owlet.Shutdown();
 }
 
 long ResidentKiB(pid_t pid) {

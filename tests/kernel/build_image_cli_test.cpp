@@ -137,6 +137,22 @@ TEST_F(BuildImage, NotesAKernelThatItsClockWillNotStart) {
   }
 }
 
+// The program's own text on standard output with --run: a Spin program's
+// through the real kernel (plain bytes, as no debugger has spoken), the
+// cog's own through the stand-in.
+TEST_F(BuildImage, RunWritesTheProgramsTextToStandardOutput) {
+  const std::string fixtures = std::string(OWLET_FIXTURES) + "/kernel/";
+  ASSERT_EQ(Run({"--build-image", "--lib", OWLET_KERNEL, "-o", Path("squares.binary"), fixtures + "print_squares.spin"}),
+            0)
+      << Output();
+  ASSERT_EQ(Run({"--run", "80000000", Path("squares.binary")}), 0) << Output();
+  EXPECT_EQ(Stdout(), "n=1\r") << "the cog waits for a debugger, Spin for the cog";
+  ASSERT_EQ(Run({"--run", "8000000", fixtures + "print_pasm.spin"}), 0) << Output();
+  std::string digits;
+  for (int i = 0; i < 7; ++i) digits += "9876543210";
+  EXPECT_EQ(Stdout(), digits) << "more than the ring holds";
+}
+
 // The image served: the real kernel answers over the pseudo-terminal as the
 // debugger asks, within its pauses.
 TEST_F(BuildImage, TheImageServedOnComSixAnswersAsTheKernel) {

@@ -11,16 +11,6 @@
 namespace owlet::sim::test {
 namespace {
 
-struct Clock {
-  const char* con;
-  int64_t hz;
-};
-const Clock kClocks[] = {
-    {"_clkmode = xtal1 + pll16x\n_xinfreq = 4_000_000", 64'000'000},
-    {"_clkmode = xtal1 + pll16x\n_xinfreq = 5_000_000", 80'000'000},
-    {"_clkmode = xtal2 + pll16x\n_xinfreq = 6_500_000", 104'000'000},
-};
-
 std::vector<uint8_t> Packet(char letter, uint32_t value) {
   return {0x05, static_cast<uint8_t>(letter | 0x80), static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
 }
@@ -45,7 +35,7 @@ void BackToBack(KernelBoard& k) {
 }
 
 TEST(KernelRate, PacketsBackToBackFromThreePercentSlowToThreePercentFast) {
-  for (const Clock& c : kClocks) {
+  for (const ChipClock& c : kKernelClocks) {
     for (int percent = -3; percent <= 3; ++percent) {
       SCOPED_TRACE(std::to_string(c.hz) + " Hz, " + std::to_string(percent) + " %");
       const auto baud = static_cast<uint32_t>(std::lround(115200.0 * (100 + percent) / 100));

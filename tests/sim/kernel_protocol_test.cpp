@@ -88,9 +88,14 @@ TEST_F(KernelProtocol, CogDumpShowsTheKernelSignatureTheCodeAndThePins) {
   LoadCode(kCountLoop);
   std::vector<uint32_t> cog = Dump();
   for (uint32_t i = 0; i < kKernelLongs; ++i) {
-    EXPECT_EQ(cog[i], KernelSignature(i));
+    if (i != p8x32a::kernel::kBoxRegister) {
+      EXPECT_EQ(cog[i], KernelSignature(i));
+    }
     EXPECT_NE(cog[i], 0u);
   }
+  // The mailbox's address, where a real kernel's would be: after the image.
+  EXPECT_EQ(cog[p8x32a::kernel::kBoxRegister], engine.MailboxAddress());
+  EXPECT_EQ(engine.MailboxAddress(), 0x18 + 4 * (kKernelLongs + kCountLoop.size()));
   EXPECT_EQ(cog[12], kCountLoop[0]);
   EXPECT_EQ(cog[13], kCountLoop[1]);
   EXPECT_EQ(cog[kIna], 0xF0000000u);
@@ -146,6 +151,59 @@ TEST_F(KernelProtocol, RunStopsAtABreakpointWithItsReturnAddressAndTheFlags) {
   std::vector<uint32_t> cog = Dump();
   EXPECT_EQ(cog[9] & 0x1FF, 15u);
   EXPECT_EQ(cog[kR], 0xFFFFFFFFu);
+}
+
+// A RET whose CALL never came is a JMP #0: no breakpoint left its return
+// address, so the report says the code jumped to the kernel, as the real
+// kernel's does. A breakpoint after such a run reports as ever.
+TEST_F(KernelProtocol, AJumpToTheKernelIsToldFromABreakpoint) {
+  LoadCode({
+      Encode(kMov, kWc | kWr | kImm, kR, 0),  // 12
+      Jmp(0),                                 // 13: ret, never set up
+      0,                                      // 14
+      Jmp(14),                                // 15
+  });
+  Send('r', 12);
+  std::vector<uint8_t> jumped = BreakReport(false, false, p8x32a::kernel::kJumpedReturnAddress);
+  jumped[3] |= p8x32a::kernel::kJumpedToEntryBit >> 8;
+  EXPECT_EQ(After(5), jumped);
+  Send('b', 14);
+  Send('r', 15);
+  EXPECT_EQ(After(5), BreakReport(false, false, 15));
+  Send('e', 13);  // a stepped jump comes home as a step
+  EXPECT_EQ(After(5), BreakReport(false, false, 8));
+}
+
+// The program's text: what the writers put into the ring beside the mailbox
+// goes out in text reports while the code runs and before a break report,
+// never while the kernel waits at home or on a stop.
+TEST_F(KernelProtocol, TheProgramsTextComesWhileTheCodeRunsAndBeforeABreak) {
+  LoadCode(kCountLoop);
+  Hub& hub = engine.HubRef();
+  const uint32_t box = engine.MailboxAddress();
+  const auto write = [&](const std::string& text) {
+    uint32_t in = hub.ReadLong(box + p8x32a::kernel::kTextInOffset);
+    for (char c : text) {
+      hub.WriteByte(box + p8x32a::kernel::kTextRingOffset + in, static_cast<uint8_t>(c));
+      in = (in + 1) % p8x32a::kernel::kTextRingBytes;
+    }
+    hub.WriteLong(box + p8x32a::kernel::kTextInOffset, in);
+  };
+  write("at home");
+  EXPECT_TRUE(After(20).empty());
+  Send('r', 12);
+  EXPECT_EQ(After(5), (std::vector<uint8_t>{0x06, 0x54, 'a', 't', 0x06, 0x54, ' ', 'h', 0x06, 0x54, 'o', 'm',
+                                            0x06, 0x54, 'e', 0}));
+  EXPECT_EQ(hub.ReadLong(box + p8x32a::kernel::kTextOutOffset), 7u) << "room again for the writers";
+  write("ok");
+  SendRaw(0x00);  // a stop sends nothing: the text waits for the next run
+  Send('p', 0);
+  After(5);
+  Send('b', 13);
+  Send('r', 12);
+  std::vector<uint8_t> expected = {0x06, 0x54, 'o', 'k'};
+  for (uint8_t b : BreakReport(false, false, 14)) expected.push_back(b);
+  EXPECT_EQ(After(5), expected);
 }
 
 TEST_F(KernelProtocol, StepAndExecuteReportReturnAddressEight) {

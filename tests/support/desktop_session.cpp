@@ -30,7 +30,9 @@ SimSession::SimSession(const std::string& example, const std::string& folder, bo
   std::string program = example;
   if (onWholeChip) {
     program = std::filesystem::path(example).stem().string() + ".binary";
-    const std::string build = std::string("'") + OWLET_SIM + "' --build-image -o '" + program + "' '" + example + "'";
+    // A Spin program finds the kernel's object where the project keeps it.
+    const std::string build = std::string("'") + OWLET_SIM + "' --build-image --lib '" + OWLET_KERNEL + "' -o '" +
+                              program + "' '" + example + "'";
     if (std::system(build.c_str()) != 0) return;
   }
   sim_ = fork();

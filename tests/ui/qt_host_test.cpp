@@ -71,7 +71,7 @@ protected:
     host_ = std::make_unique<QtUiHost>(clock_);
     program_ = std::make_unique<Program>(*host_, clock_, ports_, desktop_);
     host_->Attach({program_->menu(), program_->listing(), program_->cogViewer(),
-                   program_->hubViewer(), program_->pinWindow()});
+                   program_->hubViewer(), program_->pinWindow(), program_->terminal()});
     host_->SetDispatcher([this](const Event& e) {
       events_.push_back(e);
       if (forward_ && !program_->st().QuitFlag) Dispatch(program_->cx(), e);
@@ -194,7 +194,7 @@ TEST_F(QtHostTest, EveryMenuLabelAfterStartUp) {
             " | &SaveSettings | - | &Quit\n"
             "&Debug: | &Run\tF5 | Run to Cursor\tF4 | Sto&p\tF6 | &Step\tF8 | Step &over\tF7 | Set &Address | -"
             " | Toggle &Breakpoint\tF9 | Toggle &Watchpoint\t^F9 | &Clear all Breakpoints | -"
-            " | COG RAM &Viewer | &Main RAM Viewer | &Pin Viewer | Viewers always on &Top\n"
+            " | COG RAM &Viewer | &Main RAM Viewer | &Pin Viewer | T&erminal | Viewers always on &Top\n"
             "&COM: | &Com Port | Com &Open/Close | - | &Auto Mode\n"
             "&Help: | User's Manual\tF1 | &About | &Website\n");
 }
