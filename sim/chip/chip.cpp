@@ -418,6 +418,8 @@ RunStop Chip::RunUntil(uint64_t until) {
       CogRun::Serve(*this, *cogs_[which], until);
     }
     if (e.clockOff) {
+      // The devices hear of the pins up to the edge that stopped the clock.
+      CogRun::AdvanceDevices(*this, e.clockOffClock + 1, false);
       clock_ = std::max(clock_, e.clockOffClock);
       return RunStop::kClockOff;
     }
