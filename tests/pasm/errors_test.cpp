@@ -136,17 +136,6 @@ const Case kCases[] = {
       {12, "'A' needs a constant of another object (uart#BAUD), which is not supported"},
       {13, "'E' needs a constant of another object (uart#FIRST), which is not supported"},
       {14, "constants of other objects (uart#BAUD) are not supported"}}},
-    {"HubAddressNeedsAChildsConstant",
-     "CON\n"
-     "  PORTS = serial#PORTS\n"
-     "OBJ\n"
-     "  pwm[4] : \"pwm\"\n"
-     "  uart[PORTS] : \"serial\"\n"
-     "  spi[spi#N] : \"spi\"\n"
-     "PUB main\n"
-     "DAT\n"
-     "x       long x, @x\n",
-     {{9, "'@x' needs the number of OBJ instances, which line 5 takes from another object"}}},
     {"CogLimits",
      "DAT\n"
      "        org 495\n"

@@ -44,15 +44,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"", "-7 // 2", 0xFFFFFFFF},
         Case{"", "1 << 33", 2},                       // shift counts use 5 bits
         Case{"", ">| 0", 0},
-        Case{"", "^^ $FFFF_FFFF", 65535},
+        Case{"", "^^ $FFFF_FFFF", 0},                 // the root of a negative value is 0
         Case{"", "|| NEGX", 0x80000000},
         Case{"", "NOT 1 == 2", 0xFFFFFFFF},           // NOT takes the whole comparison
         Case{"", "1 + 2 * 3 - 4", 3},
         Case{"", "%%1_0", 4},
         Case{"", "\"a\" + 1", 0x62},
-        Case{"", "round(-2.5)", 0xFFFFFFFD},
+        Case{"", "round(-2.5)", 0xFFFFFFFE},         // + 0.5, then the floor
         Case{"", "trunc(-2.5)", 0xFFFFFFFE},
-        Case{"", "1.0 < 2.0", 0xFFFFFFFF},
+        Case{"", "1.0 < 2.0", 0x3F800000},          // true among floats is 1.0
         Case{"", "-1.0 * 2.0", 0xC0000000},
         Case{"", "1e3", 0x447A0000},
         Case{"", "1_000.0", 0x447A0000},

@@ -112,8 +112,9 @@ TEST(SpinRunning, ObjectsWithTheirOwnVariables) {
   EXPECT_EQ(RunToResult(files), 30506u);
 }
 
-// An object that two others name lies once; the second reaches it back
-// through its table, and each instance keeps its own variables.
+// An object that two others name lies once, after the second of them, as
+// the reference compiler places it; the first reaches it over the second,
+// and each instance keeps its own variables.
 TEST(SpinRunning, AnObjectSharedByTwoOthersLiesOnce) {
   const Files files = {
       {"top.spin",
@@ -129,11 +130,11 @@ TEST(SpinRunning, AnObjectSharedByTwoOthersLiesOnce) {
   const size_t top = 0x10;
   const size_t left = top + WordAt(compiled.binary, top + 8);
   const size_t right = top + WordAt(compiled.binary, top + 12);
-  const size_t counter = left + WordAt(compiled.binary, left + 8);
-  EXPECT_EQ(counter, left + WordAt(compiled.binary, left)) << "the counter right after left, which names it first";
-  EXPECT_GT(right, counter) << "then right";
-  EXPECT_EQ((right + WordAt(compiled.binary, right + 8)) & 0xFFFF, counter) << "right's entry reaches back";
-  EXPECT_EQ(compiled.binary.size(), right + WordAt(compiled.binary, right)) << "right is the last object";
+  const size_t counter = right + WordAt(compiled.binary, right + 8);
+  EXPECT_EQ(right, left + WordAt(compiled.binary, left)) << "right after left";
+  EXPECT_EQ(counter, right + WordAt(compiled.binary, right)) << "the counter right after right, which names it last";
+  EXPECT_EQ(left + WordAt(compiled.binary, left + 8), counter) << "left's entry reaches over right";
+  EXPECT_EQ(compiled.binary.size(), counter + WordAt(compiled.binary, counter)) << "the counter is the last object";
 }
 
 }  // namespace

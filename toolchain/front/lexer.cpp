@@ -92,11 +92,14 @@ void ReadDecimal(std::string_view line, size_t& pos, Token& tok) {
     std::string text;
     for (char c : line.substr(start, pos - start))
       if (c != '_') text += c;
+    // Past a float's range a literal is infinite, below it zero, as the
+    // reference compiler reads it.
     float f = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), f);
-    if (ec != std::errc() || !std::isfinite(f)) {
-      tok.kind = Tok::Invalid;
-      tok.error = "float constant out of range";
+    if (ec == std::errc::result_out_of_range) {
+      double d = 0;
+      std::from_chars(text.data(), text.data() + text.size(), d);
+      f = static_cast<float>(d);
     }
     tok.value = std::bit_cast<uint32_t>(f);
     tok.isFloat = true;

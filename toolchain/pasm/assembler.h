@@ -68,21 +68,22 @@ constexpr int64_t kHubBytes = p8x32a::kHubRamBytes;
 constexpr int64_t kCodeLongs = p8x32a::kCodeLongs;
 
 struct Assembler {
-  explicit Assembler(Program& p) : program(p) {}
+  Assembler(Program& p, const std::vector<SourceLine>& l) : program(p), lines(l) {}
 
   Program& program;
+  const std::vector<SourceLine>& lines;
   front::ObjectConstantLookup objects;  // "name#CONSTANT", when the caller knows the children
-  std::vector<SourceLine> lines;
+  DataFileReader files;                 // the files of "file" directives
+  std::unordered_map<std::string, std::string> fileBytes;  // each read once, for every pass
   std::unordered_map<std::string, Symbol> symbols;
   bool report = false;  // errors are kept only in the pass that reports them
   int pass = 0;
   bool final = false;   // the DAT pass that emits and reports
 
   // Where the DAT starts in the object, after its header and method and
-  // object tables; unknown (-1) when the number of OBJ instances needs
-  // another object's constant, given by the line that says so.
+  // object tables; unknown (-1) with the reason in datUnknown.
   int64_t datStart = 0;
-  int unknownObjectCountLine = 0;
+  std::string datUnknown;
 
   // The values that decide the layout (org, res, counts) by the first token
   // of their expression, this pass and the one before: the passes go on
@@ -141,8 +142,8 @@ void AssembleConstants(Assembler& a);
 int64_t ClockHz(const Assembler& a);
 int64_t ClockMode(const Assembler& a);
 
-// object_header.cpp: sets datStart from the PUB/PRI methods and OBJ instances.
-void PlaceObjectHeader(Assembler& a);
+// dat_place.cpp: sets datStart, from the caller's header or the methods alone.
+void PlaceDat(Assembler& a, const ObjectHeaderBytes& header);
 
 // instruction.cpp
 void AssembleInstruction(Assembler& a, Cursor& cursor, const p8x32a::Mnemonic& m, uint32_t cond);

@@ -83,8 +83,7 @@ Lookup FindHubAddress(Assembler& a, const Token& name, bool layout, Value& value
     return Lookup::Failed;
   }
   if (a.datStart < 0) {
-    error = "'@" + std::string(name.text) + "' needs the number of OBJ instances, which line " +
-            std::to_string(a.unknownObjectCountLine) + " takes from another object";
+    error = "'@" + std::string(name.text) + "' " + a.datUnknown;
     return Lookup::Failed;
   }
   value = {static_cast<uint32_t>(a.datStart + s.hub), false};

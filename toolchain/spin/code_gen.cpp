@@ -6,9 +6,11 @@
 namespace owlet::spin {
 namespace {
 
-// A branch's offset: one byte for -64..63, else two (15 bits, high first).
+// A branch's offset: one byte, else two (15 bits, high first). The
+// reference compiler gives a branch back one byte down to -64, a branch
+// forward only up to 62 (63 bytes ahead take two).
 constexpr int kShortLow = -64;
-constexpr int kShortHigh = 63;
+constexpr int kShortHighForward = 62;
 constexpr int kLongLow = -16384;
 constexpr int kLongHigh = 16383;
 // An offset from a base: one byte below $80, else two.
@@ -73,12 +75,17 @@ private:
     return static_cast<int>(now_.labels.size()) - 1;
   }
   void Place(int label) { now_.labels[static_cast<size_t>(label)] = Here(); }
-  // Where a label is: placed in this pass, else where the pass before put
-  // it, else (the first pass) right here.
-  int Target(int label) const {
+  // Where a label is, from a branch or an address here: placed in this
+  // pass, else as far ahead as it was from this same reference in the pass
+  // before (the code between only grows from pass to pass, so the estimate
+  // is never past it), else (the first pass) right here.
+  int Target(int label) {
+    const size_t reference = now_.references.size();
+    now_.references.push_back(Here());
     const auto l = static_cast<size_t>(label);
     if (now_.labels[l] >= 0) return now_.labels[l];
-    if (l < before_.labels.size() && before_.labels[l] >= 0) return before_.labels[l];
+    if (l < before_.labels.size() && before_.labels[l] >= 0 && reference < before_.references.size())
+      return Here() + before_.labels[l] - before_.references[reference];
     return Here();
   }
 
@@ -88,7 +95,7 @@ private:
     const size_t site = now_.longOffsets.size();
     const bool wasLong = site < before_.longOffsets.size() && before_.longOffsets[site];
     const int shortOffset = target - (Here() + 1);
-    const bool isLong = wasLong || shortOffset < kShortLow || shortOffset > kShortHigh;
+    const bool isLong = wasLong || shortOffset < kShortLow || shortOffset > kShortHighForward;
     now_.longOffsets.push_back(isLong);
     if (!isLong) {
       Put(static_cast<uint8_t>(shortOffset & 0x7F));
@@ -114,12 +121,24 @@ private:
   void Constant(uint32_t value) { EncodeConstant(out_, value); }
 
   // A place in the method as an address from the object's start: the end
-  // of a case or a lookup, a constant of one byte below $100, else two
-  // (never a mask).
+  // of a case or a lookup, a constant of one byte or two (never a mask).
+  // The reference compiler sizes it as two bytes first and takes one only
+  // when that value is below $100: an end at $FF with one byte is $100
+  // with two, and keeps two.
   void Address(int label, int line) {
+    const size_t site = now_.longAddresses.size();
+    const bool wasLong = site < before_.longAddresses.size() && before_.longAddresses[site];
     const uint32_t address = start_ + static_cast<uint32_t>(Target(label));
     if (address >= kLongOffset) throw CodeError(line, "the object is too large");
-    EncodeConstantBytes(out_, address);
+    const bool isLong = address + (wasLong ? 0 : 1) >= 0x100;
+    now_.longAddresses.push_back(isLong);
+    if (!isLong) {
+      EncodeConstantBytes(out_, address);
+      return;
+    }
+    Put(static_cast<uint8_t>(kConstantBytes + 1));
+    Put(static_cast<uint8_t>(address >> 8));
+    Put(static_cast<uint8_t>(address));
   }
 
   // A string's offset from pbase: always two bytes, as the compiler
@@ -211,9 +230,11 @@ private:
         out_.insert(out_.end(), std::begin(kObjectAddress), std::end(kObjectAddress));
         return;
       case ExprKind::Unary:
-      case ExprKind::Binary:
-        for (const ExprPtr& a : e.args) Value(*a);
+        Value(*e.args[0]);
         Put(static_cast<uint8_t>(kMathOp | static_cast<uint8_t>(e.op->math)));
+        return;
+      case ExprKind::Binary:
+        Chain(e);
         return;
       case ExprKind::Assign:
       case ExprKind::MathAssign:
@@ -238,6 +259,20 @@ private:
         Place(end);
         return;
       }
+    }
+  }
+
+  // "a + b + c ...": the left operands of a chain lean left, as deep as the
+  // chain is long, so its spine is walked in a loop; what stands right of
+  // each operator is as deep as the brackets the parser allowed.
+  void Chain(const Expr& e) {
+    std::vector<const Expr*> spine;
+    const Expr* left = &e;
+    for (; left->kind == ExprKind::Binary; left = left->args[0].get()) spine.push_back(left);
+    Value(*left);
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+      Value(*(*it)->args[1]);
+      Put(static_cast<uint8_t>(kMathOp | static_cast<uint8_t>((*it)->op->math)));
     }
   }
 
@@ -275,6 +310,12 @@ private:
       Call(e, false);
     } else if (e.kind == ExprKind::Builtin) {
       for (const ExprPtr& a : e.args) Value(*a);
+      if (e.cogStore) {
+        Put(e.statementCode.front());
+        Assignment(*e.cogStore, false);
+        Put(e.statementCode.back());
+        return;
+      }
       out_.insert(out_.end(), e.statementCode.begin(), e.statementCode.end());
     } else {
       Assignment(e, false);

@@ -17,6 +17,8 @@ namespace owlet::spin {
 struct MethodLayout {
   std::vector<int> labels;       // each label's place in the method, -1 before it is placed
   std::vector<bool> longOffsets; // each branch: it took two bytes (it keeps them)
+  std::vector<bool> longAddresses;  // each address of a case's or lookup's end: it took two bytes
+  std::vector<int> references;   // each branch and address: where it stood
   int codeBytes = 0;             // where the method's strings begin
   bool operator==(const MethodLayout&) const = default;
 };

@@ -219,7 +219,7 @@ std::string ObjectWriter::Call(int depth) {
       const Method& m = PickOf(r_, child.face.pubs);
       std::string object = child.name;
       if (child.count > 0) {
-        const std::string index = Leaf();
+        const std::string index = Index();
         object += "[" + index + "]";
       }
       const std::string args = Arguments(m.params, depth);

@@ -69,7 +69,6 @@ private:
   void Con();
   void Var();
   void Obj();
-  void Methods();
   void MethodBody(const Method& m, bool pub);
   void Line(int indent, const std::string& text);
 
@@ -106,6 +105,7 @@ private:
   void DatInstruction(const std::string& label);
   std::string CogOperand(bool source);
   std::string NewLabel();
+  void Org(const std::string& label);
   void Align(int size);
 
   Random& r_;
