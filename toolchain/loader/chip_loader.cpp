@@ -23,6 +23,8 @@ constexpr int kBootWaitMs = 100;
 // when the chip stops answering). Its clock bytes go this far ahead.
 constexpr int64_t kWriteAheadUs = 40'000;
 constexpr int64_t kClockAheadUs = 4'000;
+// A port that takes nothing of a write this long has stopped.
+constexpr int64_t kWriteStallUs = 1'000'000;
 // How long each answer may take beyond the line's time for what was sent:
 // an adapter's latency, the booter's own work at the slowest RCFAST (8 MHz:
 // the checksum of hub RAM 0.15 s, the EEPROM's 512 pages 4.4 s, reading it
@@ -117,6 +119,8 @@ private:
   LoadResult Handshake();
   LoadResult Await(uint8_t& answer, int64_t limitUs, std::string_view step, const char* stopped);
   bool Send(std::span<const uint8_t> bytes, std::string_view step);
+  bool Put(std::span<const uint8_t> bytes);
+  void Pause();
   void Drain();
   int64_t ByteUs(size_t n) const { return static_cast<int64_t>(n) * kFrameBits * 1'000'000 / request_.baud; }
   void Tell(std::string_view step, size_t done, size_t total) const {
@@ -212,13 +216,9 @@ LoadResult Conversation::Await(uint8_t& answer, int64_t limitUs, std::string_vie
       if (ChipAnswer(answer)) return {LoadFailure::kNone, version_, ""};
       continue;
     }
-    if (lineFreeUs_ - clock_.NowUs() < kClockAheadUs / 2) {
-      const int64_t now = clock_.NowUs();
-      if (port_.Write(clocks.data(), static_cast<int>(clocks.size())) != static_cast<int>(clocks.size()))
-        return Fail(LoadFailure::kStopped, std::string("the chip stopped answering ") + stopped +
-                                               ": the port takes no more data");
-      lineFreeUs_ = std::max(lineFreeUs_, now) + ByteUs(clocks.size());
-    }
+    if (lineFreeUs_ - clock_.NowUs() < kClockAheadUs / 2 && !Put(clocks))
+      return Fail(LoadFailure::kStopped,
+                  std::string("the chip stopped answering ") + stopped + ": the port takes no more data");
     clock_.SleepMs(1);
   }
   return Fail(LoadFailure::kStopped, std::string("the chip stopped answering ") + stopped);
@@ -227,15 +227,38 @@ LoadResult Conversation::Await(uint8_t& answer, int64_t limitUs, std::string_vie
 // Writes in pieces no further ahead of the line than kWriteAheadUs.
 bool Conversation::Send(std::span<const uint8_t> bytes, std::string_view step) {
   for (size_t done = 0; done < bytes.size();) {
-    while (lineFreeUs_ - clock_.NowUs() > kWriteAheadUs) clock_.SleepMs(1);
+    while (lineFreeUs_ - clock_.NowUs() > kWriteAheadUs) Pause();
     const size_t n = std::min(kWriteChunk, bytes.size() - done);
-    const int64_t now = clock_.NowUs();
-    if (port_.Write(bytes.data() + done, static_cast<int>(n)) != static_cast<int>(n)) return false;
-    lineFreeUs_ = std::max(lineFreeUs_, now) + ByteUs(n);
+    if (!Put(bytes.subspan(done, n))) return false;
     done += n;
     Tell(step, done, bytes.size());
   }
   return true;
+}
+
+// A port whose buffer is full takes part of a write, or none; the rest
+// follows as the line drains, until nothing has been taken for a while.
+bool Conversation::Put(std::span<const uint8_t> bytes) {
+  int64_t lastTakenUs = clock_.NowUs();
+  for (size_t done = 0; done < bytes.size();) {
+    const int64_t now = clock_.NowUs();
+    const int taken = port_.Write(bytes.data() + done, static_cast<int>(bytes.size() - done));
+    if (taken > 0) {
+      lineFreeUs_ = std::max(lineFreeUs_, now) + ByteUs(static_cast<size_t>(taken));
+      done += static_cast<size_t>(taken);
+      lastTakenUs = now;
+      continue;
+    }
+    if (now - lastTakenUs > kWriteStallUs) return false;
+    Pause();
+  }
+  return true;
+}
+
+// A millisecond, the port asked meanwhile (a simulated line runs on).
+void Conversation::Pause() {
+  clock_.SleepMs(1);
+  port_.BytesAvailable();
 }
 
 void Conversation::Drain() {
