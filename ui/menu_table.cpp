@@ -16,6 +16,7 @@ constexpr MenuEntry SubMenuEnd() { return {MenuEntryKind::SubMenuEnd}; }
 constexpr MenuEntry kFile[] = {
     Item(MenuId::GetAsmCode, "&Get Asm Code"),
     Item(MenuId::UploadCode, "Upload Code"),
+    Item(MenuId::UploadToEeprom, "Upload to &EEPROM", true),
     Item(MenuId::OpenSourceFile, "Open SourceFile"),
     Separator(),
     SubMenu("&Font Size"),
