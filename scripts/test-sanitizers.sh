@@ -117,6 +117,7 @@ declare -A seeds=(
   [kernel_answers]=$fuzz/seeds/kernel_answers
   [program_image]=$root/tests/fixtures/boot
   [spin_compile]=$fuzz/seeds/spin
+  [loader_conversation]=$root/tests/fuzz/seeds/loader
 )
 
 declare -A pids
