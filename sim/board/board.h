@@ -46,9 +46,8 @@ public:
   // The PC's side of the line: bytes into P31 from the chip's current
   // clock on, the chip run up to a wall-clock time, and what P30 has sent.
   // The board holds no more bytes from the PC than a PC's serial port does
-  // (its driver's buffer and its UART's FIFO, kPortHoldsBytes) until the line
-  // has carried them; Receive takes at most Room() of them. A stopped chip
-  // takes nothing from the line.
+  // (kPortHoldsBytes) until the line has carried them; Receive takes at most
+  // Room() of them. A stopped chip takes nothing from the line.
   void Receive(const uint8_t* data, int n) override;
   int Room() const override;
   void AdvanceTo(int64_t nowUs) override;

@@ -1,7 +1,9 @@
 #include "sim/cli/image_mode.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -61,7 +63,11 @@ int RunHeadless(const Options& options, Board& board) {
     left -= slice;
     CopyOutput(board);
   }
-  std::fflush(stdout);
+  // Standard output may be a file on a full disk too.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::cerr << "owlet-sim: cannot write what P30 sent to standard output: " << std::strerror(errno) << '\n';
+    return 1;
+  }
   if (!serialIn.Error().empty()) {
     std::cerr << "owlet-sim: " << serialIn.Error() << '\n';
     return 1;

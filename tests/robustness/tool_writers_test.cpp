@@ -166,6 +166,17 @@ TEST_F(ToolWriters, WritingToAFullDeviceFailsWithTheReason) {
   EXPECT_EQ(RunTool("build", {"-o", "full.dat", kBlink}), 1);
   EXPECT_NE(Stderr().find("cannot write full.dat: No space left on device"), std::string::npos) << Stderr();
   EXPECT_TRUE(fs::is_symlink(Path("full.dat")));
+
+  // Standard output on the full device: the listing, and what the chip sends.
+  fs::remove(Path("out.txt"));
+  fs::create_symlink("/dev/full", Path("out.txt"));
+  EXPECT_EQ(RunTool("build", {"--list", kBlink}), 1);
+  EXPECT_NE(Stderr().find("cannot write the listing to standard output: No space left on device"), std::string::npos)
+      << Stderr();
+  EXPECT_EQ(RunTool("sim", {"--run", "60000000", std::string(OWLET_FIXTURES) + "/boot/hello.binary"}), 1);
+  EXPECT_NE(Stderr().find("cannot write what P30 sent to standard output: No space left on device"),
+            std::string::npos)
+      << Stderr();
 }
 
 }  // namespace

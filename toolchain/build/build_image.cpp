@@ -1,6 +1,8 @@
 #include "toolchain/build/build_image.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -128,8 +130,10 @@ int ListToStandardOutput(std::string_view tool, const std::string& source) {
     return 1;
   }
   if (hasChildObjects) std::cerr << ChildObjectsNote(tool, source);
-  std::cout << listing;
-  return 0;
+  // Standard output may be a file on a full disk too.
+  if (std::cout << listing << std::flush) return 0;
+  std::cerr << tool << ": cannot write the listing to standard output: " << std::strerror(errno) << '\n';
+  return 1;
 }
 
 }  // namespace owlet::build

@@ -6,11 +6,9 @@
 namespace owlet::spin {
 namespace {
 
-// A branch's offset: one byte, else two (15 bits, high first). The
-// reference compiler gives a branch back one byte down to -64, a branch
-// forward only up to 62 (63 bytes ahead take two).
+// A branch's offset: one byte for -64..63, else two (15 bits, high first).
 constexpr int kShortLow = -64;
-constexpr int kShortHighForward = 62;
+constexpr int kShortHigh = 63;
 constexpr int kLongLow = -16384;
 constexpr int kLongHigh = 16383;
 // An offset from a base: one byte below $80, else two.
@@ -75,41 +73,40 @@ private:
     return static_cast<int>(now_.labels.size()) - 1;
   }
   void Place(int label) { now_.labels[static_cast<size_t>(label)] = Here(); }
-  // Where a label is, from a branch or an address here: placed in this
-  // pass, else as far ahead as it was from this same reference in the pass
-  // before (the code between only grows from pass to pass, so the estimate
-  // is never past it), else (the first pass) right here.
-  int Target(int label) {
-    const size_t reference = now_.references.size();
-    now_.references.push_back(Here());
+  // Where a label is: placed in this pass (behind here), else where the
+  // pass before placed it, -1 in the first pass.
+  int Placed(int label) const {
     const auto l = static_cast<size_t>(label);
     if (now_.labels[l] >= 0) return now_.labels[l];
-    if (l < before_.labels.size() && before_.labels[l] >= 0 && reference < before_.references.size())
-      return Here() + before_.labels[l] - before_.references[reference];
-    return Here();
+    return l < before_.labels.size() ? before_.labels[l] : -1;
   }
 
-  // A signed offset to target from the end of the offset. A branch that
-  // once needed two bytes keeps them, so the passes settle.
-  void Relative(int target, int line) {
-    const size_t site = now_.longOffsets.size();
-    const bool wasLong = site < before_.longOffsets.size() && before_.longOffsets[site];
+  // A signed offset to a label from the end of the offset. As the
+  // reference compiler does, a branch ahead takes two bytes at first and
+  // one once the place the pass before found for its label is in reach of
+  // one (-64..63 from the end of a one-byte offset); code only shrinks from
+  // pass to pass, so a branch that took one byte keeps it.
+  void Relative(int label, int line) {
+    const size_t site = now_.shortOffsets.size();
+    const bool wasShort = site < before_.shortOffsets.size() && before_.shortOffsets[site];
+    const bool behind = now_.labels[static_cast<size_t>(label)] >= 0;
+    const int target = Placed(label);
     const int shortOffset = target - (Here() + 1);
-    const bool isLong = wasLong || shortOffset < kShortLow || shortOffset > kShortHighForward;
-    now_.longOffsets.push_back(isLong);
-    if (!isLong) {
+    const bool isShort = wasShort || ((behind || target >= 0) && shortOffset >= kShortLow && shortOffset <= kShortHigh);
+    now_.shortOffsets.push_back(isShort);
+    if (isShort) {
       Put(static_cast<uint8_t>(shortOffset & 0x7F));
       return;
     }
     const int offset = target - (Here() + 2);
-    if (offset < kLongLow || offset > kLongHigh) throw CodeError(line, "a branch reaches too far");
+    if (target >= 0 && (offset < kLongLow || offset > kLongHigh)) throw CodeError(line, "a branch reaches too far");
     Put(static_cast<uint8_t>(0x80 | ((offset >> 8) & 0x7F)));
     Put(static_cast<uint8_t>(offset & 0xFF));
   }
 
   void Jump(uint8_t op, int label, int line) {
     Put(op);
-    Relative(Target(label), line);
+    Relative(label, line);
   }
 
   void Offset(uint32_t offset, int line) {
@@ -122,17 +119,18 @@ private:
 
   // A place in the method as an address from the object's start: the end
   // of a case or a lookup, a constant of one byte or two (never a mask).
-  // The reference compiler sizes it as two bytes first and takes one only
-  // when that value is below $100: an end at $FF with one byte is $100
-  // with two, and keeps two.
+  // Like a branch ahead it takes two bytes at first and one once the place
+  // the pass before found is below $100 (so an end that is $100 with two
+  // bytes keeps them, though it would be $FF with one).
   void Address(int label, int line) {
-    const size_t site = now_.longAddresses.size();
-    const bool wasLong = site < before_.longAddresses.size() && before_.longAddresses[site];
-    const uint32_t address = start_ + static_cast<uint32_t>(Target(label));
-    if (address >= kLongOffset) throw CodeError(line, "the object is too large");
-    const bool isLong = address + (wasLong ? 0 : 1) >= 0x100;
-    now_.longAddresses.push_back(isLong);
-    if (!isLong) {
+    const size_t site = now_.shortAddresses.size();
+    const bool wasShort = site < before_.shortAddresses.size() && before_.shortAddresses[site];
+    const int target = Placed(label);
+    const uint32_t address = start_ + static_cast<uint32_t>(target < 0 ? 0 : target);
+    if (target >= 0 && address >= kLongOffset) throw CodeError(line, "the object is too large");
+    const bool isShort = wasShort || (target >= 0 && address < 0x100);
+    now_.shortAddresses.push_back(isShort);
+    if (isShort) {
       EncodeConstantBytes(out_, address);
       return;
     }
@@ -458,7 +456,7 @@ private:
         Value(*s.to);
         VariableOp(*s.var, Access::Assign, s.line);
         Put(s.step ? kRepeatLoopStep : kRepeatLoop);
-        Relative(Target(top), s.line);
+        Relative(top, s.line);
         break;
     }
     Place(quit);
