@@ -16,8 +16,8 @@ constexpr MenuEntry SubMenuEnd() { return {MenuEntryKind::SubMenuEnd}; }
 constexpr MenuEntry kFile[] = {
     Item(MenuId::GetAsmCode, "&Get Asm Code"),
     Item(MenuId::UploadCode, "Upload Code"),
-    Item(MenuId::UploadToEeprom, "Upload to &EEPROM", true),
     Item(MenuId::OpenSourceFile, "Open SourceFile"),
+    Item(MenuId::UploadToEeprom, "Upload to &EEPROM", true),
     Separator(),
     SubMenu("&Font Size"),
     Item(MenuId::FontSize10, "10", true),

@@ -190,7 +190,7 @@ TEST_F(QtHostTest, EveryMenuLabelAfterStartUp) {
     shown += "\n";
   }
   EXPECT_EQ(shown,
-            "&File: | &Get Asm code\tF2 | Upload code\tF11 | Upload to &EEPROM | Open SourceFile | - | &Font Size [ 10 12 14 ]"
+            "&File: | &Get Asm code\tF2 | Upload code\tF11 | Open SourceFile | Upload to &EEPROM | - | &Font Size [ 10 12 14 ]"
             " | &SaveSettings | - | &Quit\n"
             "&Debug: | &Run\tF5 | Run to Cursor\tF4 | Sto&p\tF6 | &Step\tF8 | Step &over\tF7 | Set &Address | -"
             " | Toggle &Breakpoint\tF9 | Toggle &Watchpoint\t^F9 | &Clear all Breakpoints | -"

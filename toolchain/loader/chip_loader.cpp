@@ -272,9 +272,15 @@ LoadResult LoadChip(SerialPort& port, Clock& clock, const LoadRequest& request, 
   return Conversation(port, clock, request, progress).Run();
 }
 
+std::vector<uint8_t> BooterBytes(const LoadRequest& request) {
+  std::vector<uint8_t> bytes = HandshakeBytes();
+  const std::vector<uint8_t> command = CommandBytes(CommandOf(request.action), ImageToSend(request.image));
+  bytes.insert(bytes.end(), command.begin(), command.end());
+  return bytes;
+}
+
 int64_t LineTimeUs(const LoadRequest& request) {
-  const size_t bytes = HandshakeBytes().size() + CommandBytes(CommandOf(request.action), ImageToSend(request.image)).size();
-  return static_cast<int64_t>(bytes) * kFrameBits * 1'000'000 / request.baud;
+  return static_cast<int64_t>(BooterBytes(request).size()) * kFrameBits * 1'000'000 / request.baud;
 }
 
 }  // namespace owlet::loader

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/clock.h"
 #include "core/serial_port.h"
@@ -66,9 +67,12 @@ using ProgressListener = std::function<void(const LoadProgress&)>;
 LoadResult LoadChip(SerialPort& port, Clock& clock, const LoadRequest& request,
                     const ProgressListener& progress = nullptr);
 
-// The line's own time for the bytes a load of the image sends, in
-// microseconds, without the booter's time of its own (for a progress line:
-// whether the load takes more than a second).
+// The bytes a load sends the booter up to its first answer: the
+// calibration, the handshake with the clocks for the booter's, the command
+// and the image; and their line time in microseconds, without the booter's
+// time of its own (for a progress line: whether the load takes more than a
+// second).
+std::vector<uint8_t> BooterBytes(const LoadRequest& request);
 int64_t LineTimeUs(const LoadRequest& request);
 
 }  // namespace owlet::loader
