@@ -64,12 +64,12 @@ CON
   ' for, so none is late (NEAR is longer than any stretch of the monitor
   ' between two turns of the line); one due within SOON is taken at once,
   ' a WAITCNT being too slow to catch it.
-  NEAR        = 240
+  NEAR        = 176
   SOON        = 24
   LOOK_WAIT   = 64              ' longer than one look while a bit is waited for
 
   ' What a byte from the receiver carries above its eight bits: the line
-  ' was quiet before it (mark_refused, bit 9, is no byte: bytes were
+  ' was quiet before it (an entry of bit 9 alone is no byte: bytes were
   ' refused here).
   MARK_QUIET  = $100
 
@@ -165,12 +165,10 @@ monitor       mov     t1, par
               mov     t3, #6                    ' the hub addresses of the
 :address      add     t1, #4                    ' parameters that follow,
 :put          mov     boxaddr, t1               ' boxaddr to textbuf
-              add     :put, dest_one
+              add     :put, bit9                ' the next destination
               djnz    t3, #:address
               add     t1, #TEXT_SIZE
               mov     rxbuf, t1
-              wrlong  zero, boxaddr
-              rdlong  tout, textoutaddr
 
               rdlong  clk, #0                   ' the clock frequency
               mov     t1, clk                   ' bitticks := clk / BAUD
@@ -337,7 +335,7 @@ feed          mov     heard, #1
               rdword  b, t1
               add     rxtail, #1
               and     rxtail, #RX_SIZE - 1
-              test    b, mark_refused  wz
+              test    b, bit9  wz               ' the refused mark
         if_nz jmp     #refuse_report
               test    b, #MARK_QUIET  wz
         if_nz mov     plen, #0
@@ -378,7 +376,7 @@ feed          mov     heard, #1
         if_e  and     dlong, high_half
         if_e  or      dlong, value
               cmp     letter, #"h"  wz
-        if_e  and     dlong, low_half
+        if_e  andn    dlong, high_half
         if_e  shl     value, #16
         if_e  or      dlong, value
               cmp     letter, #"i"  wz
@@ -578,7 +576,7 @@ io            call    #look
               sub     t4, rxlast
               cmp     t4, bitticks  wc          ' watching
         if_nc cmps    txwait, #NEAR  wc         ' or a bit to send
-        if_nc jmp     #io_ret
+        if_nc jmp     #:leave
               cmps    txwait, #LOOK_WAIT  wc
         if_c  jmp     #:txat
               call    #look
@@ -588,7 +586,7 @@ io            call    #look
               cmps    rxwait, txwait  wc
         if_nc jmp     #:txframe
               cmps    rxwait, #NEAR  wc
-        if_nc jmp     #io_ret
+        if_nc jmp     #:leave
               mov     t4, rxtime
               sub     t4, cnt
               cmps    t4, #SOON  wc
@@ -597,7 +595,7 @@ io            call    #look
               add     rxtime, bitticks
               jmp     #:due
 :txframe      cmps    txwait, #NEAR  wc
-        if_nc jmp     #io_ret
+        if_nc jmp     #:leave
 :txat         mov     t4, txtime
               sub     t4, cnt
               cmps    t4, #SOON  wc
@@ -605,6 +603,29 @@ io            call    #look
               call    #txbit
               add     txtime, bitticks
               jmp     #:due
+' A byte received waits until the line leaves time to put it into the
+' buffer, so that its storing makes no bit late. When the buffer has one
+' place left, the refused mark takes it, and the bytes that follow are refused
+' until one comes after a quiet line and finds room.
+:leave        tjz     rxready, #io_ret
+              mov     rxready, #0
+              tjz     rxrefuse, #:room
+              test    rxbyte, #MARK_QUIET  wz
+        if_z  jmp     #io_ret
+:room         mov     t4, rxtail
+              sub     t4, rxhead
+              sub     t4, #1
+              and     t4, #RX_SIZE - 1          ' places free
+              tjz     t4, #io_ret
+              cmp     t4, #1  wz                ' the last one: the mark
+        if_e  mov     rxbyte, bit9
+              muxz    rxrefuse, #1
+              mov     t4, rxhead
+              shl     t4, #1
+              add     t4, rxbuf
+              wrword  rxbyte, t4
+              add     rxhead, #1
+              and     rxhead, #RX_SIZE - 1
 io_ret        ret
 
 ' The idle receiver looks at the line. While it is high, the time is
@@ -626,16 +647,13 @@ look          tjnz    rxbits, #look_ret
               mov     t4, rxtime
               sub     t4, rxlast
               cmp     t4, quietticks  wc
-              mov     rxquiet, #0
-        if_nc mov     rxquiet, #MARK_QUIET
+              muxnc   rxquiet, #MARK_QUIET
               mov     rxbits, #10
 look_ret      ret
 
 ' The receiver's bit, sampled now: a start bit that is not low was a
 ' glitch; a stop bit that is not high makes a bad frame, dropped. A byte
-' goes into the buffer with its mark. When the buffer has one place left,
-' mark_refused takes it, and the bytes that follow are refused until one
-' comes after a quiet line and finds room.
+' waits with its mark for the buffer.
 rxbit         test    rxmask, ina  wc
               rcr     rxdata, #1
               sub     rxbits, #1
@@ -646,26 +664,11 @@ rxbit         test    rxmask, ina  wc
         if_nc jmp     #rxbit_ret
               mov     rxlast, rxtime
               mov     rxseen, rxtime            ' the stop bit was high
-              shr     rxdata, #23
-              and     rxdata, #$FF
-              or      rxdata, rxquiet
-              tjz     rxrefuse, #:room
-              test    rxdata, #MARK_QUIET  wz
-        if_z  jmp     #rxbit_ret
-:room         mov     t4, rxtail
-              sub     t4, rxhead
-              sub     t4, #1
-              and     t4, #RX_SIZE - 1          ' places free
-              tjz     t4, #rxbit_ret
-              cmp     t4, #1  wz                ' the last one: the mark
-        if_e  mov     rxdata, mark_refused
-              muxz    rxrefuse, #1
-              mov     t4, rxhead
-              shl     t4, #1
-              add     t4, rxbuf
-              wrword  rxdata, t4
-              add     rxhead, #1
-              and     rxhead, #RX_SIZE - 1
+              mov     rxbyte, rxdata
+              shr     rxbyte, #23
+              and     rxbyte, #$FF
+              or      rxbyte, rxquiet
+              mov     rxready, #1
               jmp     #rxbit_ret
 :glitch       mov     rxbits, #0
               mov     rxseen, rxtime            ' the line was up
@@ -674,10 +677,13 @@ rxbit_ret     ret
 ' The transmitter's bit, put out now; after the stop bit, the next byte's
 ' start bit when one waits.
 txbit         sub     txbits, #1  wz
-        if_nz shr     txshift, #1  wc
-        if_nz muxc    outa, txmask
-        if_nz jmp     #txbit_ret
-              tjz     txfull, #txbit_ret
+        if_z  jmp     #:end
+              shr     txshift, #1  wc
+              muxc    outa, txmask
+              cmp     txbits, #10  wz           ' a start bit put out late times
+        if_z  mov     txtime, cnt               ' the frame's other edges
+              jmp     #txbit_ret
+:end          tjz     txfull, #txbit_ret
               call    #txload
               jmp     #txbit
 txbit_ret     ret
@@ -713,11 +719,11 @@ jumped_word   long    ($800 | 1 << 2) << 16
 flag_bits     long    %11 << 16
 text_tag      long    $5406                     ' "T": the program's text
 refused_tag   long    $5206                     ' "R": bytes were refused
-mark_refused  long    $200
-dest_one      long    1 << 9                    ' 1 in an instruction's destination
+' Bit 9: a receive buffer's entry that is no byte but the mark that bytes
+' were refused; added to an instruction, the next destination register.
+bit9          long    1 << 9
 probe_long    long    PROBE
 high_half     long    $FFFF_0000
-low_half      long    $0000_FFFF
 baud_rate     long    BAUD
 txmask        long    |< TX_PIN
 rxmask        long    |< RX_PIN
@@ -738,6 +744,8 @@ rxquiet       long    0                         ' the byte coming in follows a q
 rxrefuse      long    0                         ' the buffer ran full
 rxseen        long    0                         ' when the idle line was last seen high
 rxlast        long    0
+rxready       long    0                         ' a byte waits to go into the buffer
+tout          long    0                         ' where the ring's text goes on
 bitticks      long    0
 
 code          res     1
@@ -749,7 +757,6 @@ textinaddr    res     1
 textoutaddr   res     1
 textbuf       res     1
 rxbuf         res     1
-tout          res     1
 clk           res     1
 interval      res     1
 gap           res     1
@@ -778,6 +785,7 @@ rxwait        res     1
 txwait        res     1
 rxtime        res     1
 rxdata        res     1
+rxbyte        res     1
 txbyte        res     1
 txshift       res     1
 txtime        res     1

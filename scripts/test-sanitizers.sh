@@ -107,7 +107,7 @@ make_kernel_seeds() {
 rm -rf "$fuzz/work" "$fuzz/seeds"
 mkdir -p "$fuzz/work" "$fuzz/seeds/spin"
 cp "$root"/examples/*.spin "$root"/examples/hardware/*.spin "$root"/kernel/*.spin "$root"/tests/fixtures/*/*.spin \
-  "$root"/tests/road/road.spin "$fuzz/seeds/spin/"
+  "$root"/tests/system/road/road.spin "$fuzz/seeds/spin/"
 make_kernel_seeds "$fuzz/seeds/kernel_answers"
 
 # Each harness with its seed folder.

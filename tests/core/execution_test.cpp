@@ -9,7 +9,7 @@
 
 #include "core/instruction_class.h"
 #include "core/kernel_link.h"
-#include "tests/sim/encode.h"
+#include "tests/support/encode.h"
 #include "tests/support/test_program.h"
 
 namespace owlet {

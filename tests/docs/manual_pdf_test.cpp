@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "docs/manual_page.h"
-#include "tests/road/run_program.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "toolchain/kernel_image/debug_image.h"
 #include "toolchain/image/program_image.h"
 #include "toolchain/spin/spin.h"
-#include "tests/sim/sim_program_fixture.h"
+#include "tests/support/tool_program.h"
 
 namespace owlet::sim {
 namespace {

@@ -5,12 +5,10 @@ namespace owlet::toolchain_test {
 namespace {
 
 // What the reference compiler does that OWLET does not yet do.
-constexpr char kConTwice[] = "OWLET refuses a CON name defined twice from the same object constant";
 constexpr char kLostStrings[] =
     "with a string() in the index of an assignment's target, the reference compiler drops the value's strings' bytes";
 
 const KnownDifference kKnownDifferences[] = {
-    {"rules/con_twice_from_object_constant", kConTwice},
     {"rules/string_in_target_index", kLostStrings},
     // Random programs, by the first of these differences their fewest lines show.
 };

@@ -60,6 +60,9 @@ struct Symbol {
   std::string foreign;  // Foreign: the other object's constant it needs ("uart#BAUD")
   int size = 4;         // labels: the size of the data they name
   bool notLong = false;  // labels: placed after bytes or words, off a long: no cog address
+  // Constants: the first CON item (in source order) that gave the value at
+  // its turn, from what came before it alone; -1 when none did.
+  int64_t firstItem = -1;
 };
 
 // The hub RAM the image has to fit in, and the cog RAM below the special
@@ -118,10 +121,21 @@ Lookup FindDatSymbol(Assembler& a, const std::string& key, std::string_view show
 // unless final.
 Lookup FindConstant(const Assembler& a, const Token& name, bool final, Value& value, std::string& error);
 void DefineLabel(Assembler& a, const Token& name, int atLine, int size);
-// False when the name was taken already (reported) or is reserved. A value
-// that needs another object's constant (foreign, as written) defines a
-// Foreign constant.
-bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine, const std::string& foreign = {});
+// A CON item's definition of name. A value that needs another object's
+// constant (foreign, as written) defines a Foreign constant.
+struct ConstantDefinition {
+  Value value;
+  std::string foreign;
+  int line = 0;
+  int64_t item = 0;   // the item's place in source order
+  bool first = false;  // it gave its value at its turn, from what came before it alone
+};
+
+// False when the name was taken already (reported) or is reserved. As the
+// reference compiler takes it, a name may be defined again with the same
+// value unless both definitions could be made at their turn, the first one
+// before the second.
+bool DefineConstant(Assembler& a, const Token& name, const ConstantDefinition& d);
 // Evaluates in a DAT line, reporting failures.
 bool EvaluateDat(Assembler& a, Cursor& cursor, bool layout, EvalResult& result);
 // Evaluates a value that decides the layout; in the final pass, one that

@@ -111,16 +111,27 @@ void DefineLabel(Assembler& a, const Token& name, int atLine, int size) {
        a.cogBytes % 4 != 0};
 }
 
-bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine, const std::string& foreign) {
+bool DefineConstant(Assembler& a, const Token& name, const ConstantDefinition& d) {
   std::string key = Upper(name.text);
   if (IsAssemblerWord(key)) {
-    a.Error(atLine, "'" + std::string(name.text) + "' is a reserved word");
+    a.Error(d.line, "'" + std::string(name.text) + "' is a reserved word");
     return false;
   }
-  SymbolKind kind = foreign.empty() ? SymbolKind::Constant : SymbolKind::Foreign;
-  auto [it, inserted] = a.symbols.try_emplace(key, Symbol{value, kind, atLine, name.column, 0, 0, foreign});
-  if (!inserted) a.Error(atLine, "duplicate symbol '" + std::string(name.text) + "'");
-  return inserted;
+  SymbolKind kind = d.foreign.empty() ? SymbolKind::Constant : SymbolKind::Foreign;
+  auto [it, inserted] = a.symbols.try_emplace(key, Symbol{d.value, kind, d.line, name.column, 0, 0, d.foreign});
+  Symbol& s = it->second;
+  if (inserted) {
+    s.firstItem = d.first ? d.item : -1;
+    return true;
+  }
+  const bool bothFirst = s.firstItem >= 0 && s.firstItem < d.item;
+  const bool same = s.kind == kind && s.value.bits == d.value.bits && s.foreign == d.foreign;
+  if (s.kind == SymbolKind::Label || bothFirst || !same) {
+    a.Error(d.line, "duplicate symbol '" + std::string(name.text) + "'");
+    return false;
+  }
+  if (d.first && (s.firstItem < 0 || d.item < s.firstItem)) s.firstItem = d.item;
+  return false;
 }
 
 bool EvaluateDat(Assembler& a, Cursor& cursor, bool layout, EvalResult& result) {
