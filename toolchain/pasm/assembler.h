@@ -28,7 +28,7 @@ using front::Cursor;
 using front::EvalContext;
 using front::EvalResult;
 using front::FindPredefined;
-using front::IsAssemblerWord;
+using front::IsReserved;
 using front::Lookup;
 using front::Section;
 using front::Signed;

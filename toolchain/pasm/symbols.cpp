@@ -96,7 +96,7 @@ void DefineLabel(Assembler& a, const Token& name, int atLine, int size) {
   bool local = name.kind == Tok::Local;
   std::string key = local ? LocalKey(a, name.text) : Upper(name.text);
   if (!local) a.scope = key;
-  if (!local && IsAssemblerWord(key)) {
+  if (!local && IsReserved(key)) {
     a.Error(atLine, "'" + std::string(name.text) + "' is a reserved word");
     return;
   }
@@ -113,7 +113,7 @@ void DefineLabel(Assembler& a, const Token& name, int atLine, int size) {
 
 bool DefineConstant(Assembler& a, const Token& name, const ConstantDefinition& d) {
   std::string key = Upper(name.text);
-  if (IsAssemblerWord(key)) {
+  if (IsReserved(key)) {
     a.Error(d.line, "'" + std::string(name.text) + "' is a reserved word");
     return false;
   }

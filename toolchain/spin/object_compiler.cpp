@@ -75,7 +75,6 @@ public:
     object_.program = pasm::Assemble(lines_, std::move(lexErrors), options);
     for (const front::Diagnostic& d : object_.program.errors) Error(d.line, d.message);
     symbols_.program = &object_.program;
-    CheckNames();
     NameChildren();
     ReadVariables();
     ReadMethodHeaders();
@@ -191,11 +190,6 @@ private:
       return false;
     }
     return true;
-  }
-
-  void CheckNames() {
-    for (const auto& [key, n] : object_.program.names)
-      if (front::IsReserved(key) && !front::IsAssemblerWord(key)) Error(n.line, "'" + front::Lower(key) + "' is a reserved word");
   }
 
   // What comes before the DAT: the header long, a long per method and per

@@ -467,13 +467,13 @@ DAT           org       0
               add       n, #1
               wrlong    n, #$100
               cmp       n, #3 wz
-        if_nz clkset    reboot
+        if_nz clkset    restart
 end           jmp       #end
 n             long      0
 t             long      0
 a             long      0
 outp          long      $7000
-reboot        long      $80 | $6F
+restart       long      $80 | $6F
 )",
      {},
      30000,
@@ -790,7 +790,7 @@ DAT           org       0
               mov       b, cnt
               wrlong    b, outp
               add       outp, #4
-              add       scale, step
+              add       scale, stride
               mov       vscl, scale
               ror       pixels, #5
               rol       colors, #4
@@ -804,7 +804,7 @@ pins          long      $FF << 8
 pll           long      %00001 << 26 | %111 << 23
 fa            long      $0C00_0000
 scale         long      1 << 12 | 12
-step          long      1 << 12 | 3
+stride        long      1 << 12 | 3
 vga4          long      %0_01_1_0_000 << 24 | %001 << 9 | $F3
 colors        long      $FC30_0C93
 pixels        long      $E4B4_1B6C
@@ -1384,13 +1384,13 @@ DAT           org       0
               mov       t, cnt
               add       t, #100
               mov       k, #48
-:loop         waitcnt   t, step
+:loop         waitcnt   t, stride
               mov       m, pats
               and       m, #%11
               shl       m, #8
               xor       outa, m
               ror       pats, #2
-              add       step, #11
+              add       stride, #11
               djnz      k, #:loop
               xor       outa, p8            ' pulses of one instruction
               xor       outa, p8
@@ -1402,7 +1402,7 @@ pins          long      %11 << 8
 p8            long      1 << 8
 p9            long      1 << 9
 pats          long      %01_11_10_01_00_11_01_10_10_01_11_00_01_10_11_01
-step          long      30
+stride        long      30
 t             long      0
 k             long      0
 m             long      0
@@ -1474,7 +1474,7 @@ DAT           org       0
               mov       t, cnt
               add       t, #40
               waitcnt   t, #0
-              clkset    reboot
+              clkset    restart
 second        mov       dira, #1 << 7
               mov       frqa, #1
               mov       ctra, negfb
@@ -1486,7 +1486,7 @@ second        mov       dira, #1 << 7
 end           jmp       #end
 pos           long      %01000 << 26 | 4
 negfb         long      %01101 << 26 | 7 << 9 | 4
-reboot        long      $80
+restart       long      $80
 n             long      0
 t             long      0
 r             long      0
@@ -1570,7 +1570,7 @@ DAT           org       0
               add       j, #1
 :busy         djnz      j, #:busy
               xor       pixels, colors
-              add       scale, step
+              add       scale, stride
               mov       vscl, scale
               djnz      k, #:frame
               mov       vcfg, #0
@@ -1584,7 +1584,7 @@ plla          long      %00001 << 26 | )" + std::to_string(v.diva) + R"( << 23
 fb            long      )" + Hex(v.fb) + R"(
 pllb          long      %00001 << 26 | )" + std::to_string(v.divb) + R"( << 23
 scale         long      )" + Hex(v.scale) + R"(
-step          long      )" + Hex(v.step) + R"(
+stride        long      )" + Hex(v.step) + R"(
 config        long      )" + Hex(v.config) + R"(
 colors        long      $9A0D_6C3B
 pixels        long      $5A5A_C3C3

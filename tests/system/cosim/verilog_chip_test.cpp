@@ -137,10 +137,10 @@ DAT           org       0
               add       n, #1
               wrlong    n, #$100
               cmp       n, #3 wz
-        if_nz clkset    reboot
+        if_nz clkset    restart
 loop          jmp       #loop
 n             long      0
-reboot        long      $80
+restart       long      $80
 )"));
   VerilogChip chip(rom);
   chip.PowerUp({});

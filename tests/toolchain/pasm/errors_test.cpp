@@ -50,12 +50,15 @@ const Case kCases[] = {
      "DAT\n"
      "size    long 0\n",
      {{4, "duplicate symbol 'size'"}}},
-    {"ReservedNames",
+    {"ReservedNames",  // Spin's words too, as the reference compiler refuses them in any section
      "CON\n"
      "  par = 1\n"
      "DAT\n"
-     "cnt     long 0\n",
-     {{2, "'par' is a reserved word"}, {4, "'cnt' is a reserved word"}}},
+     "cnt     long 0\n"
+     "result  long 0\n"
+     "next    long 0\n",
+     {{2, "'par' is a reserved word"}, {4, "'cnt' is a reserved word"}, {5, "'result' is a reserved word"},
+      {6, "'next' is a reserved word"}}},
     {"Operands",
      "DAT\n"
      "a       mov a, #512\n"

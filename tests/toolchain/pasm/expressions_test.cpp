@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"A = B + 1\nB = C * 2\nC = 3", "A", 7},  // used before defined
         Case{"#5, P, Q[3]\nR, S", "S", 10},           // enumeration goes on across lines
-        Case{"#FIRST, P, Q[STEP], R\nFIRST = 10\nSTEP = 3", "R", 14},  // waits for what it needs
+        Case{"#FIRST, P, Q[STRIDE], R\nFIRST = 10\nSTRIDE = 3", "R", 14},  // waits for what it needs
         Case{"A = Q + 1\n#START, P, Q\nSTART = 7", "A", 9},
         Case{"#0, P\n#20, Q", "Q + P", 20},
         Case{"MixedCase = 9", "MIXEDCASE + mixedcase", 18},

@@ -202,7 +202,8 @@ void ObjectWriter::DatData(const std::string& label) {
     }
     line += value;
     if (r_.Chance(15)) {
-      const uint32_t repeat = 1 + r_.Below(4);
+      // Long byte tables put later labels past a byte's offsets.
+      const uint32_t repeat = itemSize == 1 && r_.Chance(30) ? 1 + r_.Below(120) : 1 + r_.Below(4);
       line += "[" + std::to_string(repeat) + "]";
       hub_ += itemSize * static_cast<int>(repeat);
     } else {

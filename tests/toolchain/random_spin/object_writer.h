@@ -85,7 +85,7 @@ private:
   std::string Binary(int depth);
   std::string Special(int depth);
   std::string Target();
-  std::string Index();
+  std::string StringFreeLeaf();
   std::string Call(int depth);
   std::string Arguments(int count, int depth);
   std::string LookList(int depth);
