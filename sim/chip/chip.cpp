@@ -127,6 +127,7 @@ void Chip::SetRcFastHz(int64_t hz) {
   rcFastHz_ = hz;
   Reschedule();
 }
+
 bool Chip::RebootRequested() const { return engine_->reboot; }
 void Chip::StopWhenClockOff(bool on) { engine_->stopWhenClockOff = on; }
 
