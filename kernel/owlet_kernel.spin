@@ -61,9 +61,11 @@ CON
   TEXT_SIZE   = 64              ' bytes of the program's text waiting to go
 
   ' The line's timing in clocks. A bit due within NEAR clocks is waited
-  ' for, so none is late (NEAR is longer than any stretch of the monitor
-  ' between two turns of the line); one due within SOON is taken at once,
-  ' a WAITCNT being too slow to catch it.
+  ' for: about the monitor's longest stretch between two turns of the line,
+  ' so that hardly a bit is late, yet short enough that at the slowest clock
+  ' the line leaves the monitor time between the bits of a byte coming in
+  ' and one going out. One due within SOON is taken at once, a WAITCNT
+  ' being too slow to catch it.
   NEAR        = 176
   SOON        = 24
   LOOK_WAIT   = 64              ' longer than one look while a bit is waited for

@@ -84,14 +84,22 @@ private:
     return (compiled_[file.key] = std::move(object)).get();
   }
 
+  // The line of a constant of the top object, 0 when it has none.
+  static int LineOf(const CompiledObject& top, const char* name) {
+    auto it = top.program.names.find(name);
+    return it == top.program.names.end() ? 0 : it->second.line;
+  }
+
   // The clock from _clkmode with _xinfreq or _clkfreq; RCFAST when the
-  // program names none.
+  // program names none. The frequency is kept in 32 bits, as the reference
+  // compiler keeps it (past 4 GHz it wraps; 0 and negative ones pass).
   bool Clock(const CompiledObject& top, uint32_t& hz, uint8_t& mode) {
     const pasm::Program& p = top.program;
-    const bool xin = p.names.count("_XINFREQ") > 0, freq = p.names.count("_CLKFREQ") > 0;
+    const int xin = LineOf(top, "_XINFREQ"), freq = LineOf(top, "_CLKFREQ"), clkmode = LineOf(top, "_CLKMODE");
+    const int given = xin > 0 ? xin : freq;
     if (p.clockMode < 0) {
-      if (xin || freq) {
-        Error(top.shown, 0, "_xinfreq or _clkfreq needs _clkmode");
+      if (given > 0) {
+        Error(top.shown, given, "_xinfreq or _clkfreq needs _clkmode");
         return false;
       }
       hz = kRcFastHz;
@@ -100,19 +108,20 @@ private:
     }
     const std::optional<uint8_t> byte = image::ClockModeByte(p.clockMode);
     if (!byte) {
-      Error(top.shown, 0, "_clkmode names no clock of the chip (one source such as XTAL1, at most one PLL)");
+      Error(top.shown, clkmode, "_clkmode names no clock of the chip (one source such as XTAL1, at most one PLL)");
       return false;
     }
-    if (xin && freq) {
-      Error(top.shown, 0, "give _xinfreq or _clkfreq, not both");
+    if (xin > 0 && freq > 0) {
+      Error(top.shown, std::max(xin, freq), "give _xinfreq or _clkfreq, not both");
       return false;
     }
-    if ((p.clockMode & kExternalSources) != 0 && !xin && !freq) {
-      Error(top.shown, 0, "_clkmode with a crystal or an input needs _xinfreq or _clkfreq");
+    const bool external = (p.clockMode & kExternalSources) != 0;
+    if (external && given == 0) {
+      Error(top.shown, clkmode, "_clkmode with a crystal or an input needs _xinfreq or _clkfreq");
       return false;
     }
-    if (p.clockHz <= 0 || p.clockHz > 0xFFFFFFFFll) {
-      Error(top.shown, 0, "the clock frequency is out of range");
+    if (!external && given > 0) {
+      Error(top.shown, given, "_xinfreq or _clkfreq does not go with RCFAST or RCSLOW");
       return false;
     }
     hz = static_cast<uint32_t>(p.clockHz);
@@ -142,7 +151,8 @@ private:
     const uint64_t dbase = vbase + TotalVarBytes(top) + image::kStackFrameBytes;
     const uint64_t dcurr = dbase + top.firstFrameBytes;
     if (dcurr + uint64_t{p8x32a::kLongBytes} * Reserved(top) > image::kImageRamBytes) {
-      Error(top.shown, 0, "the program, its variables and its stack (_stack, _free) do not fit in 32 KB of hub RAM");
+      const int line = std::max(LineOf(top, "_STACK"), LineOf(top, "_FREE"));
+      Error(top.shown, line, "the program, its variables and its stack (_stack, _free) do not fit in 32 KB of hub RAM");
       return;
     }
     h.pbase = image::kProgramBase;

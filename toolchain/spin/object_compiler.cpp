@@ -27,8 +27,6 @@ using front::Tok;
 using front::Token;
 using front::Upper;
 
-// Passes after which the branches still move never settle.
-constexpr int kMaxPasses = 64;
 constexpr uint32_t kMaxTableEntries = 255;
 // The interpreter reaches an object's parts by 15-bit offsets.
 constexpr size_t kObjectBytes = 0x8000;  // the header counts methods and objects in a byte each
@@ -428,14 +426,18 @@ private:
     std::vector<MethodLayout> layouts(n), next(n);
     std::vector<uint32_t> starts(n, codeStart), nextStarts(n);
     std::vector<std::vector<uint8_t>> code(n);
+    // Each pass only shrinks what lies ahead, one branch or address at
+    // least until nothing moves: the passes settle within two more than
+    // there are of them, and more would be a fault of ours.
     bool settled = false;
     try {
-      for (int pass = 0; pass < kMaxPasses && !settled; ++pass) {
+      for (size_t pass = 0, most = 2; pass < most && !settled; ++pass) {
         uint32_t at = codeStart;
         for (size_t m = 0; m < n; ++m) {
           nextStarts[m] = at;
           code[m] = GenerateMethod(headers_[m].method, starts[m], layouts[m], next[m]);
           at += static_cast<uint32_t>(code[m].size());
+          if (pass == 0) most += next[m].shortOffsets.size() + next[m].shortAddresses.size();
         }
         settled = next == layouts && nextStarts == starts;
         layouts = next;
