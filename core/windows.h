@@ -43,11 +43,13 @@ struct ToolWindow {
 // The COG RAM viewer was made 290 wide for the "Parallax" font. Its usual
 // substitute, DejaVu Sans Mono at 10 points, needs 200 pixels for the widest
 // Value text; 381 is the least width at which Addr (45), Value (200) and
-// Label (110) all show beside the list's frame and scroll bar.
+// Label (110) all show beside the list's frame and scroll bar. The Main RAM
+// viewer, made 289 wide, needs 356 for a row of %L (the address and 32
+// binary digits, 41 characters) beside the scroll bar.
 // The Terminal, added to the required windows, takes WinMode's bit 8, which
 // the required ones leave without meaning.
 inline constexpr std::array<ToolWindow, 4> kToolWindows{{
-    {WindowId::HubViewer, 1, {284, 247, 289, 205}},
+    {WindowId::HubViewer, 1, {284, 247, 356, 205}},
     {WindowId::CogViewer, 2, {613, 133, 381, 316}},
     {WindowId::PinWindow, 4, {635, 270, 282, 226}},
     {WindowId::Terminal, 8, {228, 480, 480, 200}},

@@ -64,6 +64,14 @@ function(check_errors)
     fail("make_manual left ${out} behind after bad input")
   endif()
   expect_exit(1 "${TOOL}" "${CMAKE_CURRENT_LIST_DIR}/manual.md" "${WORK}/no/such/folder/out.pdf")
+  # A code line wider than the page, even in the smallest type, would lose
+  # its end: no manual is made.
+  string(REPEAT "owlet-build " 24 wide)
+  file(WRITE "${WORK}/wide.md" "# Code\n\n```\n${wide}\n```\n")
+  expect_exit(1 "${TOOL}" "${WORK}/wide.md" "${out}")
+  if(EXISTS "${out}")
+    fail("make_manual left ${out} behind with a cut code line")
+  endif()
   # A picture the manual names must be there: a manual without it is not made.
   file(WRITE "${WORK}/picture.md" "# Pictures\n\n![The main window](main_window.png)\n")
   expect_exit(1 "${TOOL}" "${WORK}/picture.md" "${out}" "${WORK}")

@@ -58,7 +58,7 @@ bool AtABreak(const Folders& f) {
   if (!s.Load(f.examples / "subroutine.spin")) return false;
   s.Choose(MenuId::ShowCogViewer);
   s.Choose(MenuId::ShowHubViewer);
-  if (!s.SelectRow("call    #double               ' F7")) return false;
+  if (!s.SelectRow("call    #double       ' F8")) return false;
   s.Choose(MenuId::ToggleWatchpoint);
   s.ClearSelection();
   if (!s.RunToBreak()) return false;

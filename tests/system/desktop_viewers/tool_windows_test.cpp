@@ -75,10 +75,10 @@ struct ToolCase {
 // The format box's closed height is the style's; its place is checked by x, y and width.
 const ToolCase kTools[] = {
     {MenuId::ShowCogViewer, WindowId::CogViewer, "COG RAM viewer", {613, 133}, {381, 316}, CogControls,
-     {{5, 5, 371, 265}, {215, 285, 70, 25}, {7, 275, 205, 15}, {4, 291, 200, 19}},
-     {{5, 5, 390, 453}, {215, 472, 70, 25}, {7, 461, 205, 15}, {4, 477, 200, 19}}},
-    {MenuId::ShowHubViewer, WindowId::HubViewer, "MainRAM viewer", {284, 247}, {289, 205}, HubControls,
-     {{5, 5, 280, 170}, {5, 180, 70, 0}, {80, 182, 50, 15}, {135, 180, 50, 20}, {187, 180, 18, 20},
+     {{5, 5, 371, 265}, {286, 285, 70, 25}, {7, 275, 275, 15}, {4, 291, 274, 19}},
+     {{5, 5, 390, 453}, {286, 472, 70, 25}, {7, 461, 275, 15}, {4, 477, 274, 19}}},
+    {MenuId::ShowHubViewer, WindowId::HubViewer, "MainRAM viewer", {284, 247}, {356, 205}, HubControls,
+     {{5, 5, 346, 170}, {5, 180, 70, 0}, {80, 182, 50, 15}, {135, 180, 50, 20}, {187, 180, 18, 20},
       {206, 180, 18, 20}, {225, 180, 60, 20}},
      {{5, 5, 390, 465}, {5, 475, 70, 0}, {80, 477, 50, 15}, {135, 475, 50, 20}, {187, 475, 18, 20},
       {206, 475, 18, 20}, {225, 475, 60, 20}}},
@@ -240,7 +240,7 @@ TEST_F(ToolWindows, ReChoosingTheHubViewerGivesAFreshWindowWithFormatZeroAndPar)
   auto* fresh = dynamic_cast<HubViewerWidget*>(Tool(WindowId::HubViewer));
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->pos(), QPoint(284, 247));
-  EXPECT_EQ(fresh->size(), QSize(289, 205));
+  EXPECT_EQ(fresh->size(), QSize(356, 205));
   EXPECT_EQ(fresh->FormatBox()->currentIndex(), 0);
   EXPECT_EQ(fresh->FormatBox()->currentText().toStdString(), "$L $W");
   EXPECT_EQ(fresh->AddressField()->text().toStdString(), "PAR");

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,14 @@ struct Seen {
 };
 
 // Once the modal dialog of type D is up and the window manager stacks it,
-// notes where it stands, then closes it with done.
+// notes where it stands, then closes it with done. The window manager may
+// stack a new window on top a moment after it lists it: the dialog is
+// watched for a second before its place counts.
 template <typename D>
 void WatchDialog(QWidget* pins, Seen& seen, const std::function<void(D*)>& done) {
   auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, pins, &seen, done] {
+  auto looks = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, pins, &seen, done, looks] {
     auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
     if (!dialog || !dialog->isVisible()) return;
     Stacking desktop;
@@ -73,6 +77,8 @@ void WatchDialog(QWidget* pins, Seen& seen, const std::function<void(D*)>& done)
     const auto pinsAt = std::find_if(stack.begin(), stack.end(),
                                      [&](uint64_t w) { return desktop.WindowTitle(w) == pinsTitle; }) - stack.begin();
     seen.abovePins = pinsAt < static_cast<long>(stack.size()) && dialogAt < pinsAt;
+    constexpr int kLooks = 10;  // a second
+    if (!(seen.onTop && seen.abovePins) && ++*looks < kLooks) return;
     timer->stop();
     timer->deleteLater();
     done(dialog);

@@ -82,17 +82,17 @@ struct CogWindow {
 TEST(CogViewerWidget, ControlsStandAtTheModelsRectanglesAtCreationAndAfterALayout) {
   CogWindow w;
   EXPECT_EQ(w.widget->List()->geometry(), QRect(5, 5, 371, 265));
-  EXPECT_EQ(w.widget->UpdateButton()->geometry(), QRect(215, 285, 70, 25));
-  EXPECT_EQ(w.widget->BitRuler()->geometry(), QRect(7, 275, 205, 15));
-  EXPECT_EQ(w.widget->ValueField()->geometry(), QRect(4, 291, 200, 19));
+  EXPECT_EQ(w.widget->UpdateButton()->geometry(), QRect(286, 285, 70, 25));
+  EXPECT_EQ(w.widget->BitRuler()->geometry(), QRect(7, 275, 275, 15));
+  EXPECT_EQ(w.widget->ValueField()->geometry(), QRect(4, 291, 274, 19));
 
   w.p.ui.windows[WindowId::CogViewer].geometry = {613, 133, 400, 500};
   LayoutCogViewer(w.p.cx, w.model);
   w.widget->ModelChanged();
   EXPECT_EQ(w.widget->List()->geometry(), QRect(5, 5, 390, 453));
-  EXPECT_EQ(w.widget->UpdateButton()->geometry(), QRect(215, 472, 70, 25));
-  EXPECT_EQ(w.widget->BitRuler()->geometry(), QRect(7, 461, 205, 15));
-  EXPECT_EQ(w.widget->ValueField()->geometry(), QRect(4, 477, 200, 19));
+  EXPECT_EQ(w.widget->UpdateButton()->geometry(), QRect(286, 472, 70, 25));
+  EXPECT_EQ(w.widget->BitRuler()->geometry(), QRect(7, 461, 275, 15));
+  EXPECT_EQ(w.widget->ValueField()->geometry(), QRect(4, 477, 274, 19));
 }
 
 TEST(CogViewerWidget, StaticTextsAndTheListsColumns) {
@@ -122,6 +122,40 @@ TEST(CogViewerWidget, StaticTextsAndTheListsColumns) {
     } else {
       EXPECT_EQ(list->horizontalHeader()->sectionSize(c), columns[c].width);
     }
+  }
+}
+
+// At the built size the field shows all 32 bits of a long, bit 31 first, and
+// each digit stands under its bit number: the cursor's places between the
+// field's digits fall on the places between the ruler's.
+TEST(CogViewerWidget, TheValueFieldsBitsStandUnderTheRulerAtTheBuiltSize) {
+  CogWindow w;
+  const Geometry built = CreationGeometry(WindowId::CogViewer);
+  w.widget->resize(built.Width, built.Height);
+  w.p.st().CogImage[12] = 0x80000001;
+  RefreshCogViewer(w.p.cx, w.model, w.listing);
+  w.model.SelectedRow = 12;
+  CogListEvent(w.p.cx, w.model);
+  w.widget->ModelChanged();
+  w.Show();
+  QLineEdit* field = w.widget->ValueField();
+  QLabel* ruler = w.widget->BitRuler();
+  ASSERT_EQ(field->text(), "10000000000000000000000000000001");
+  field->setCursorPosition(32);  // where a click at the end puts it
+
+  const QFontMetrics metrics(ruler->font());
+  const QString numbers = ruler->text();
+  const int rulerLeft = ruler->contentsRect().left() + std::max(0, ruler->indent());
+  const int quarter = std::max(1, metrics.horizontalAdvance(u'0') / 4);
+  for (int k = 0; k <= 32; ++k) {
+    SCOPED_TRACE(::testing::Message() << "between digits " << k - 1 << " and " << k);
+    const QPoint inRuler(rulerLeft + metrics.horizontalAdvance(numbers.left(k)), 7);
+    const QPoint between = field->mapFrom(w.widget.get(), ruler->mapTo(w.widget.get(), inRuler));
+    EXPECT_GT(between.x(), 0);
+    EXPECT_LT(between.x(), field->width()) << "the field shows all 32 digits";
+    const int y = field->height() / 2;
+    EXPECT_EQ(field->cursorPositionAt(QPoint(between.x() - quarter, y)), k);
+    EXPECT_EQ(field->cursorPositionAt(QPoint(between.x() + quarter, y)), k);
   }
 }
 

@@ -46,7 +46,7 @@ struct HubWindow {
     p.st().HubAddress = 0x7F00;
     OpenHubViewer(p.cx, model);
     widget = std::make_unique<HubViewerWidget>(model, [this](const Event& e) { Handle(e); });
-    widget->resize(289, 205);
+    widget->resize(CreationGeometry(WindowId::HubViewer).Width, 205);
   }
 
   void Handle(const Event& e) {
@@ -94,6 +94,52 @@ TEST(HubViewerWidget, ControlsStandAtTheModelsRectanglesAtCreationAndAfterALayou
   w.widget->ModelChanged();
   EXPECT_EQ(w.widget->List()->width(), 390);
   expectPlaces(265, 275, 277);
+}
+
+// At the window's built size each format's widest rows show whole, without
+// a sideways scroll: 32 binary digits of %L, a negative decimal of $L dec.
+TEST(HubViewerWidget, EveryFormatsRowsFitTheListAtTheBuiltSize) {
+  HubWindow w;
+  const Geometry built = CreationGeometry(WindowId::HubViewer);
+  w.widget->resize(built.Width, built.Height);
+  w.p.ui.windows[WindowId::HubViewer].geometry = built;
+  LayoutHubViewer(w.p.cx, w.model);
+  for (size_t k = 4; k < 8; ++k) w.p.st().HubPage[k] = 0x80;  // the long $80808080, negative
+  w.p.st().HubAddress = 0x7E04;  // row addresses up to 7FFF
+  w.Show();
+  for (int format = 0; format < 4; ++format) {
+    SCOPED_TRACE(::testing::Message() << "format " << format);
+    w.model.Format = format;
+    FillHubViewer(w.p.cx, w.model);
+    w.widget->ModelChanged();
+    QCoreApplication::processEvents();
+    QListView* list = w.widget->List();
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << w.Row(1).toStdString();
+    const QFontMetrics metrics(list->font());
+    EXPECT_LE(metrics.horizontalAdvance(w.Row(1)), list->viewport()->width()) << w.Row(1).toStdString();
+  }
+}
+
+// $B 'B shows the bytes 14 to 31 as characters, as it does every byte from
+// 14 up; the font has no glyph for those control characters, so each shows
+// as a white bullet in one character's width, not as an empty box.
+TEST(HubViewerWidget, ControlCharactersOfBBShowAsTheirSymbolsNotAsBoxes) {
+  HubWindow w;
+  for (size_t k = 0; k < 4; ++k) w.p.st().HubPage[k] = static_cast<uint8_t>(14 + 5 * k);  // 14, 19, 24, 29
+  w.model.Format = 2;
+  FillHubViewer(w.p.cx, w.model);
+  w.widget->ModelChanged();
+  ASSERT_EQ(w.model.Rows[0], "7F00: $B 0E 13 18 1D  'B \x0E\x13\x18\x1D");
+  const QString shown = w.Row(0);
+  const QString symbols = shown.right(4);
+  const QFontMetrics metrics(w.widget->List()->font());
+  for (int k = 0; k < 4; ++k) {
+    const QChar c = symbols[k];
+    EXPECT_EQ(c.unicode(), 0x25E6) << k;
+    EXPECT_TRUE(metrics.inFont(c)) << "the list font shows " << static_cast<int>(c.unicode());
+    EXPECT_EQ(metrics.horizontalAdvance(c), metrics.horizontalAdvance(u'A')) << "one column";
+  }
+  EXPECT_EQ(shown.left(shown.size() - 4), QString::fromLatin1("7F00: $B 0E 13 18 1D  'B "));
 }
 
 TEST(HubViewerWidget, ShowsTheRowsTheFormatsAndTheFieldOfTheModel) {

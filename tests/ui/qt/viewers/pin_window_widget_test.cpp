@@ -64,7 +64,9 @@ TEST(PinWindowWidget, PinDiscsShowDirectionAndLevelPixelExact) {
   }
 }
 
-TEST(PinWindowWidget, LegendDiscsHaveNoRingAndTheSeparatorSpansTheImage) {
+// The L samples of the legend show as a low pin does, a light disc in a
+// ring of the strong colour; the H samples are solid.
+TEST(PinWindowWidget, LegendDiscsShowAsThePinsDoAndTheSeparatorSpansTheImage) {
   TestProgram p;
   PinWindow model;
   OpenPinViewer(p.cx, model);
@@ -72,17 +74,49 @@ TEST(PinWindowWidget, LegendDiscsHaveNoRingAndTheSeparatorSpansTheImage) {
   const QImage image = ShownPinImage(widget);
   const struct {
     int x;
-    QColor colour;
-  } discs[] = {{62, kLightRed}, {94, kRed}, {188, kLightBlue}, {220, kBlue}};
+    QColor ring, centre;
+  } discs[] = {{62, kRed, kLightRed}, {94, kRed, kRed}, {188, kBlue, kLightBlue}, {220, kBlue, kBlue}};
   for (const auto& d : discs) {
-    EXPECT_EQ(Pixel(image, d.x, 144), d.colour) << d.x;
-    EXPECT_EQ(Pixel(image, d.x + 6, 144), d.colour) << d.x;
-    EXPECT_EQ(Pixel(image, d.x, 150), d.colour) << d.x;
+    EXPECT_EQ(Pixel(image, d.x, 144), d.centre) << d.x;
+    EXPECT_EQ(Pixel(image, d.x + 6, 144), d.ring) << d.x;
+    EXPECT_EQ(Pixel(image, d.x, 150), d.ring) << d.x;
     EXPECT_EQ(Pixel(image, d.x + 7, 144), kWhite) << d.x;
   }
   for (int x : {0, 120, 243}) EXPECT_EQ(Pixel(image, x, 132), kBlack) << x;
   EXPECT_EQ(Pixel(image, 10, 131), kWhite);
   EXPECT_EQ(Pixel(image, 10, 133), kWhite);
+}
+
+// At the built size in the default font: the labels P0 to P7 and the
+// legend's first text keep off the image's left edge, and every text ends
+// before the disc beside it.
+TEST(PinWindowWidget, TextsKeepOffTheLeftEdgeAndEndBeforeTheirDiscs) {
+  TestProgram p;
+  PinWindow model;
+  OpenPinViewer(p.cx, model);
+  PinWindowWidget widget(model);
+  const QImage image = ShownPinImage(widget);
+  ASSERT_EQ(image.size(), QSize(244, 156));
+  const auto inkBetween = [&image](int left, int right, int top, int bottom) {
+    for (int x = left; x <= right; ++x) {
+      for (int y = top; y <= bottom; ++y) {
+        if (Pixel(image, x, y) != kWhite) return true;
+      }
+    }
+    return false;
+  };
+  for (int row = 0; row < 8; ++row) {
+    SCOPED_TRACE(::testing::Message() << "P" << row);
+    const int top = 16 * row;
+    EXPECT_FALSE(inkBetween(0, 3, top, top + 14)) << "the label touches the left edge";
+    EXPECT_TRUE(inkBetween(4, 30, top, top + 14)) << "no label";
+    for (int column = 0; column < 4; ++column) {
+      const int ringLeft = 64 * column + 38 - 6;
+      EXPECT_FALSE(inkBetween(ringLeft - 2, ringLeft - 1, top, top + 14)) << "column " << column;
+    }
+  }
+  EXPECT_FALSE(inkBetween(0, 3, 134, 155)) << "the legend touches the left edge";
+  for (int discX : {62, 94, 188, 220}) EXPECT_FALSE(inkBetween(discX - 8, discX - 7, 134, 155)) << discX;
 }
 
 TEST(PinWindowWidget, ImageControlStandsAtTheTopLeftAndHasNoPictureWithTheAboutPanel) {
