@@ -11,8 +11,7 @@
 #include "toolchain/pasm/assembler.h"
 #include "toolchain/front/expression.h"
 #include "toolchain/front/words.h"
-#include "toolchain/front/source_lines.h"
-#include "toolchain/front/source_text.h"
+#include "toolchain/front/source.h"
 #include "toolchain/spin/code_gen.h"
 #include "toolchain/spin/method_parser.h"
 #include "toolchain/spin/object_declarations.h"
@@ -48,13 +47,15 @@ class ObjectCompiler {
 public:
   ObjectCompiler(const SourceFile& file, const ChildCompiler& children, const DataFileFinder& dataFiles,
                  CompiledObject& object, std::vector<front::Diagnostic>& errors)
-      : file_(file), children_(children), dataFiles_(dataFiles), object_(object), errors_(errors) {}
+      : file_(file),
+        children_(children),
+        dataFiles_(dataFiles),
+        object_(object),
+        errors_(errors),
+        source_(file.bytes),
+        lines_(source_.Lines()) {}
 
   void Run() {
-    std::string storage;
-    const std::string_view text = front::SourceText(file_.bytes, storage);
-    std::vector<front::Diagnostic> lexErrors;  // the assembler reports them
-    lines_ = front::ReadSourceLines(text, lexErrors);
     object_.key = file_.key;
     object_.shown = file_.shown;
     ReadObjects();
@@ -70,7 +71,7 @@ public:
     options.header = [this](const front::NameLookup& constant, std::string& why) {
       return HeaderBytes(constant, why);
     };
-    object_.program = pasm::Assemble(lines_, std::move(lexErrors), options);
+    object_.program = pasm::Assemble(lines_, source_.Errors(), options);  // it reports the reading's errors
     for (const front::Diagnostic& d : object_.program.errors) Error(d.line, d.message);
     symbols_.program = &object_.program;
     NameChildren();
@@ -486,7 +487,8 @@ private:
   const DataFileFinder& dataFiles_;
   CompiledObject& object_;
   std::vector<front::Diagnostic>& errors_;
-  std::vector<front::SourceLine> lines_;
+  const front::Source source_;  // read once, for the assembler and the methods
+  const std::vector<front::SourceLine>& lines_;
   std::vector<ObjLine> objLines_;
   int instances_ = 0;
   int methods_ = 0;  // the PUB and PRI lines
