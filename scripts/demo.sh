@@ -104,11 +104,13 @@ done
 
 # The whole chip with the real debug kernel, where the toolchain is built:
 # the first example once more, booted from an image as a board boots it,
-# the kernel's monitor in cog 0 and the example in cog 1.
+# the kernel's monitor in cog 0 and the example in cog 1. The images start
+# at once (--quick-start), not after the booter's second and a half, so
+# their ports answer as soon as they are there.
 if [ -x "$build_program" ]; then
   image=${example%.spin}.binary
   "$build_program" -o "$image" "$example" >"owlet-build-$image.log" 2>&1
-  serve "$port" "$image"
+  serve "$port" "$image" --quick-start
   ports+=("COM$port  $example on the whole chip ($image, with the real debug kernel)")
   port=$((port + 1))
 fi
@@ -121,7 +123,7 @@ if [ -x "$build_program" ]; then
   image=${program%.spin}.binary
   cp "$root/examples/hardware/$program" "$work"/
   "$build_program" --lib "$root/kernel" -o "$image" "$program" >"owlet-build-$image.log" 2>&1
-  serve "$port" "$image"
+  serve "$port" "$image" --quick-start
   ports+=("COM$port  $program on the whole chip ($image, compiled with its Spin code, which feeds the debugged cog)")
 fi
 

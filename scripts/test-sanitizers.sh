@@ -121,6 +121,7 @@ declare -A seeds=(
   [spin_compile]=$fuzz/seeds/spin
   [uart]=$root/tests/fuzz/seeds/uart
   [image_serial]=$root/tests/fuzz/seeds/image_serial
+  [loader_conversation]=$root/tests/fuzz/seeds/loader
 )
 
 failed=0

@@ -17,6 +17,7 @@ constexpr MenuEntry kFile[] = {
     Item(MenuId::GetAsmCode, "&Get Asm Code"),
     Item(MenuId::UploadCode, "Upload Code"),
     Item(MenuId::OpenSourceFile, "Open SourceFile"),
+    Item(MenuId::UploadToEeprom, "Upload to &EEPROM", true),
     Separator(),
     SubMenu("&Font Size"),
     Item(MenuId::FontSize10, "10", true),

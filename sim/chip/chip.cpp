@@ -16,15 +16,32 @@ constexpr uint32_t kBooterPtr = kBooterAddress >> 2;  // PAR 0, code at $F800
 // The first instruction of cog 0 after reset: its enable rises with edge 1.
 constexpr uint64_t kCog0FirstClock = 3;
 
+// The clock mode register's fields.
+constexpr uint8_t kRebootBit = 0x80;
+constexpr uint8_t kPllEna = 0x40;
+constexpr uint8_t kOscEna = 0x20;
+constexpr uint8_t kClockSelect = 0x07;
+constexpr uint8_t kXinput = 2;  // the first source that needs the oscillator
+// How long the crystal oscillator and the PLL need before the chip may run
+// on them (the booter gives them 20 ms).
+constexpr int64_t kSettleUs = 10'000;
+
 }  // namespace
 
-int64_t ClockHzOf(uint8_t cfg, int64_t xinHz) {
+int64_t ClockHzOf(uint8_t cfg, int64_t xinHz, int64_t rcFastHz) {
   switch (cfg & 7) {
-    case 0: return 12'000'000;  // RCFAST
+    case 0: return rcFastHz;
     case 1: return 20'000;      // RCSLOW
     case 2: return xinHz;       // XINPUT
     default: return xinHz << ((cfg & 7) - 3);  // XTAL/PLL x1 .. x16
   }
+}
+
+bool ClockRuns(uint8_t cfg) {
+  const uint8_t select = cfg & kClockSelect;
+  if (select < kXinput) return true;  // RCFAST, RCSLOW
+  if (!(cfg & kOscEna)) return false;
+  return select == kXinput || (cfg & kPllEna);
 }
 
 Chip::Chip() : engine_(std::make_unique<Internals>()) {
@@ -48,10 +65,12 @@ void Chip::ResetStopped() {
   for (auto& cog : cogs_) CogRun::AdvanceCounters(*this, *cog, resetAt);
   std::vector<PinDevice*> devices = std::move(e.devices);
   uint32_t reported = e.reported;
+  bool stopWhenClockOff = e.stopWhenClockOff;
   uint32_t pinsBefore = e.lastPins;
   e = Internals{};
   e.devices = std::move(devices);
   e.reported = reported;
+  e.stopWhenClockOff = stopWhenClockOff;
   e.cntBase = cntBase;
   e.enableKey.fill(kNoKey);
   e.latchedKey.fill(kNoKey);
@@ -94,6 +113,8 @@ uint8_t Chip::Cfg() const { return hub_.Cfg(); }
 // The devices time their inputs by the clock rate.
 void Chip::SetCfg(uint8_t cfg) {
   hub_.SetCfg(cfg);
+  engine_->enables = cfg & (kPllEna | kOscEna);
+  engine_->settleClocks = 0;
   Reschedule();
 }
 
@@ -101,7 +122,14 @@ void Chip::SetXinHz(int64_t hz) {
   xinHz_ = hz;
   Reschedule();
 }
+
+void Chip::SetRcFastHz(int64_t hz) {
+  rcFastHz_ = hz;
+  Reschedule();
+}
+
 bool Chip::RebootRequested() const { return engine_->reboot; }
+void Chip::StopWhenClockOff(bool on) { engine_->stopWhenClockOff = on; }
 
 void Chip::Report(NotReproduced what) {
   uint32_t bit = 1u << static_cast<int>(what);
@@ -174,10 +202,22 @@ void CogRun::ApplyEnable(Chip& chip, int id) {
 
 void CogRun::ClockSet(Chip& chip, uint8_t cfg, uint64_t clock) {
   chip.Reschedule();  // the devices time their inputs by the new clock rate
-  if (cfg & 0x60) chip.Report(NotReproduced::kClockStartup);
-  if (cfg & 0x80) {
-    chip.engine_->reboot = true;
-    chip.engine_->rebootClock = clock;
+  Chip::Internals& e = *chip.engine_;
+  const auto enables = static_cast<uint8_t>(cfg & (kPllEna | kOscEna));
+  if (enables & ~e.enables) {
+    e.enabledAt = clock;
+    const auto hz = static_cast<uint64_t>(chip.ClockHz());
+    e.settleClocks = hz / 1'000'000 * kSettleUs + hz % 1'000'000 * kSettleUs / 1'000'000;
+  }
+  e.enables = enables;
+  if ((cfg & kClockSelect) >= kXinput && clock - e.enabledAt < e.settleClocks)
+    chip.Report(NotReproduced::kClockStartup);
+  if (cfg & kRebootBit) {
+    e.reboot = true;
+    e.rebootClock = clock;
+  } else if (e.stopWhenClockOff && !ClockRuns(cfg)) {
+    e.clockOff = true;
+    e.clockOffClock = clock;
   }
 }
 
@@ -336,6 +376,7 @@ RunStop Chip::RunUntil(uint64_t until) {
     if (cog->state_ == Cog::State::kRunning && cog->flight_.step == Flight::Step::kNone)
       cog->key_ = std::min(cog->key_, Key(cog->time_, kSample));
   }
+  if (e.clockOff) return RunStop::kClockOff;
   const uint64_t end = Key(until, kSample);
   for (;;) {
     uint64_t best = kNoKey;
@@ -376,6 +417,12 @@ RunStop Chip::RunUntil(uint64_t until) {
       Reschedule();
     } else {
       CogRun::Serve(*this, *cogs_[which], until);
+    }
+    if (e.clockOff) {
+      // The devices hear of the pins up to the edge that stopped the clock.
+      CogRun::AdvanceDevices(*this, e.clockOffClock + 1, false);
+      clock_ = std::max(clock_, e.clockOffClock);
+      return RunStop::kClockOff;
     }
     if (e.reboot || e.trapped || e.stepDone) {
       // The devices hear of the pins up to the reboot's edge before the

@@ -49,6 +49,14 @@ struct Chip::Internals {
   uint64_t firstLatched = kNoKey;
   bool reboot = false;
   uint64_t rebootClock = 0;
+  bool stopWhenClockOff = false;
+  bool clockOff = false;  // stopped until a reset (StopWhenClockOff)
+  uint64_t clockOffClock = 0;
+  // The crystal oscillator and PLL enables (cfg bits 6..5) and since when
+  // they are on: a switch to them within settleClocks of that is reported.
+  uint8_t enables = 0;
+  uint64_t enabledAt = 0;
+  uint64_t settleClocks = 0;
   bool stepDone = false;
   bool trapped = false;
   uint32_t reported = 0;  // NotReproduced kinds already said

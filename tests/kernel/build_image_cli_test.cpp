@@ -157,7 +157,7 @@ TEST_F(BuildImage, RunWritesTheProgramsTextToStandardOutput) {
 // debugger asks, within its pauses.
 TEST_F(BuildImage, TheImageServedOnComSixAnswersAsTheKernel) {
   ASSERT_EQ(Run({"--build-image", "-o", Path("table.binary"), kExamples + "/table.spin"}), 0) << Output();
-  pid_ = Start({Path("table.binary")});
+  pid_ = Start({"--quick-start", Path("table.binary")});
   ASSERT_TRUE(AwaitOutput("listening on COM6"));
   auto port = PosixSerialPort::Open(Path("COM6"));
   ASSERT_NE(port, nullptr);

@@ -38,7 +38,13 @@ SimSession::SimSession(const std::string& example, const std::string& folder, bo
   sim_ = fork();
   if (sim_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test killed midway leaves no simulator behind
-    execl(OWLET_SIM, OWLET_SIM, program.c_str(), static_cast<char*>(nullptr));
+    // An image starts at once, without the booter's second and a half, so
+    // the debugger finds its kernel at the first F2.
+    if (onWholeChip) {
+      execl(OWLET_SIM, OWLET_SIM, "--quick-start", program.c_str(), static_cast<char*>(nullptr));
+    } else {
+      execl(OWLET_SIM, OWLET_SIM, program.c_str(), static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   for (int i = 0; i < 200 && sim_ > 0; ++i) {

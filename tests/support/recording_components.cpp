@@ -23,6 +23,7 @@ RecordingComponents::RecordingComponents() {
   const std::pair<MenuId, const char*> items[] = {
       {MenuId::GetAsmCode, "GetAsmCode"},
       {MenuId::UploadCode, "UploadCode"},
+      {MenuId::UploadToEeprom, "UploadToEeprom"},
       {MenuId::OpenSourceFile, "OpenSourceFile"},
       {MenuId::FontSize10, "FontSize 10"},
       {MenuId::FontSize12, "FontSize 12"},

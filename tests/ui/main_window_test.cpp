@@ -102,7 +102,7 @@ TEST(MenuTable, MenusItemsSeparatorsAndTheFontSizeSubMenuInOrder) {
     shape += "\n";
   }
   EXPECT_EQ(shape,
-            "&File: &Get Asm Code Upload Code Open SourceFile - [&Font Size 10(v) 12(v) 14(v) ] &SaveSettings - "
+            "&File: &Get Asm Code Upload Code Open SourceFile Upload to &EEPROM(v) - [&Font Size 10(v) 12(v) 14(v) ] &SaveSettings - "
             "&Quit\n"
             "&Debug: &Run Run to Cursor Sto&p &Step Step &over Set &Address - Toggle &Breakpoint Toggle &Watchpoint &Clear all "
             "Breakpoints - COG RAM &Viewer &Main RAM Viewer &Pin Viewer T&erminal Viewers always on &Top(v)\n"

@@ -4,7 +4,7 @@
 
 #include "toolchain/build/binary_file.h"
 #include "toolchain/build/source_folders.h"
-#include "toolchain/front/source_text.h"
+#include "toolchain/front/source.h"
 #include "toolchain/spin/object_declarations.h"
 
 namespace owlet::build {
@@ -17,17 +17,14 @@ bool AssembleFile(std::string_view tool, const std::string& path, pasm::Program&
   }
   // As the Spin compiler would place the DAT in its object, but without
   // the OBJ children, which are not compiled.
-  std::string converted;
-  std::vector<front::Diagnostic> readErrors;
-  const std::string_view text = front::SourceText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), converted);
-  const std::vector<front::SourceLine> lines = front::ReadSourceLines(text, readErrors);
+  const front::Source source(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   pasm::AssembleOptions options;
-  options.header = spin::StandaloneHeader(lines);
+  options.header = spin::StandaloneHeader(source.Lines());
   const spin::DataFileFinder files = DataFileFinderIn({});
   options.files = [&files, &path](const std::string& name, std::string& read, std::string& why) {
     return files(name, path, read, why);
   };
-  assembled = pasm::Assemble(lines, std::move(readErrors), options);
+  assembled = pasm::Assemble(source.Lines(), source.Errors(), options);
   if (!assembled.ok()) {
     error = pasm::FormatErrors(assembled, std::filesystem::path(path).filename().string());
     return false;

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "toolchain/pasm/assembler.h"
-#include "toolchain/front/source_text.h"
+#include "toolchain/front/source.h"
 
 namespace owlet::pasm {
 namespace {
@@ -70,10 +70,8 @@ Program Assemble(const std::vector<front::SourceLine>& lines, std::vector<front:
 }
 
 Program Assemble(std::string_view file, const AssembleOptions& options) {
-  std::string converted;
-  std::vector<front::Diagnostic> errors;
-  const std::vector<front::SourceLine> lines = front::ReadSourceLines(front::SourceText(file, converted), errors);
-  return Assemble(lines, std::move(errors), options);
+  const front::Source source(file);
+  return Assemble(source.Lines(), source.Errors(), options);
 }
 
 Program Assemble(std::string_view file, const front::ObjectConstantLookup& objects) {

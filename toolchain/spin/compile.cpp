@@ -13,8 +13,7 @@
 #include "toolchain/image/clock_mode.h"
 #include "toolchain/image/image_header.h"
 #include "toolchain/image/program_image.h"
-#include "toolchain/front/source_lines.h"
-#include "toolchain/front/source_text.h"
+#include "toolchain/front/source.h"
 #include "toolchain/spin/object_compiler.h"
 #include "toolchain/spin/object_layout.h"
 #include "toolchain/spin/spin.h"
@@ -180,9 +179,8 @@ Compiled CompileProgram(const SourceFile& top, const ObjectFinder& find, const D
 }
 
 bool HasMethods(std::string_view fileBytes) {
-  std::string storage;
-  std::vector<front::Diagnostic> errors;
-  for (const front::SourceLine& line : front::ReadSourceLines(front::SourceText(fileBytes, storage), errors))
+  const front::Source source(fileBytes);
+  for (const front::SourceLine& line : source.Lines())
     if ((line.section == front::Section::Pub || line.section == front::Section::Pri) && line.first == 1) return true;
   return false;
 }

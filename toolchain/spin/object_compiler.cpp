@@ -3,16 +3,15 @@
 // that a method may call one written further down), the method bodies,
 // and the passes that settle the bytecode's branches and addresses.
 
-#include "p8x32a/memory.h"
 #include "toolchain/spin/object_compiler.h"
 
 #include <algorithm>
 
-#include "toolchain/pasm/assembler.h"
+#include "p8x32a/memory.h"
 #include "toolchain/front/expression.h"
+#include "toolchain/front/source.h"
 #include "toolchain/front/words.h"
-#include "toolchain/front/source_lines.h"
-#include "toolchain/front/source_text.h"
+#include "toolchain/pasm/pasm.h"
 #include "toolchain/spin/code_gen.h"
 #include "toolchain/spin/method_parser.h"
 #include "toolchain/spin/object_declarations.h"
@@ -22,14 +21,12 @@ namespace owlet::spin {
 namespace {
 
 using front::Cursor;
-using pasm::kHubBytes;
 using front::Tok;
 using front::Token;
 using front::Upper;
 
-constexpr uint32_t kMaxTableEntries = 255;
 // The interpreter reaches an object's parts by 15-bit offsets.
-constexpr size_t kObjectBytes = 0x8000;  // the header counts methods and objects in a byte each
+constexpr size_t kObjectBytes = 0x8000;
 
 struct ObjLine {
   ObjectDeclaration declaration;
@@ -48,13 +45,15 @@ class ObjectCompiler {
 public:
   ObjectCompiler(const SourceFile& file, const ChildCompiler& children, const DataFileFinder& dataFiles,
                  CompiledObject& object, std::vector<front::Diagnostic>& errors)
-      : file_(file), children_(children), dataFiles_(dataFiles), object_(object), errors_(errors) {}
+      : file_(file),
+        children_(children),
+        dataFiles_(dataFiles),
+        object_(object),
+        errors_(errors),
+        source_(file.bytes),
+        lines_(source_.Lines()) {}
 
   void Run() {
-    std::string storage;
-    const std::string_view text = front::SourceText(file_.bytes, storage);
-    std::vector<front::Diagnostic> lexErrors;  // the assembler reports them
-    lines_ = front::ReadSourceLines(text, lexErrors);
     object_.key = file_.key;
     object_.shown = file_.shown;
     ReadObjects();
@@ -70,7 +69,7 @@ public:
     options.header = [this](const front::NameLookup& constant, std::string& why) {
       return HeaderBytes(constant, why);
     };
-    object_.program = pasm::Assemble(lines_, std::move(lexErrors), options);
+    object_.program = pasm::Assemble(lines_, source_.Errors(), options);  // it reports the reading's errors
     for (const front::Diagnostic& d : object_.program.errors) Error(d.line, d.message);
     symbols_.program = &object_.program;
     NameChildren();
@@ -110,26 +109,21 @@ private:
     return false;
   }
 
-  // The object's CON constants once the assembler has made them.
-  front::Lookup NamedConstant(const Token& t, front::Value& v, std::string& error) const {
-    const std::string key = Upper(t.text);
-    auto it = object_.program.names.find(key);
-    if (it != object_.program.names.end() && !it->second.label) {
-      v = it->second.value;
-      return front::Lookup::Found;
-    }
-    if (front::FindPredefined(key, v)) return front::Lookup::Found;
-    error = "'" + std::string(t.text) + "' is no constant";
-    return front::Lookup::Failed;
-  }
-
-  // A constant expression: CON constants (by find, or the object's own
-  // once assembled), predefined names and children's constants. Reports a
-  // failure and returns false.
-  bool Constant(Cursor& cur, int line, int64_t& value, const front::NameLookup& find = {}) {
+  // A constant expression of the object's own CON constants (once the
+  // assembler has made them), predefined names and children's constants.
+  // Reports a failure and returns false.
+  bool Constant(Cursor& cur, int line, int64_t& value) {
     front::EvalContext context;
-    context.find = find ? find : [this](const Token& t, front::Value& v, std::string& error) {
-      return NamedConstant(t, v, error);
+    context.find = [this](const Token& t, front::Value& v, std::string& error) {
+      const std::string key = Upper(t.text);
+      auto it = object_.program.names.find(key);
+      if (it != object_.program.names.end() && !it->second.label) {
+        v = it->second.value;
+        return front::Lookup::Found;
+      }
+      if (front::FindPredefined(key, v)) return front::Lookup::Found;
+      error = "'" + std::string(t.text) + "' is no constant";
+      return front::Lookup::Failed;
     };
     context.objectConstant = [this](std::string_view name, std::string_view constant, front::Value& v,
                                     std::string& error) { return ChildConstant(name, constant, v, error); };
@@ -257,7 +251,7 @@ private:
           break;
         }
         int64_t count = 1;
-        if (!ArrayCount(cur, line.number, kHubBytes, "an array needs 0..32768 elements", count)) break;
+        if (!ArrayCount(cur, line.number, p8x32a::kHubRamBytes, "an array needs 0..32768 elements", count)) break;
         if (TakeName(name, line.number, "a variable")) {
           declared.push_back({Upper(name.text), size, static_cast<uint32_t>(count)});
           symbols_.vars[Upper(name.text)] = {};
@@ -353,7 +347,7 @@ private:
         }
         cur.Take();
         int64_t count = 1;
-        if (!ArrayCount(cur, line.number, kHubBytes / p8x32a::kLongBytes, "a local array needs 0..8192 longs", count)) return;
+        if (!ArrayCount(cur, line.number, p8x32a::kHubRamBytes / p8x32a::kLongBytes, "a local array needs 0..8192 longs", count)) return;
         if (!TakeLocal(h, *l, offset)) return;
         offset += static_cast<uint32_t>(count) * p8x32a::kLongBytes;
         if (!cur.PeekOp(",")) break;
@@ -392,7 +386,7 @@ private:
     }
     // PUB methods are numbered first, in their order, then PRI.
     std::stable_partition(headers_.begin(), headers_.end(), [](const MethodHeader& h) { return h.method.pub; });
-    if (headers_.size() + static_cast<size_t>(instances_) + 1 > kMaxTableEntries)
+    if (headers_.size() + static_cast<size_t>(instances_) + 1 > static_cast<size_t>(kMostTableEntries))
       Error(0, "too many methods and objects for one object");
     for (size_t i = 0; i < headers_.size(); ++i) {
       const int index = static_cast<int>(i) + 1;
@@ -486,7 +480,8 @@ private:
   const DataFileFinder& dataFiles_;
   CompiledObject& object_;
   std::vector<front::Diagnostic>& errors_;
-  std::vector<front::SourceLine> lines_;
+  const front::Source source_;  // read once, for the assembler and the methods
+  const std::vector<front::SourceLine>& lines_;
   std::vector<ObjLine> objLines_;
   int instances_ = 0;
   int methods_ = 0;  // the PUB and PRI lines

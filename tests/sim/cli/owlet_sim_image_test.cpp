@@ -100,9 +100,9 @@ TEST_F(OwletSimImage, TheSerialInFileArrivesOnP31AtLineRate) {
   WriteFile("echo9600.binary", test::EchoImage(9600));
   const std::string input = std::string(8, '\xFF') + "Hello, Propeller\n";
   WriteFile("in.txt", {input.begin(), input.end()});
-  EXPECT_EQ(Run({"--run", "8000000", "--serial-in", "in.txt", "echo.binary"}), 0) << Stderr();
+  EXPECT_EQ(Run({"--quick-start", "--run", "8000000", "--serial-in", "in.txt", "echo.binary"}), 0) << Stderr();
   EXPECT_EQ(Stdout(), "hELLO, pROPELLER\n");
-  EXPECT_EQ(Run({"--run", "80000000", "--baud", "9600", "--serial-in", "in.txt", "echo9600.binary"}), 0);
+  EXPECT_EQ(Run({"--quick-start", "--run", "80000000", "--baud", "9600", "--serial-in", "in.txt", "echo9600.binary"}), 0);
   EXPECT_EQ(Stdout(), "hELLO, pROPELLER\n");
 
   // Longer than the simulator holds at once: it is read on as the line takes
@@ -113,7 +113,9 @@ TEST_F(OwletSimImage, TheSerialInFileArrivesOnP31AtLineRate) {
   WriteFile("long.txt", {longInput.begin(), longInput.end()});
   const auto lineClocks = static_cast<uint64_t>(longInput.size()) * 10 * 80'000'000 / 115'200;
   // In, then back out.
-  EXPECT_EQ(Run({"--run", std::to_string(2 * lineClocks + 8'000'000), "--serial-in", "long.txt", "echo.binary"}), 0);
+  EXPECT_EQ(Run({"--quick-start", "--run", std::to_string(2 * lineClocks + 8'000'000), "--serial-in", "long.txt",
+                 "echo.binary"}),
+            0);
   EXPECT_EQ(Difference(Stdout(), SwappedCase(lines)), "");
 }
 
@@ -196,7 +198,7 @@ TEST_F(OwletSimImage, AWriterFloodingThePortWaitsForTheLineAndTheMemoryStaysBoun
 // until the line has taken it, and every byte reaches the chip.
 TEST_F(OwletSimImage, NothingWrittenToThePortIsLostWhileTheWriterWaits) {
   WriteFile("echo.binary", test::EchoImage());
-  pid_ = Start({"--port", "44", "echo.binary"});
+  pid_ = Start({"--quick-start", "--port", "44", "echo.binary"});
   ASSERT_TRUE(AwaitOutput("listening on COM44"));
   auto port = PosixSerialPort::Open(Path("COM44"));
   ASSERT_NE(port, nullptr);
@@ -216,7 +218,7 @@ TEST_F(OwletSimImage, NothingWrittenToThePortIsLostWhileTheWriterWaits) {
 
 TEST_F(OwletSimImage, BytesWrittenToTheComPortComeBackThroughTheChip) {
   WriteFile("echo.binary", test::EchoImage());
-  pid_ = Start({"echo.binary"});
+  pid_ = Start({"--quick-start", "echo.binary"});
   ASSERT_TRUE(AwaitOutput("listening on COM6"));
   auto port = PosixSerialPort::Open(Path("COM6"));
   ASSERT_NE(port, nullptr);
@@ -236,7 +238,7 @@ TEST_F(OwletSimImage, BytesWrittenToTheComPortComeBackThroughTheChip) {
 
 TEST_F(OwletSimImage, ClksetRebootBootsTheImageAgain) {
   WriteFile("reboot.binary", test::LauncherImage(test::AssembledDat("reboot.spin")));
-  EXPECT_EQ(Run({"--run", "400000", "reboot.binary"}), 0);
+  EXPECT_EQ(Run({"--quick-start", "--run", "400000", "reboot.binary"}), 0);
   EXPECT_GE(Stdout().size(), 3u);
   EXPECT_EQ(Stdout(), std::string(Stdout().size(), 'B'));
   EXPECT_NE(Stderr().find("owlet-sim: the program rebooted the chip"), std::string::npos) << Stderr();
@@ -245,7 +247,7 @@ TEST_F(OwletSimImage, ClksetRebootBootsTheImageAgain) {
 // Thousands of reboots a second: said once, then counted, not a line each.
 TEST_F(OwletSimImage, AProgramRebootingInALoopIsToldOnceAndThenCounted) {
   WriteFile("reboot.binary", test::LauncherImage(test::AssembledDat("reboot.spin")));
-  ASSERT_EQ(Run({"--run", "160000000", "reboot.binary"}), 0);
+  ASSERT_EQ(Run({"--quick-start", "--run", "160000000", "reboot.binary"}), 0);
   const size_t boots = Stdout().size();  // each sends one "B"
   ASSERT_GT(boots, 1000u);
   std::istringstream err(Stderr());
@@ -271,8 +273,11 @@ TEST_F(OwletSimImage, AProgramRebootingInALoopIsToldOnceAndThenCounted) {
 TEST_F(OwletSimImage, WhatIsNotReproducedIsSaidOnceWhenTheProgramFirstUsesIt) {
   WriteFile("uses.binary", test::LauncherImage(test::AssembledDat("not_reproduced.spin")));
   const std::string source = std::string(OWLET_FIXTURES) + "/board/not_reproduced.spin";
-  for (const std::string& program : {Path("uses.binary"), source}) {
-    EXPECT_EQ(Run({"--run", "100000", program}), 0);
+  for (const std::vector<std::string>& run : {std::vector<std::string>{"--quick-start", Path("uses.binary")},
+                                              std::vector<std::string>{source}}) {
+    std::vector<std::string> args = {"--run", "100000"};
+    args.insert(args.end(), run.begin(), run.end());
+    EXPECT_EQ(Run(args), 0);
     const std::string err = Stderr();
     for (const char* what : {"not reproduced: the program starts the crystal or the PLL with CLKSET",
                              "not reproduced: the program uses the video generator",
@@ -318,7 +323,7 @@ TEST_F(OwletSimImage, TheVcdRecordsThePinsOfTheWholeChipInTime) {
 // Time in the dump goes by the clock rate the program sets.
 TEST_F(OwletSimImage, TheVcdTimeFollowsAClockSwitch) {
   WriteFile("switch.binary", test::LauncherImage(test::AssembledDat("clock_switch.spin")));
-  ASSERT_EQ(Run({"--run", "200000", "--vcd", Path("switch.vcd"), "switch.binary"}), 0);
+  ASSERT_EQ(Run({"--quick-start", "--run", "200000", "--vcd", Path("switch.vcd"), "switch.binary"}), 0);
   std::ifstream in(Path("switch.vcd"));
   std::string line, p0;
   uint64_t time = 0;
@@ -336,7 +341,7 @@ TEST_F(OwletSimImage, TheVcdTimeFollowsAClockSwitch) {
 
 TEST_F(OwletSimImage, AChangedImageIsLoadedAndABadOneKeepsTheOld) {
   WriteFile("prog.binary", test::EchoImage());
-  pid_ = Start({"prog.binary"});
+  pid_ = Start({"--quick-start", "prog.binary"});
   ASSERT_TRUE(AwaitOutput("listening on COM6"));
   int fd = open(Path("COM6").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(fd, 0);
@@ -358,7 +363,7 @@ TEST_F(OwletSimImage, AChangedImageIsLoadedAndABadOneKeepsTheOld) {
 // $0004, the squarer of hello.spin in cog 2 with its mailbox as PAR.
 TEST_F(OwletSimImage, TheDumpsShowTheBootedHeaderAndTheStartedCogs) {
   const std::vector<uint8_t> image = test::BootFixture("hello.binary");
-  ASSERT_EQ(Run({"--run", "20000000", "--dump-hub", Path("hub.bin"), "--dump-cog", Path("cog0.bin"),
+  ASSERT_EQ(Run({"--quick-start", "--run", "20000000", "--dump-hub", Path("hub.bin"), "--dump-cog", Path("cog0.bin"),
                  kBoot + "hello.binary"}),
             0);
   const std::vector<uint8_t> hub = ReadFile(Path("hub.bin"));
@@ -367,7 +372,9 @@ TEST_F(OwletSimImage, TheDumpsShowTheBootedHeaderAndTheStartedCogs) {
   EXPECT_EQ(LongAt(hub, 0x0408 / 4), image::kStackMarker);
   EXPECT_EQ(LongAt(ReadFile(Path("cog0.bin")), 0x1F0), 0x0004u);
 
-  ASSERT_EQ(Run({"--run", "20000000", "--dump-cog", Path("cog2.bin"), "--cog", "2", kBoot + "hello.binary"}), 0);
+  ASSERT_EQ(Run({"--quick-start", "--run", "20000000", "--dump-cog", Path("cog2.bin"), "--cog", "2",
+                 kBoot + "hello.binary"}),
+            0);
   const std::vector<uint8_t> squarer = ReadFile(Path("cog2.bin"));
   EXPECT_EQ(LongAt(squarer, 0), 0xA0BC1BF0u);      // mov box, par
   EXPECT_EQ(LongAt(squarer, 0x1F0), 0x03B8u);      // @mailbox, the first long of VAR

@@ -27,19 +27,26 @@ ChipPair::ChipPair(const RomImage& rom, const CosimProgram& program, std::option
   verilog.SetExternalPins(program.external);
   verilog.PowerUp(program.hub);
   if (lineXinHz) verilogLine_ = std::make_unique<SerialInput>(verilog, *lineXinHz);
-  simLine_ = PowerUpSim(sim, program, lineXinHz);
+  if (program.romBooter) verilogEeprom_ = std::make_unique<VerilogEeprom>(verilog, program.lineXinHz, program.eeprom);
+  simDevices_ = PowerUpSim(sim, program, lineXinHz);
   initial = verilog.Pins();
   last_ = initial;
   for (const SerialSend& send : program.lineBytes) Send(send.clock, send.bytes);
 }
 
-std::unique_ptr<sim::UartDevice> ChipPair::PowerUpSim(SimChip& chip, const CosimProgram& program,
-                                                      std::optional<int64_t> lineXinHz) {
+ChipPair::SimDevices ChipPair::PowerUpSim(SimChip& chip, const CosimProgram& program,
+                                          std::optional<int64_t> lineXinHz) {
   chip.SetExternalPins(program.external);
   chip.PowerUp(program.hub);
-  if (!lineXinHz) return nullptr;
+  SimDevices devices;
+  if (!lineXinHz) return devices;
   chip.Chip().SetXinHz(*lineXinHz);
-  return std::make_unique<sim::UartDevice>(chip.Chip(), sim::kDefaultBaud);
+  devices.line = std::make_unique<sim::UartDevice>(chip.Chip(), sim::kDefaultBaud);
+  if (!program.romBooter) return devices;
+  devices.eeprom = std::make_unique<sim::I2cEeprom>();
+  devices.eeprom->Fill(program.eeprom);
+  devices.eepromPins = std::make_unique<sim::EepromDevice>(chip.Chip(), *devices.eeprom);
+  return devices;
 }
 
 ChipPair::~ChipPair() = default;
@@ -48,7 +55,7 @@ void ChipPair::Send(uint64_t clock, std::vector<uint8_t> bytes) {
   if (!verilogLine_) throw std::logic_error("bytes sent on a serial line that is not wired");
   if (clock < verilog.Clock()) throw std::logic_error("bytes sent into the Verilog's past");
   verilogLine_->Send(bytes, clock);
-  simLine_->Send(bytes, clock);
+  simDevices_.line->Send(bytes, clock);
   verilogLine_->Drive();
   Record();
   sent_.push_back({clock, std::move(bytes)});
@@ -64,12 +71,13 @@ void ChipPair::StepVerilog() {
   verilog.Step();
   // The line's level during the new clock.
   if (verilogLine_) verilogLine_->Drive();
+  if (verilogEeprom_) verilogEeprom_->Drive();
   Record();
 }
 
 void ChipPair::RunEngine(uint64_t clock) {
   sim.RunUntil(clock);
-  if (simLine_ && sim.Clock() != sim.Chip().Clock())
+  if (simDevices_.line && sim.Clock() != sim.Chip().Clock())
     throw std::logic_error("the virtual chip rebooted: the serial line does not follow a reboot");
 }
 

@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "sim/board/eeprom.h"
+#include "sim/board/eeprom_device.h"
 #include "sim/board/uart_device.h"
 #include "tests/system/cosim/cosim.h"
 #include "tests/system/cosim/sim_chip.h"
 #include "tests/system/cosim/serial_input.h"
 #include "tests/system/cosim/verilog_chip.h"
+#include "tests/system/cosim/verilog_eeprom.h"
 
 namespace owlet::cosim {
 
@@ -43,10 +46,15 @@ public:
   // The virtual chip up to `clock`.
   void RunEngine(uint64_t clock);
 
+  // The devices on a virtual chip's pins, as a board has them.
+  struct SimDevices {
+    std::unique_ptr<sim::UartDevice> line;
+    std::unique_ptr<sim::I2cEeprom> eeprom;
+    std::unique_ptr<sim::EepromDevice> eepromPins;
+  };
   // A virtual chip set up as a pair's: the program's hub RAM, external
-  // levels and line, the line's device returned.
-  static std::unique_ptr<sim::UartDevice> PowerUpSim(SimChip& chip, const CosimProgram& program,
-                                                     std::optional<int64_t> lineXinHz);
+  // levels, line and EEPROM, the devices returned.
+  static SimDevices PowerUpSim(SimChip& chip, const CosimProgram& program, std::optional<int64_t> lineXinHz);
 
   VerilogChip verilog;
   SimChip sim;
@@ -58,7 +66,8 @@ private:
 
   uint32_t last_ = 0;
   std::unique_ptr<SerialInput> verilogLine_;
-  std::unique_ptr<sim::UartDevice> simLine_;
+  std::unique_ptr<VerilogEeprom> verilogEeprom_;
+  SimDevices simDevices_;
   std::vector<SerialSend> sent_;
 };
 

@@ -23,8 +23,8 @@ std::optional<std::string> WholeRunDifference(const RomImage& rom, const CosimPr
   SimChip chip(rom);
   std::optional<int64_t> lineXinHz;
   if (program.lineXinHz > 0) lineXinHz = program.lineXinHz;
-  std::unique_ptr<sim::UartDevice> line = ChipPair::PowerUpSim(chip, program, lineXinHz);
-  for (const SerialSend& send : program.lineBytes) line->Send(send.bytes, send.clock);
+  ChipPair::SimDevices devices = ChipPair::PowerUpSim(chip, program, lineXinHz);
+  for (const SerialSend& send : program.lineBytes) devices.line->Send(send.bytes, send.clock);
   const uint64_t end = compared.verilog.Clock();
   chip.RunUntil(end);
   // A change during the last clock reaches the devices (the record) only
@@ -54,7 +54,7 @@ CosimResult Cosimulate(const CosimProgram& program, Granularity granularity, uin
   CosimResult result;
   CogRams settled{};
   RomImage rom;
-  rom.PutBooter(program.cog0);
+  if (!program.romBooter) rom.PutBooter(program.cog0);
   ChipPair chips(rom, program);
   if (granularity == Granularity::kEveryClock) {
     if (CompareEveryClock(chips, program.clocks - std::min(program.clocks, kSettledClocks), result)) {

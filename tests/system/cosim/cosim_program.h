@@ -26,6 +26,10 @@ struct CosimProgram {
   int64_t lineXinHz = 0;            // when > 0, P31 is the PC's serial line into
                                     // both chips (ChipPair), with this crystal
   std::vector<SerialSend> lineBytes;  // what the PC sends on it
+  bool romBooter = false;           // cog 0 runs the ROM's own booter (cog0 is not
+                                    // used), with the board's EEPROM on P28/P29 of
+                                    // both chips (lineXinHz is the board's crystal)
+  std::vector<uint8_t> eeprom;      // the EEPROM's content (blank: every byte $FF)
 };
 
 }  // namespace owlet::cosim

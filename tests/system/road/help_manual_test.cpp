@@ -45,7 +45,7 @@ std::string Chapter(const std::string& heading) {
 // A chapter's text without the code spans that show another program's
 // command line ("`owlet-sim --dump-cog`" in the chapter on owlet-listing).
 std::string OwnText(const std::string& chapter, const std::string& name) {
-  static const std::regex command("`(owlet(?:-sim|-listing|-build)?)(?: [^`]*)?`");
+  static const std::regex command("`(owlet(?:-sim|-listing|-build|-load)?)(?: [^`]*)?`");
   std::string own;
   auto from = chapter.cbegin();
   for (auto it = std::sregex_iterator(chapter.begin(), chapter.end(), command); it != std::sregex_iterator(); ++it) {
@@ -65,8 +65,9 @@ struct Program {
 
 const Program kPrograms[] = {
     {"owlet", OWLET_PROGRAM, "## 1. The programs", "unexpected argument"},
-    {"owlet-sim", OWLET_SIM, "## 18. owlet-sim and owlet-build reference", "unknown option"},
+    {"owlet-sim", OWLET_SIM, "## 18. owlet-sim, owlet-build and owlet-load reference", "unknown option"},
     {"owlet-build", OWLET_BUILD, "### owlet-build: the toolchain", "unknown option"},
+    {"owlet-load", OWLET_LOAD, "### owlet-load: the loader", "unknown option"},
     {"owlet-listing", OWLET_LISTING, "## 19. owlet-listing reference", "unknown option"},
 };
 
@@ -86,9 +87,22 @@ TEST(HelpAndManual, EveryOptionOfAHelpTextIsInTheManual) {
   }
 }
 
+// A program's chapter without the sections in it that are another
+// program's (owlet-build's and owlet-load's in owlet-sim's chapter).
+std::string OwnChapter(const Program& program) {
+  std::string text = Chapter(program.chapter);
+  for (const Program& other : kPrograms) {
+    if (&other == &program || std::string(other.chapter).rfind("### ", 0) != 0) continue;
+    const std::string section = Chapter(other.chapter);
+    const size_t at = section.empty() ? std::string::npos : text.find(section);
+    if (at != std::string::npos) text.erase(at, section.size());
+  }
+  return text;
+}
+
 TEST(HelpAndManual, TheManualNamesNoOptionAProgramRejects) {
   for (const Program& program : kPrograms) {
-    const std::set<std::string> described = Options(OwnText(Chapter(program.chapter), program.name));
+    const std::set<std::string> described = Options(OwnText(OwnChapter(program), program.name));
     EXPECT_FALSE(described.empty()) << program.chapter;
     for (const std::string& option : described) {
       // Alone, an option may lack its value or its SOURCE; it must not be

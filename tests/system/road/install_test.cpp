@@ -36,7 +36,7 @@ testing::ProgramRun InstallTest::install_;
 
 TEST_F(InstallTest, PutsEveryFileWhereTheDesktopLooks) {
   ASSERT_EQ(install_.exitCode, 0) << install_.out;
-  for (const char* file : {"bin/owlet", "bin/owlet-sim", "bin/owlet-listing", "bin/owlet-build",
+  for (const char* file : {"bin/owlet", "bin/owlet-sim", "bin/owlet-listing", "bin/owlet-build", "bin/owlet-load",
                            "share/doc/owlet/OWLET User's Manual.pdf", "share/applications/owlet.desktop",
                            "share/icons/hicolor/scalable/apps/owlet.svg"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix_ / file)) << file;
@@ -64,7 +64,7 @@ struct Answer {
 
 TEST_F(InstallTest, EachProgramAnswersHelpVersionAndABadArgument) {
   ASSERT_EQ(install_.exitCode, 0) << install_.out;
-  for (const char* name : {"owlet", "owlet-sim", "owlet-listing", "owlet-build"}) {
+  for (const char* name : {"owlet", "owlet-sim", "owlet-listing", "owlet-build", "owlet-load"}) {
     const std::string program = (prefix_ / "bin" / name).string();
     for (const Answer& answer : {Answer{"--help", 0}, Answer{"--version", 0}, Answer{"--no-such-option", 2},
                                  Answer{"one.spin two.spin", 2}}) {

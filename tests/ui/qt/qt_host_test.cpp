@@ -190,7 +190,7 @@ TEST_F(QtHostTest, EveryMenuLabelAfterStartUp) {
     shown += "\n";
   }
   EXPECT_EQ(shown,
-            "&File: | &Get Asm code\tF2 | Upload code\tF11 | Open SourceFile | - | &Font Size [ 10 12 14 ]"
+            "&File: | &Get Asm code\tF2 | Upload code\tF11 | Open SourceFile | Upload to &EEPROM | - | &Font Size [ 10 12 14 ]"
             " | &SaveSettings | - | &Quit\n"
             "&Debug: | &Run\tF5 | Run to Cursor\tF4 | Sto&p\tF6 | &Step\tF8 | Step &over\tF7 | Set &Address | -"
             " | Toggle &Breakpoint\tF9 | Toggle &Watchpoint\t^F9 | &Clear all Breakpoints | -"
@@ -203,6 +203,7 @@ TEST_F(QtHostTest, CheckMarksAtStart) {
   const std::pair<MenuId, bool> marks[] = {
       {MenuId::FontSize10, true},   {MenuId::FontSize12, false}, {MenuId::FontSize14, false},
       {MenuId::ViewersOnTop, true}, {MenuId::ComOpenClose, false}, {MenuId::AutoMode, true},
+      {MenuId::UploadToEeprom, false},
   };
   for (const auto& [id, on] : marks) {
     QAction* action = host_->Action(id);
