@@ -9,7 +9,7 @@ namespace owlet {
 
 void ConnectHost(QtUiHost& host, Program& program) {
   host.Attach({program.menu(), program.listing(), program.cogViewer(), program.hubViewer(),
-               program.pinWindow()});
+               program.pinWindow(), program.terminal()});
   Context& cx = program.cx();
   // The loop ends with the event that set QuitFlag; nothing after it is handled.
   host.SetDispatcher([&cx](const Event& event) {

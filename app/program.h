@@ -29,6 +29,7 @@ public:
   CogViewer& cogViewer() { return viewers_.cog; }
   HubViewer& hubViewer() { return viewers_.hub; }
   PinWindow& pinWindow() { return viewers_.pin; }
+  Terminal& terminal() { return viewers_.terminal; }
   Viewers& viewers() { return viewers_; }
 
 private:

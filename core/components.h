@@ -50,6 +50,9 @@ public:
   virtual void RefreshHubViewer() = 0;
   virtual void DrawPins(uint32_t states) = 0;
   virtual void DrawAbout() = 0;
+  // The program's own text, as its kernel sent it, for the Terminal; kept
+  // whether the window is open or not.
+  virtual void ShowProgramText(const std::string& text) = 0;
 };
 
 // The settings file.

@@ -100,6 +100,7 @@ struct DebugState {
   int32_t HubLeft = 0, HubTop = 0, HubWidth = 0, HubHeight = 0;
   int32_t CogLeft = 0, CogTop = 0, CogWidth = 0, CogHeight = 0;
   int32_t PinLeft = 0, PinTop = 0;
+  int32_t TermLeft = 0, TermTop = 0, TermWidth = 0, TermHeight = 0;  // the Terminal, added
   Font ListingFont;
   int32_t WarnRow = 0;
   bool AboutMode = false;

@@ -33,6 +33,7 @@ void LayOutActiveWindow(Context& cx) {
       }
       break;
     case WindowId::Main: cx.components.mainWindow.FitListing(); break;
+    case WindowId::Terminal: break;  // its text and button follow the window by themselves
   }
 }
 

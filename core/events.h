@@ -28,9 +28,10 @@ enum class ControlId {
   HubAddress,     // the Main RAM viewer's address field
   HubPrevious,    // "<"
   HubNext,        // ">"
+  TerminalClear,  // the Terminal's "Clear" button
 };
 
-constexpr int kControlIds = static_cast<int>(ControlId::HubNext) + 1;
+constexpr int kControlIds = static_cast<int>(ControlId::TerminalClear) + 1;
 
 enum class ControlSub {
   Other,

@@ -16,11 +16,17 @@ namespace {
 
 using kernel::kBreakReportTag;
 using kernel::kPinReportTag;
+using kernel::kRefusedReportTag;
+using kernel::kTextReportTag;
 // The kernel executes a stepped instruction in its own slot, so the return
 // address it reports for a step is always this one.
 constexpr int32_t kStepReturnAddress = 8;
 constexpr int kStepPauseRounds = 10;   // 100 ms
 constexpr int kWatchPauseRounds = 50;  // 500 ms
+// The program's text comes two characters a group, as fast as the line
+// brings it: one poll takes at most this many groups (far more than a tick
+// of the line brings) before the report that may follow them.
+constexpr int kTextGroupsPerPoll = 1024;
 
 void Send(Context& cx, char letter, int32_t address) {
   SendCommand(cx, letter, static_cast<uint32_t>(address));
@@ -77,7 +83,10 @@ void StepBranch(Context& cx, int32_t pc, uint32_t c, bool planted) {
   PlantTempBreakpoints(cx);
   // SyncBreakpoints plants it again before the next run or step while its
   // row stays checked.
-  if (planted) Restore(cx, pc);
+  if (planted) {
+    Restore(cx, pc);
+    st.CogImage[pc] = st.CleanImage[pc];
+  }
   Send(cx, kernel::kRunFrom, pc);
 }
 
@@ -146,14 +155,15 @@ bool PausesAtWatchpoint(Context& cx) {
   return cx.components.listing.FirstColumnTextColour(cx.st.LineMap[cx.st.CurrentPc]) > 0 && !cx.st.SingleStepFlag;
 }
 
-// runsOn: a watchpoint of a run, which goes on after the pause.
-void ShowBreak(Context& cx, uint32_t flags, bool runsOn) {
+// runsOn: a watchpoint of a run, which goes on after the pause. what: the
+// status text that says why the code stopped.
+void ShowBreak(Context& cx, uint32_t flags, bool runsOn, const char* what) {
   DebugState& st = cx.st;
   st.RunState = kIdle;
   const int32_t row = st.LineMap[st.CurrentPc];
   cx.components.listing.HighlightPcRow(st.CurrentPc);
   cx.ui.SetStatusText(0, BreakPositionText(st.CurrentPc, flags));
-  cx.ui.SetStatusText(1, "Break");
+  cx.ui.SetStatusText(1, what);
   if (cx.ui.IsOpen(WindowId::CogViewer)) cx.components.viewers.RefreshCogViewer();
   if (cx.ui.IsOpen(WindowId::HubViewer)) {
     cx.components.viewers.RefreshHubViewer();
@@ -178,6 +188,9 @@ void ShowBreak(Context& cx, uint32_t flags, bool runsOn) {
 void HandleBreakReport(Context& cx, uint32_t word) {
   DebugState& st = cx.st;
   const uint32_t flags = (word >> 16) & 0x7FF;
+  // No breakpoint stopped the code: it jumped to the kernel's entry, where it
+  // now stands (the return address is 1); nothing runs on from there.
+  const bool jumped = ((word >> 16) & kernel::kJumpedToEntryBit) != 0;
   const auto returnAddress = static_cast<int32_t>(flags >> 2);
   // A trap at address 511 reports return address 0; it wraps back to 511.
   st.CurrentPc = returnAddress == kStepReturnAddress ? CogAddress(st.CurrentPc + 1)
@@ -188,36 +201,46 @@ void HandleBreakReport(Context& cx, uint32_t word) {
     slot = 0;
   }
   // The step off a breakpoint that landed on Run to Cursor's row is there.
-  const bool firstHalf = st.RunState == kStepThenRun && !IsCursorBreak(st, st.CurrentPc);
-  const bool runsOn = firstHalf || (PausesAtWatchpoint(cx) && !IsCursorBreak(st, st.CurrentPc));
-  // Before the dump, so that it shows the instruction back in place.
-  if (!runsOn) RemoveCursorBreak(cx);
-  CogDump(cx);
-  cx.components.listing.RefreshCodeColumn();
+  const bool firstHalf = !jumped && st.RunState == kStepThenRun && !IsCursorBreak(st, st.CurrentPc);
+  const bool runsOn = firstHalf || (!jumped && PausesAtWatchpoint(cx) && !IsCursorBreak(st, st.CurrentPc));
   if (firstHalf) {
-    // The step took the breakpoint under it out of the chip, and a branch
-    // does not come back to it by itself: the marks are planted again
-    // before the code runs on.
+    // The step off a breakpoint or a watchpoint shows nothing, so the cog
+    // is not read again: that would hold every pass of a watchpoint up by
+    // the dump's 180 ms. The cog image stays right where the marks need it:
+    // the step put back what it planted, and its own breakpoint is noted
+    // as taken out. The step took the breakpoint under it out of the chip,
+    // and a branch does not come back to it by itself: the marks are
+    // planted again before the code runs on.
     SyncBreakpoints(cx);
     Send(cx, kernel::kRunFrom, st.CurrentPc);
     st.RunState = kRunning;
     cx.ui.SetStatusText(1, "Run..");
     return;
   }
-  ShowBreak(cx, flags, runsOn);
+  // Before the dump, so that it shows the instruction back in place.
+  if (!runsOn) RemoveCursorBreak(cx);
+  CogDump(cx);
+  cx.components.listing.RefreshCodeColumn();
+  ShowBreak(cx, flags, runsOn, jumped ? "the code jumped to the kernel at 0" : "Break");
 }
 
 bool IsReportTag(const uint8_t* group) {
   const uint32_t tag = p8x32a::LittleEndianLong(group) & 0xFFFF;
-  return tag == kBreakReportTag || tag == kPinReportTag;
+  return tag == kBreakReportTag || tag == kPinReportTag || tag == kTextReportTag || tag == kRefusedReportTag;
 }
 
-// Whether the group ends with what could be the first bytes of a report: its
-// first tag byte, then the second one of either tag.
+bool IsSecondTagByte(uint8_t byte) {
+  for (uint32_t tag : {kBreakReportTag, kPinReportTag, kTextReportTag, kRefusedReportTag})
+    if (byte == (tag >> 8)) return true;
+  return false;
+}
+
+// Whether the group ends with what could be the first bytes of a report: the
+// tags' first byte, then the second one of a tag.
 bool EndsWithReportStart(const uint8_t* group) {
   for (int at = 1; at < 4; ++at) {
-    if (group[at] != (kPinReportTag & 0xFF)) continue;
-    if (at == 3 || group[at + 1] == (kBreakReportTag >> 8) || group[at + 1] == (kPinReportTag >> 8)) return true;
+    if (group[at] != kernel::kReportTagByte) continue;
+    if (at == 3 || IsSecondTagByte(group[at + 1])) return true;
   }
   return false;
 }
@@ -335,18 +358,34 @@ void RunToCursor(Context& cx, int32_t address) {
   Run(cx);
 }
 
+// The program's text that has come goes to the Terminal first, then at most
+// one break or pin report is handled. A refusal says the kernel dropped bytes
+// of a burst, which this debugger never sends: it is passed over.
 void PollKernel(Context& cx) {
   if (cx.st.RunState == kIdle) return;
-  if (BytesAvailable(cx) < 4) return;
-  uint8_t head[4] = {};
-  ReadBytes(cx, head, 4);
-  if (!AlignToReport(cx, head)) return;
-  const uint32_t word = p8x32a::LittleEndianLong(head);
-  if ((word & 0xFFFF) == kBreakReportTag) {
-    HandleBreakReport(cx, word);
-  } else {
-    HandlePinReport(cx);
+  std::string text;
+  for (int groups = 0; groups < kTextGroupsPerPoll && BytesAvailable(cx) >= 4; ++groups) {
+    uint8_t head[4] = {};
+    ReadBytes(cx, head, 4);
+    if (!AlignToReport(cx, head)) break;
+    const uint32_t word = p8x32a::LittleEndianLong(head);
+    const uint32_t tag = word & 0xFFFF;
+    if (tag == kTextReportTag) {
+      for (int i = 2; i < 4; ++i)
+        if (head[i] != 0) text += static_cast<char>(head[i]);
+      continue;
+    }
+    if (tag == kRefusedReportTag) continue;
+    if (!text.empty()) cx.components.viewers.ShowProgramText(text);
+    text.clear();
+    if (tag == kBreakReportTag) {
+      HandleBreakReport(cx, word);
+    } else {
+      HandlePinReport(cx);
+    }
+    return;
   }
+  if (!text.empty()) cx.components.viewers.ShowProgramText(text);
 }
 
 }  // namespace owlet

@@ -17,10 +17,10 @@ struct ListingRow {
   std::string AddrText;  // column 0: "AAA CCCCCCCC" or empty
   std::string LineText;  // column 1: the source line
   bool Checked = false;  // the breakpoint mark
-  int SourceLine = 0;    // the line of the source file the row shows, from 1
   // Per column: none (the list's default) or a packed colour 0xBBGGRR.
   std::array<std::optional<uint32_t>, 2> TextColour{};
   std::array<std::optional<uint32_t>, 2> Background{};
+  int SourceLine = 0;  // the line of the source file the row shows, from 1
 };
 
 struct Listing {

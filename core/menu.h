@@ -39,9 +39,11 @@ enum class MenuId : int {
   About = 25,
   Website = 26,
   RunToCursor = 27,  // Debug > "Run to Cursor", F4: added to the required menu
+  ShowTerminal = 28,  // Debug > "Terminal": added to the required menu
+  UploadToEeprom = 29,  // File > "Upload to EEPROM", a switch: added to the required menu
 };
 
-constexpr int kMenuItems = 28;
+constexpr int kMenuItems = 30;
 
 // Every change of a label or a check mark is announced.
 struct MenuModel {

@@ -9,6 +9,10 @@
 
 namespace owlet {
 
+// The modem control lines a port drives, which boards wire to the chip's
+// reset.
+enum class ModemLine { kDtr, kRts };
+
 class SerialPort {
 public:
   virtual ~SerialPort() = default;
@@ -26,6 +30,10 @@ public:
   // Writes n bytes and returns how many were written (at most 100 ms per byte
   // plus 10 ms in all).
   virtual int Write(const uint8_t* data, int n) = 0;
+
+  // Asserts or drops a modem control line once what was written has gone
+  // out; false when the device has no such line to drive.
+  virtual bool SetModemLine(ModemLine /*line*/, bool /*asserted*/) { return false; }
 };
 
 // Opens the serial device of a COM port number.

@@ -27,6 +27,9 @@ void RestoreToolWindow(Context& cx, WindowId window) {
       if (st.CogWidth > 0) cx.ui.SetGeometry(window, {st.CogLeft, st.CogTop, st.CogWidth, st.CogHeight});
       cx.components.viewers.LayOut(window);
       break;
+    case WindowId::Terminal:
+      if (st.TermWidth > 0) cx.ui.SetGeometry(window, {st.TermLeft, st.TermTop, st.TermWidth, st.TermHeight});
+      break;
     case WindowId::PinWindow:
       if (st.PinLeft > 0) {
         Geometry g = cx.ui.GetGeometry(window);

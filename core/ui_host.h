@@ -14,7 +14,7 @@
 namespace owlet {
 
 // The models a host shows.
-enum class ModelId { Listing, Menu, CogViewer, HubViewer, PinImage, AboutPanel };
+enum class ModelId { Listing, Menu, CogViewer, HubViewer, PinImage, AboutPanel, Terminal };
 
 class UiHost {
 public:

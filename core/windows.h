@@ -10,7 +10,7 @@
 
 namespace owlet {
 
-enum class WindowId { Main, CogViewer, HubViewer, PinWindow };
+enum class WindowId { Main, CogViewer, HubViewer, PinWindow, Terminal };
 
 // Left and Top: the outer top-left corner on the screen. Width: the client
 // width. Height: the client height, plus one menu-bar line for the main window.
@@ -43,11 +43,16 @@ struct ToolWindow {
 // The COG RAM viewer was made 290 wide for the "Parallax" font. Its usual
 // substitute, DejaVu Sans Mono at 10 points, needs 200 pixels for the widest
 // Value text; 381 is the least width at which Addr (45), Value (200) and
-// Label (110) all show beside the list's frame and scroll bar.
-inline constexpr std::array<ToolWindow, 3> kToolWindows{{
-    {WindowId::HubViewer, 1, {284, 247, 289, 205}},
+// Label (110) all show beside the list's frame and scroll bar. The Main RAM
+// viewer, made 289 wide, needs 356 for a row of %L (the address and 32
+// binary digits, 41 characters) beside the scroll bar.
+// The Terminal, added to the required windows, takes WinMode's bit 8, which
+// the required ones leave without meaning.
+inline constexpr std::array<ToolWindow, 4> kToolWindows{{
+    {WindowId::HubViewer, 1, {284, 247, 356, 205}},
     {WindowId::CogViewer, 2, {613, 133, 381, 316}},
     {WindowId::PinWindow, 4, {635, 270, 282, 226}},
+    {WindowId::Terminal, 8, {228, 480, 480, 200}},
 }};
 
 // WinMode bit 6: "Viewers always on Top".

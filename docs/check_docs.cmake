@@ -3,6 +3,7 @@
 #   pdf      PDF=<manual>: a complete PDF of several pages
 #   errors   TOOL=<make_manual> WORK=<folder>: bad input gives no PDF
 #   pictures TOOL=<make_pictures> WORK=<folder>: bad arguments give no pictures
+#   fill     TOOL=<fill_manual> WORK=<folder>: the marks filled, a mark it does not know refused
 #   desktop  DESKTOP=<file>: desktop-file-validate accepts it (skipped without it)
 #   install  BUILD, PREFIX, DOCDIR, DATADIR, MANUAL: the docs component lands
 
@@ -63,11 +64,41 @@ function(check_errors)
     fail("make_manual left ${out} behind after bad input")
   endif()
   expect_exit(1 "${TOOL}" "${CMAKE_CURRENT_LIST_DIR}/manual.md" "${WORK}/no/such/folder/out.pdf")
+  # A code line wider than the page, even in the smallest type, would lose
+  # its end: no manual is made.
+  string(REPEAT "owlet-build " 24 wide)
+  file(WRITE "${WORK}/wide.md" "# Code\n\n```\n${wide}\n```\n")
+  expect_exit(1 "${TOOL}" "${WORK}/wide.md" "${out}")
+  if(EXISTS "${out}")
+    fail("make_manual left ${out} behind with a cut code line")
+  endif()
   # A picture the manual names must be there: a manual without it is not made.
   file(WRITE "${WORK}/picture.md" "# Pictures\n\n![The main window](main_window.png)\n")
   expect_exit(1 "${TOOL}" "${WORK}/picture.md" "${out}" "${WORK}")
   if(EXISTS "${out}")
     fail("make_manual left ${out} behind without its picture")
+  endif()
+endfunction()
+
+function(check_fill)
+  file(REMOVE_RECURSE "${WORK}")
+  file(MAKE_DIRECTORY "${WORK}")
+  set(out "${WORK}/out.md")
+  expect_exit(2 "${TOOL}")
+  expect_exit(2 "${TOOL}" "${WORK}/in.md")
+  expect_exit(0 "${TOOL}" --help)
+  expect_exit(0 "${TOOL}" --version)
+  expect_exit(1 "${TOOL}" "${WORK}/missing.md" "${out}")
+  file(WRITE "${WORK}/unknown.md" "# Figures\n\nAt least {{kernel-slowest-mhz}} MHz,\n{{no-such-figure}} bytes.\n")
+  expect_exit(1 "${TOOL}" "${WORK}/unknown.md" "${out}")
+  if(EXISTS "${out}")
+    fail("fill_manual wrote ${out} for a mark it does not know")
+  endif()
+  file(WRITE "${WORK}/known.md" "At least {{kernel-slowest-mhz}} MHz, {{kernel-image-bytes}} bytes.\n")
+  expect_exit(0 "${TOOL}" "${WORK}/known.md" "${out}")
+  file(READ "${out}" filled)
+  if(NOT filled MATCHES "^At least [0-9]+ MHz, [1-9][0-9,]+ bytes[.]\n$")
+    fail("fill_manual wrote '${filled}'")
   endif()
 endfunction()
 
@@ -131,6 +162,8 @@ elseif(CHECK STREQUAL "errors")
   check_errors()
 elseif(CHECK STREQUAL "pictures")
   check_pictures()
+elseif(CHECK STREQUAL "fill")
+  check_fill()
 elseif(CHECK STREQUAL "desktop")
   check_desktop()
 elseif(CHECK STREQUAL "install")

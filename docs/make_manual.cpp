@@ -16,6 +16,8 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QTextLayout>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -105,6 +107,69 @@ void StyleBlocks(QTextDocument& doc) {
   }
 }
 
+// How far right a code line's text reaches, and how far it may: a code line
+// is never wrapped, and what passes the page's edge is cut off when printed.
+// Lists indent the code blocks in them, so the block's own place counts.
+qreal CodeLineRight(QTextDocument& doc, const QTextBlock& block) {
+  doc.documentLayout()->documentSize();  // laid out, and again after a change
+  const QTextLayout* layout = block.layout();
+  qreal right = 0;
+  for (int i = 0; i < layout->lineCount(); ++i) {
+    const QTextLine line = layout->lineAt(i);
+    right = std::max(right, layout->position().x() + line.x() + line.naturalTextWidth());
+  }
+  return right;
+}
+
+qreal CodeRightEdge(const QTextDocument& doc) {
+  const qreal scale = doc.documentLayout()->paintDevice()->logicalDpiX() / 96.0;
+  return doc.textWidth() - doc.documentMargin() * scale;
+}
+
+bool IsCode(const QTextBlock& block) {
+  return block.isValid() && block.blockFormat().hasProperty(QTextFormat::BlockCodeFence);
+}
+
+void SetPoints(const QTextBlock& block, qreal points) {
+  QTextCursor line(block);
+  line.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+  QTextCharFormat size;
+  size.setFontPointSize(points);
+  line.mergeCharFormat(size);
+}
+
+// The size at which a code line fits the page, found by setting it smaller
+// step by step; the smallest size when not even that fits.
+qreal FittingPoints(QTextDocument& doc, const QTextBlock& block, qreal smallest) {
+  qreal points = block.charFormat().font().pointSizeF();
+  while (CodeLineRight(doc, block) > CodeRightEdge(doc) && points > smallest) {
+    points -= 0.25;
+    SetPoints(block, points);
+  }
+  return points;
+}
+
+// A code line too wide for the page is set smaller until it fits, so that a
+// command copied from the manual is whole; the other lines of its block take
+// the same size, so that its columns stay lined up. A line that fits not
+// even at the smallest size fails the build: its reader would lose its end.
+bool FitCodeLines(QTextDocument& doc) {
+  constexpr qreal kSmallestPoints = 6.5;
+  bool fits = true;
+  for (QTextBlock first = doc.begin(); first.isValid(); first = first.next()) {
+    if (!IsCode(first) || IsCode(first.previous())) continue;
+    qreal points = first.charFormat().font().pointSizeF();
+    for (QTextBlock b = first; IsCode(b); b = b.next()) points = std::min(points, FittingPoints(doc, b, kSmallestPoints));
+    for (QTextBlock b = first; IsCode(b); b = b.next()) {
+      SetPoints(b, points);
+      if (CodeLineRight(doc, b) <= CodeRightEdge(doc)) continue;
+      std::fprintf(stderr, "make_manual: a code line is wider than the page: %s\n", b.text().toLocal8Bit().constData());
+      fits = false;
+    }
+  }
+  return fits;
+}
+
 int WritePdf(QTextDocument& doc, const QString& outPath, const QString& picturesPath) {
   QPdfWriter writer(outPath);
   writer.setPageSize(QPageSize(QPageSize::A4));
@@ -124,6 +189,13 @@ int WritePdf(QTextDocument& doc, const QString& outPath, const QString& pictures
     QFile::remove(outPath);
     return 1;
   }
+  doc.setTextWidth(body.width());
+  if (!FitCodeLines(doc)) {
+    QFile::remove(outPath);
+    return 1;
+  }
+  // The whole document laid out anew with the smaller lines, for the cuts.
+  doc.setTextWidth(body.width() - 1);
   doc.setTextWidth(body.width());
   const std::vector<manual::ManualPage> pages = manual::CutIntoPages(doc, body.height());
 

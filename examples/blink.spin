@@ -1,9 +1,11 @@
 ' Blinks an LED on P16 twice a second, timed with WAITCNT.
 ' Run it (F5) and watch P16 in the pin viewer; the breakpoint on the
 ' XOR line stops at every toggle. Each wait starts from the counter's
-' present value, so Run after a break goes on at once (a target taken
-' before the break would have passed, and WAITCNT would wait until CNT
-' came round again, about 54 s at 80 MHz).
+' value read after that line, so Run after a break there goes on at
+' once. Do not stop between the MOV that reads CNT and the WAITCNT (on
+' the ADD, say): the target passes while the chip waits for you, and
+' the WAITCNT then waits until CNT comes round, about 54 s at 80 MHz.
+' A Step (F8) on the WAITCNT runs a NOP in its place.
 CON
   _clkmode = xtal1 + pll16x
   _xinfreq = 5_000_000
@@ -24,13 +26,13 @@ owlet_box     long    0                         ' mailbox address, set by the mo
 owlet_data    long    0                         ' data long address, set by the monitor
 owlet_zero    long    0
 
-start         mov     dira, ledmask         ' P16 becomes an output
-loop          xor     outa, ledmask         ' <BP> every toggle of the LED
+start         mov     dira, ledmask ' P16 becomes an output
+loop          xor     outa, ledmask ' <BP> every toggle
               mov     time, cnt
               add     time, delay
-              waitcnt time, delay           ' a Step here executes a NOP instead
+              waitcnt time, delay   ' F8 runs a NOP here
               jmp     #loop
 
 ledmask       long    |< LED
-delay         long    20_000_000            ' a quarter second at 80 MHz
+delay         long    20_000_000    ' 1/4 s at 80 MHz
 time          res     1

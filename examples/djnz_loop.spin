@@ -22,9 +22,9 @@ owlet_zero    long    0
 
 start         mov     count, #10
               mov     sum, #0
-loop          add     sum, count            ' <WP> a watchpoint shows sum on every pass
-              djnz    count, #loop          ' 4 clocks when it jumps, 8 when it falls through
-              wrlong  sum, par              ' <BP> sum is 55 here
+loop          add     sum, count    ' <WP> sum, each pass
+              djnz    count, #loop  ' 4 clocks back, 8 on
+              wrlong  sum, par      ' <BP> sum is 55 here
 done          jmp     #done
 
 count         res     1

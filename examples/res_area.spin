@@ -22,11 +22,11 @@ owlet_zero    long    0
 
 start         mov     ptr, #buffer
               mov     count, #8
-fill          movd    store, ptr            ' <BP> point the store at the next long
+fill          movd    store, ptr    ' <BP> aim the store
               add     ptr, #1
 store         mov     0-0, count
               djnz    count, #fill
-done          jmp     #done                 ' <BP> buffer holds 8, 7, ... 1
+done          jmp     #done         ' <BP> buffer: 8, 7 .. 1
 
 ptr           res     1
 count         res     1

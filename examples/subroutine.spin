@@ -1,5 +1,7 @@
 ' A subroutine called with CALL and left with RET. Step (F8) on a CALL
-' goes into the subroutine; Step over (F7) runs it at full speed.
+' goes into the subroutine; Step over (F7) runs it at full speed and stops
+' after the CALL, unless a breakpoint inside it stops the run first: the
+' <BP> row in double does, so uncheck it (F9) to see F7 pass over a call.
 CON
   _clkmode = xtal1 + pll16x
   _xinfreq = 5_000_000
@@ -20,13 +22,13 @@ owlet_data    long    0                         ' data long address, set by the 
 owlet_zero    long    0
 
 start         mov     value, #5
-              call    #double               ' F7 here: value becomes 10 in one step
-              call    #double
-              mov     answer, value         ' <BP> value is 20 here
+              call    #double       ' F8 steps into double
+              call    #double       ' F7 stops in double too
+              mov     answer, value ' <BP> value is 20 here
 done          jmp     #done
 
-double        shl     value, #1             ' <BP> inside the subroutine
-double_ret    ret                           ' CALL wrote the return address here
+double        shl     value, #1     ' <BP> inside double
+double_ret    ret                   ' CALL writes the way back
 
 value         long    0
 answer        long    0

@@ -23,13 +23,13 @@ start         mov     index, #0
               mov     total, #0
 again         mov     ptr, #table
               add     ptr, index
-              movs    fetch, ptr            ' <BP> the COG RAM viewer shows fetch change
-              add     index, #1             ' one instruction between patch and use
+              movs    fetch, ptr    ' <BP> patches fetch
+              add     index, #1     ' one between, then use
 fetch         mov     value, 0-0
               add     total, value
               cmp     index, #4      wz
         if_ne jmp     #again
-done          jmp     #done                 ' <BP> total is 26 here
+done          jmp     #done         ' <BP> total is 26 here
 
 table         long    3, 5, 7, 11
 

@@ -28,14 +28,18 @@ void ReportUnsavedSource(Context& cx) {
   cx.ui.SetStatusText(1, std::string(kFetchedSourceName) + " could not be saved");
 }
 
-bool FetchSource(Context& cx, Desktop& desktop) {
+bool FindIde(Context& cx, Desktop& desktop) {
   cx.st.IdeWindow = FindWindowByTitlePart(desktop, "Propeller Tool -");
   if (!desktop.IsWindow(cx.st.IdeWindow)) {
     cx.st.IdeWindow = FindWindowByTitlePart(desktop, "BST -");
   }
+  return desktop.IsWindow(cx.st.IdeWindow);
+}
+
+bool FetchSource(Context& cx, Desktop& desktop) {
   // Without an IDE the fetch still goes on: the keys reach whatever window
   // has the keyboard, and the clipboard's text is taken as it is.
-  if (!desktop.IsWindow(cx.st.IdeWindow)) {
+  if (!FindIde(cx, desktop)) {
     cx.ui.MessageBox("Error", "Propeller IDE not found");
     cx.st.IdeWindow = 0;
   }

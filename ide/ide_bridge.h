@@ -29,6 +29,10 @@ std::string ReadWindowTitle(Desktop& desktop, uint64_t window);
 // letter case significant; 0 when there is none.
 uint64_t FindWindowByTitlePart(Desktop& desktop, std::string_view part);
 
+// Sets IdeWindow to the IDE's window as the fetch searches it (a "Propeller
+// Tool -" title, else a "BST -" one), 0 when there is none; whether there is.
+bool FindIde(Context& cx, Desktop& desktop);
+
 // Copies the IDE's editor text through the clipboard into "asmsource.spin"
 // and makes that file the SourcePath; OWLET comes back to the front. False
 // when the text could not be saved: the old file and SourcePath stay, and
@@ -43,10 +47,12 @@ void ReportUnsavedSource(Context& cx);
 // have passed.
 void WaitForIdeLoad(Context& cx, Desktop& desktop);
 
-// "Get Asm code" (F2): fetch, then load.
+// "Get Asm code" (F2): fetch, then load. Without an IDE the open source file
+// is loaded again.
 void GetAsmCode(Context& cx, Desktop& desktop);
 
 // "Upload code" (F11): compile and load in the IDE, fetch, then load.
+// Without an IDE OWLET compiles and loads the open source itself.
 void UploadCode(Context& cx, Desktop& desktop);
 
 // The main window was minimised / restored (Auto Mode).

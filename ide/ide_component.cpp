@@ -1,5 +1,6 @@
 #include "ide/ide_component.h"
 
+#include "ide/board_upload.h"
 #include "ide/ide_bridge.h"
 #include "ide/open_source_file.h"
 
@@ -16,6 +17,7 @@ void IdeComponent::AddCommands(CommandTable& table) {
   table.Set(MenuId::GetAsmCode, [&desktop](Context& cx) { GetAsmCode(cx, desktop); });
   table.Set(MenuId::UploadCode, [&desktop](Context& cx) { UploadCode(cx, desktop); });
   table.Set(MenuId::OpenSourceFile, OpenSourceFile);
+  table.Set(MenuId::UploadToEeprom, UploadToEeprom);
 }
 
 }  // namespace owlet

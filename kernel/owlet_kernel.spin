@@ -30,9 +30,11 @@
 '
 ' The program's text: tx, str and dec (and PASM code, see text_in below)
 ' put bytes into a small ring in hub RAM; the monitor sends them to the
-' debugger while the code runs and right before each break report. While
-' the cog stands at a break the text waits, and tx waits for room once the
-' ring is full.
+' debugger in reports of their own while the code runs and right before
+' each break report (never between a request and its answer). While the
+' cog stands at a break the text waits, and tx waits for room once the ring
+' is full. Until a debugger first speaks, the text goes out as plain bytes,
+' as from a serial object, so that a terminal shows it.
 
 CON
   ' Cog addresses in the debugged cog: the stub's slot, its two hub
@@ -59,15 +61,17 @@ CON
   TEXT_SIZE   = 64              ' bytes of the program's text waiting to go
 
   ' The line's timing in clocks. A bit due within NEAR clocks is waited
-  ' for, so none is late (NEAR is longer than any stretch of the monitor
-  ' between two turns of the line); one due within SOON is taken at once,
-  ' a WAITCNT being too slow to catch it.
-  NEAR        = 240
+  ' for: about the monitor's longest stretch between two turns of the line,
+  ' so that hardly a bit is late, yet short enough that at the slowest clock
+  ' the line leaves the monitor time between the bits of a byte coming in
+  ' and one going out. One due within SOON is taken at once, a WAITCNT
+  ' being too slow to catch it.
+  NEAR        = 176
   SOON        = 24
   LOOK_WAIT   = 64              ' longer than one look while a bit is waited for
 
   ' What a byte from the receiver carries above its eight bits: the line
-  ' was quiet before it (mark_refused, bit 9, is no byte: bytes were
+  ' was quiet before it (an entry of bit 9 alone is no byte: bytes were
   ' refused here).
   MARK_QUIET  = $100
 
@@ -163,12 +167,10 @@ monitor       mov     t1, par
               mov     t3, #6                    ' the hub addresses of the
 :address      add     t1, #4                    ' parameters that follow,
 :put          mov     boxaddr, t1               ' boxaddr to textbuf
-              add     :put, dest_one
+              add     :put, bit9                ' the next destination
               djnz    t3, #:address
               add     t1, #TEXT_SIZE
               mov     rxbuf, t1
-              wrlong  zero, boxaddr
-              rdlong  tout, textoutaddr
 
               rdlong  clk, #0                   ' the clock frequency
               mov     t1, clk                   ' bitticks := clk / BAUD
@@ -217,13 +219,23 @@ monitor       mov     t1, par
 '------------------------------------------------------------------------------
 ' The main loop: bytes from the PC, and while the code runs, the stub's
 ' coming home, the program's text and the pin reports. With nothing to do
-' at home, the monitor sleeps until the line moves.
+' at home, the monitor sleeps until the line moves, once a debugger has
+' spoken; until then it sends the program's text as plain bytes.
 main          call    #io
               cmp     rxtail, rxhead  wz
         if_ne jmp     #:got
               cmp     state, #RUNNING  wz
         if_e  jmp     #:poll
-              tjnz    rxbits, #main
+              tjnz    heard, #:idle
+              rdlong  tin, textinaddr           ' before a debugger speaks, the
+              and     tin, #TEXT_SIZE - 1       ' program's text goes out as it
+              cmp     tin, tout  wz             ' is, as from a serial object
+        if_e  jmp     #main
+              call    #textchar
+              wrlong  tout, textoutaddr
+              call    #send
+              jmp     #main
+:idle         tjnz    rxbits, #main
               tjnz    txfull, #main
               tjnz    txbits, #main
               tjnz    rxbreak, #:high
@@ -318,13 +330,14 @@ textchar_ret  ret
 ' without bit 7 belongs to no packet and is taken afresh; so is a byte
 ' after a quiet line, the packet before it being cut short. Outside a
 ' packet, $00 and $01 stop the code.
-feed          mov     t1, rxtail
+feed          mov     heard, #1
+              mov     t1, rxtail
               shl     t1, #1
               add     t1, rxbuf
               rdword  b, t1
               add     rxtail, #1
               and     rxtail, #RX_SIZE - 1
-              test    b, mark_refused  wz
+              test    b, bit9  wz               ' the refused mark
         if_nz jmp     #refuse_report
               test    b, #MARK_QUIET  wz
         if_nz mov     plen, #0
@@ -365,7 +378,7 @@ feed          mov     t1, rxtail
         if_e  and     dlong, high_half
         if_e  or      dlong, value
               cmp     letter, #"h"  wz
-        if_e  and     dlong, low_half
+        if_e  andn    dlong, high_half
         if_e  shl     value, #16
         if_e  or      dlong, value
               cmp     letter, #"i"  wz
@@ -565,7 +578,7 @@ io            call    #look
               sub     t4, rxlast
               cmp     t4, bitticks  wc          ' watching
         if_nc cmps    txwait, #NEAR  wc         ' or a bit to send
-        if_nc jmp     #io_ret
+        if_nc jmp     #:leave
               cmps    txwait, #LOOK_WAIT  wc
         if_c  jmp     #:txat
               call    #look
@@ -575,7 +588,7 @@ io            call    #look
               cmps    rxwait, txwait  wc
         if_nc jmp     #:txframe
               cmps    rxwait, #NEAR  wc
-        if_nc jmp     #io_ret
+        if_nc jmp     #:leave
               mov     t4, rxtime
               sub     t4, cnt
               cmps    t4, #SOON  wc
@@ -584,7 +597,7 @@ io            call    #look
               add     rxtime, bitticks
               jmp     #:due
 :txframe      cmps    txwait, #NEAR  wc
-        if_nc jmp     #io_ret
+        if_nc jmp     #:leave
 :txat         mov     t4, txtime
               sub     t4, cnt
               cmps    t4, #SOON  wc
@@ -592,6 +605,29 @@ io            call    #look
               call    #txbit
               add     txtime, bitticks
               jmp     #:due
+' A byte received waits until the line leaves time to put it into the
+' buffer, so that its storing makes no bit late. When the buffer has one
+' place left, the refused mark takes it, and the bytes that follow are refused
+' until one comes after a quiet line and finds room.
+:leave        tjz     rxready, #io_ret
+              mov     rxready, #0
+              tjz     rxrefuse, #:room
+              test    rxbyte, #MARK_QUIET  wz
+        if_z  jmp     #io_ret
+:room         mov     t4, rxtail
+              sub     t4, rxhead
+              sub     t4, #1
+              and     t4, #RX_SIZE - 1          ' places free
+              tjz     t4, #io_ret
+              cmp     t4, #1  wz                ' the last one: the mark
+        if_e  mov     rxbyte, bit9
+              muxz    rxrefuse, #1
+              mov     t4, rxhead
+              shl     t4, #1
+              add     t4, rxbuf
+              wrword  rxbyte, t4
+              add     rxhead, #1
+              and     rxhead, #RX_SIZE - 1
 io_ret        ret
 
 ' The idle receiver looks at the line. While it is high, the time is
@@ -613,16 +649,13 @@ look          tjnz    rxbits, #look_ret
               mov     t4, rxtime
               sub     t4, rxlast
               cmp     t4, quietticks  wc
-              mov     rxquiet, #0
-        if_nc mov     rxquiet, #MARK_QUIET
+              muxnc   rxquiet, #MARK_QUIET
               mov     rxbits, #10
 look_ret      ret
 
 ' The receiver's bit, sampled now: a start bit that is not low was a
 ' glitch; a stop bit that is not high makes a bad frame, dropped. A byte
-' goes into the buffer with its mark. When the buffer has one place left,
-' mark_refused takes it, and the bytes that follow are refused until one
-' comes after a quiet line and finds room.
+' waits with its mark for the buffer.
 rxbit         test    rxmask, ina  wc
               rcr     rxdata, #1
               sub     rxbits, #1
@@ -633,26 +666,11 @@ rxbit         test    rxmask, ina  wc
         if_nc jmp     #rxbit_ret
               mov     rxlast, rxtime
               mov     rxseen, rxtime            ' the stop bit was high
-              shr     rxdata, #23
-              and     rxdata, #$FF
-              or      rxdata, rxquiet
-              tjz     rxrefuse, #:room
-              test    rxdata, #MARK_QUIET  wz
-        if_z  jmp     #rxbit_ret
-:room         mov     t4, rxtail
-              sub     t4, rxhead
-              sub     t4, #1
-              and     t4, #RX_SIZE - 1          ' places free
-              tjz     t4, #rxbit_ret
-              cmp     t4, #1  wz                ' the last one: the mark
-        if_e  mov     rxdata, mark_refused
-              muxz    rxrefuse, #1
-              mov     t4, rxhead
-              shl     t4, #1
-              add     t4, rxbuf
-              wrword  rxdata, t4
-              add     rxhead, #1
-              and     rxhead, #RX_SIZE - 1
+              mov     rxbyte, rxdata
+              shr     rxbyte, #23
+              and     rxbyte, #$FF
+              or      rxbyte, rxquiet
+              mov     rxready, #1
               jmp     #rxbit_ret
 :glitch       mov     rxbits, #0
               mov     rxseen, rxtime            ' the line was up
@@ -661,10 +679,13 @@ rxbit_ret     ret
 ' The transmitter's bit, put out now; after the stop bit, the next byte's
 ' start bit when one waits.
 txbit         sub     txbits, #1  wz
-        if_nz shr     txshift, #1  wc
-        if_nz muxc    outa, txmask
-        if_nz jmp     #txbit_ret
-              tjz     txfull, #txbit_ret
+        if_z  jmp     #:end
+              shr     txshift, #1  wc
+              muxc    outa, txmask
+              cmp     txbits, #10  wz           ' a start bit put out late times
+        if_z  mov     txtime, cnt               ' the frame's other edges
+              jmp     #txbit_ret
+:end          tjz     txfull, #txbit_ret
               call    #txload
               jmp     #txbit
 txbit_ret     ret
@@ -700,11 +721,11 @@ jumped_word   long    ($800 | 1 << 2) << 16
 flag_bits     long    %11 << 16
 text_tag      long    $5406                     ' "T": the program's text
 refused_tag   long    $5206                     ' "R": bytes were refused
-mark_refused  long    $200
-dest_one      long    1 << 9                    ' 1 in an instruction's destination
+' Bit 9: a receive buffer's entry that is no byte but the mark that bytes
+' were refused; added to an instruction, the next destination register.
+bit9          long    1 << 9
 probe_long    long    PROBE
 high_half     long    $FFFF_0000
-low_half      long    $0000_FFFF
 baud_rate     long    BAUD
 txmask        long    |< TX_PIN
 rxmask        long    |< RX_PIN
@@ -713,6 +734,7 @@ zero          long    0
 dcog          long    8                         ' the debugged cog; 8: none
 state         long    GONE
 runmode       long    0                         ' 1 while r runs the code
+heard         long    0                         ' 1 once a byte has come from the PC
 plen          long    0
 rxhead        long    0
 rxtail        long    0
@@ -724,6 +746,8 @@ rxquiet       long    0                         ' the byte coming in follows a q
 rxrefuse      long    0                         ' the buffer ran full
 rxseen        long    0                         ' when the idle line was last seen high
 rxlast        long    0
+rxready       long    0                         ' a byte waits to go into the buffer
+tout          long    0                         ' where the ring's text goes on
 bitticks      long    0
 
 code          res     1
@@ -735,7 +759,6 @@ textinaddr    res     1
 textoutaddr   res     1
 textbuf       res     1
 rxbuf         res     1
-tout          res     1
 clk           res     1
 interval      res     1
 gap           res     1
@@ -764,6 +787,7 @@ rxwait        res     1
 txwait        res     1
 rxtime        res     1
 rxdata        res     1
+rxbyte        res     1
 txbyte        res     1
 txshift       res     1
 txtime        res     1

@@ -11,4 +11,4 @@ build=${OWLET_BUILD_DIR:-$root/build}
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target cosim_conversation
-exec "$build/tests/cosim/cosim_conversation" "$@"
+exec "$build/tests/system/cosim/cosim_conversation" "$@"

@@ -13,4 +13,4 @@ fi
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target cosim_sweep
-exec "$build/tests/cosim/cosim_sweep" "$@"
+exec "$build/tests/system/cosim/cosim_sweep" "$@"

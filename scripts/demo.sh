@@ -73,18 +73,23 @@ trap stop_sims EXIT
 trap 'exit 143' TERM INT HUP
 
 # serve PORT PROGRAM [OPTIONS...]: owlet-sim runs PROGRAM on COM<PORT>.
+# A link left by an earlier run is owlet-sim's to replace; one that a live
+# simulator holds is not removed here, so another demo's chip keeps its port.
 serve() {
   local port=$1 program=$2
   shift 2
-  rm -f "COM$port"
   "$sim_program" --port "$port" "$@" "$program" >"owlet-sim-COM$port.log" 2>&1 &
   sims+=($!)
+  # The port is ours once its lock file names this simulator.
+  local holder
   for _ in $(seq 1 200); do
-    [ -e "COM$port" ] && return 0
+    holder=$(head -n 1 "COM$port.lock" 2>/dev/null || true)
+    [ -e "COM$port" ] && [ "$holder" = "${sims[-1]}" ] && return 0
     kill -0 "${sims[-1]}" 2>/dev/null || break
     sleep 0.05
   done
-  echo "demo: owlet-sim did not start for $program (see $work/owlet-sim-COM$port.log)" >&2
+  echo "demo: owlet-sim did not start for $program on COM$port:" >&2
+  sed 's/^/  /' "owlet-sim-COM$port.log" >&2
   exit 1
 }
 
@@ -99,11 +104,13 @@ done
 
 # The whole chip with the real debug kernel, where the toolchain is built:
 # the first example once more, booted from an image as a board boots it,
-# the kernel's monitor in cog 0 and the example in cog 1.
+# the kernel's monitor in cog 0 and the example in cog 1. The images start
+# at once (--quick-start), not after the booter's second and a half, so
+# their ports answer as soon as they are there.
 if [ -x "$build_program" ]; then
   image=${example%.spin}.binary
   "$build_program" -o "$image" "$example" >"owlet-build-$image.log" 2>&1
-  serve "$port" "$image"
+  serve "$port" "$image" --quick-start
   ports+=("COM$port  $example on the whole chip ($image, with the real debug kernel)")
   port=$((port + 1))
 fi
@@ -116,7 +123,7 @@ if [ -x "$build_program" ]; then
   image=${program%.spin}.binary
   cp "$root/examples/hardware/$program" "$work"/
   "$build_program" --lib "$root/kernel" -o "$image" "$program" >"owlet-build-$image.log" 2>&1
-  serve "$port" "$image"
+  serve "$port" "$image" --quick-start
   ports+=("COM$port  $program on the whole chip ($image, compiled with its Spin code, which feeds the debugged cog)")
 fi
 

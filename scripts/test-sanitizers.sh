@@ -6,6 +6,8 @@
 # run on a seed corpus made from the project's fixtures and examples.
 #
 # usage: scripts/test-sanitizers.sh [-j N] [--display D]  (scripts/run_options.sh)
+# The job count bounds every step: the build, the tests and how many
+# harnesses run at once.
 #
 # Environment:
 #   OWLET_SANITIZER_BUILD_DIR  the build folder (default build-sanitizers/)
@@ -105,7 +107,7 @@ make_kernel_seeds() {
 rm -rf "$fuzz/work" "$fuzz/seeds"
 mkdir -p "$fuzz/work" "$fuzz/seeds/spin"
 cp "$root"/examples/*.spin "$root"/examples/hardware/*.spin "$root"/kernel/*.spin "$root"/tests/fixtures/*/*.spin \
-  "$root"/tests/road/road.spin "$fuzz/seeds/spin/"
+  "$root"/tests/system/road/road.spin "$fuzz/seeds/spin/"
 make_kernel_seeds "$fuzz/seeds/kernel_answers"
 
 # Each harness with its seed folder.
@@ -117,27 +119,44 @@ declare -A seeds=(
   [kernel_answers]=$fuzz/seeds/kernel_answers
   [program_image]=$root/tests/fixtures/boot
   [spin_compile]=$fuzz/seeds/spin
+  [uart]=$root/tests/fuzz/seeds/uart
+  [image_serial]=$root/tests/fuzz/seeds/image_serial
+  [loader_conversation]=$root/tests/fuzz/seeds/loader
 )
 
-declare -A pids
-for name in "${!seeds[@]}"; do
-  mkdir -p "$fuzz/corpus/$name" "$fuzz/artifacts/$name"
-  folders=("$fuzz/corpus/$name" "${seeds[$name]}")
-  # Inputs that once found a fault are run again every time.
-  [ -d "$root/tests/fuzz/crashes/$name" ] && folders+=("$root/tests/fuzz/crashes/$name")
-  "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=25 \
-    -artifact_prefix="$fuzz/artifacts/$name/" "${folders[@]}" >"$fuzz/$name.log" 2>&1 &
-  pids[$name]=$!
-done
-
 failed=0
-for name in "${!pids[@]}"; do
-  if wait "${pids[$name]}"; then
+# Says how harness $1 ended, its exit status being $2.
+report() {
+  local name=$1 status=$2
+  if [ "$status" -eq 0 ]; then
     echo "fuzz_$name: $(grep -E '^Done [0-9]+ runs' "$fuzz/$name.log" || echo done)"
   else
     failed=1
     echo "fuzz_$name found a fault; its input is in $fuzz/artifacts/$name/:" >&2
     grep -vE '^(#[0-9]|INFO:|MERGE|\s*$)' "$fuzz/$name.log" | tail -n 60 >&2
   fi
+}
+
+# Waits for one of the harnesses running ($running: process id -> name) to
+# end and reports it.
+await_one() {
+  local ended status=0
+  wait -n -p ended "${!running[@]}" || status=$?
+  report "${running[$ended]}" "$status"
+  unset "running[$ended]"
+}
+
+# The harnesses side by side, no more than the job count at once.
+declare -A running=()
+for name in $(printf '%s\n' "${!seeds[@]}" | sort); do
+  while [ "${#running[@]}" -ge "$OWLET_JOBS" ]; do await_one; done
+  mkdir -p "$fuzz/corpus/$name" "$fuzz/artifacts/$name"
+  folders=("$fuzz/corpus/$name" "${seeds[$name]}")
+  # Inputs that once found a fault are run again every time.
+  [ -d "$root/tests/fuzz/crashes/$name" ] && folders+=("$root/tests/fuzz/crashes/$name")
+  "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=25 \
+    -artifact_prefix="$fuzz/artifacts/$name/" "${folders[@]}" >"$fuzz/$name.log" 2>&1 &
+  running[$!]=$name
 done
+while [ "${#running[@]}" -gt 0 ]; do await_one; done
 exit "$failed"

@@ -13,12 +13,15 @@ me=$(basename "$0")
 
 usage() {
   cat <<USAGE
-usage: $me [-o OUT] DIR [TOP]
-  DIR        the program's folder: its top object and the objects it names
-  TOP        the top object's file (default: the name in DIR/TOP, else top.spin)
-  -o OUT     where the reduced program goes, a folder that is not there yet
-             (default: DIR.reduced); DIR is not changed
-  -h, --help this text
+usage: $me [-o OUT] [--edit SED] DIR [TOP]
+  DIR           the program's folder: its top object and the objects it names
+  TOP           the top object's file (default: the name in DIR/TOP, else top.spin)
+  -o OUT        where the reduced program goes, a folder that is not there yet
+                (default: DIR.reduced); DIR is not changed
+  --edit SED    edit every file with the sed script SED first, to look past a
+                difference already known for another one (for example
+                's/\*\*/*/g' where ** of constants is known to differ)
+  -h, --help    this text
 The reduced top object is printed at the end. UTF-16 files are read as
 Windows-1252 text first, and lines ended by a carriage return alone get a
 line feed, when that keeps what OWLET does with them.
@@ -29,10 +32,12 @@ USAGE
 }
 
 out=
+edit=
 args=()
 while [ $# -gt 0 ]; do
   case $1 in
     -o) [ $# -ge 2 ] || { echo "$me: -o needs a folder" >&2; exit 2; }; out=$2; shift 2 ;;
+    --edit) [ $# -ge 2 ] || { echo "$me: --edit needs a sed script" >&2; exit 2; }; edit=$2; shift 2 ;;
     -h | --help) usage; exit 0 ;;
     -*) echo "$me: unknown option '$1'" >&2; usage >&2; exit 2 ;;
     *) args+=("$1"); shift ;;
@@ -102,6 +107,14 @@ for f in *.spin; do
   [ "$(verdict)" = "$wanted" ] || cp .original "$f"
 done
 rm -f .original
+if [ -n "$edit" ]; then
+  for f in *.spin; do sed -i -e "$edit" "$f"; done
+  now=$(verdict)
+  if [ "$now" != "$wanted" ]; then
+    echo "$me: edited by '$edit', the program gets another verdict: $now" >&2
+    exit 1
+  fi
+fi
 
 # Leaves out runs of FILE's lines while the verdict stays: runs of half the
 # file, then of halves of that, down to one line, each run where the last

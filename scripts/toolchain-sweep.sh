@@ -193,7 +193,7 @@ if wants random; then
   built=$(grep -vc ': oracle refuses' "$work/random.txt" || true)
   other=$(grep -vc -e ': identical$' -e ': oracle refuses' "$work/random.txt" || true)
   [ "$built" -eq 0 ] ||
-    awk -v d="$other" -v n="$built" 'BEGIN { printf "random: %.1f %% of the %d programs the oracle builds are not identical\n", 100 * d / n, n }'
+    awk -v d="$other" -v n="$built" 'BEGIN { printf "random: %.2f %% of the %d programs the oracle builds are not identical\n", 100 * d / n, n }'
 fi
 
 # The whole process of each compiler, one program at a time, on the 20

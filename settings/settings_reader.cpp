@@ -32,6 +32,8 @@ constexpr NumberKey kNumberKeys[] = {
     {"CogLeft", &DebugState::CogLeft, 5},     {"CogTop", &DebugState::CogTop, 5},
     {"CogWidth", &DebugState::CogWidth, 280}, {"CogHeight", &DebugState::CogHeight, 265},
     {"PinLeft", &DebugState::PinLeft, 635},   {"PinTop", &DebugState::PinTop, 270},
+    {"TermLeft", &DebugState::TermLeft, 228}, {"TermTop", &DebugState::TermTop, 480},
+    {"TermWidth", &DebugState::TermWidth, 480}, {"TermHeight", &DebugState::TermHeight, 200},
     {"WinMode", &DebugState::WinMode, 64},
 };
 

@@ -54,6 +54,7 @@ const char* KeyPrefix(WindowId window) {
   switch (window) {
     case WindowId::HubViewer: return "Hub";
     case WindowId::CogViewer: return "Cog";
+    case WindowId::Terminal: return "Term";
     default: return "Pin";
   }
 }

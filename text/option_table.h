@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -85,6 +86,20 @@ bool ParseOptionTable(std::span<const OptionRow<Options>> rows, const std::vecto
           },
           row->target);
     }
+  }
+  return true;
+}
+
+// A rule of what goes together on a command line: whether the options break
+// it, and the message for the user when they do.
+using CombinationRule = std::pair<bool, const char*>;
+
+// False with the first broken rule's message in error.
+inline bool FollowsRules(std::span<const CombinationRule> rules, std::string& error) {
+  for (const auto& [broken, message] : rules) {
+    if (!broken) continue;
+    error = message;
+    return false;
   }
   return true;
 }

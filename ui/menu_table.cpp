@@ -17,6 +17,7 @@ constexpr MenuEntry kFile[] = {
     Item(MenuId::GetAsmCode, "&Get Asm Code"),
     Item(MenuId::UploadCode, "Upload Code"),
     Item(MenuId::OpenSourceFile, "Open SourceFile"),
+    Item(MenuId::UploadToEeprom, "Upload to &EEPROM", true),
     Separator(),
     SubMenu("&Font Size"),
     Item(MenuId::FontSize10, "10", true),
@@ -43,6 +44,7 @@ constexpr MenuEntry kDebug[] = {
     Item(MenuId::ShowCogViewer, "COG RAM &Viewer"),
     Item(MenuId::ShowHubViewer, "&Main RAM Viewer"),
     Item(MenuId::ShowPinViewer, "&Pin Viewer"),
+    Item(MenuId::ShowTerminal, "T&erminal"),
     Item(MenuId::ViewersOnTop, "Viewers always on &Top", true),
 };
 

@@ -41,9 +41,12 @@ struct CogViewer {
   Font ListFont;  // taken from ListingFont when the window opens
   ChangeSignal Changed;
   ControlRect List{5, 5, CreationGeometry(WindowId::CogViewer).Width - 10, 265};
-  ControlRect UpdateButton{215, 285, 70, 25};
-  ControlRect BitRuler{7, 275, 205, 15};
-  ControlRect ValueBox{4, 291, 200, 19};
+  // The ruler and the field were made 205 and 200 wide for a smaller font
+  // than the desktop's default: they take the room the wider window has,
+  // so that 32 digits fit at a size that reads.
+  ControlRect UpdateButton{286, 285, 70, 25};
+  ControlRect BitRuler{7, 275, 275, 15};
+  ControlRect ValueBox{4, 291, 274, 19};
 };
 
 // Creates the window afresh (replacing an open one) and fills the list.

@@ -30,7 +30,7 @@ struct HubViewer {
   std::string AddressField;
   Font ListFont;  // taken from ListingFont when the window opens
   ChangeSignal Changed;
-  ControlRect List{5, 5, 280, 170};
+  ControlRect List{5, 5, CreationGeometry(WindowId::HubViewer).Width - 10, 170};
   ControlRect FormatBox{5, 180, 70, 100};
   ControlRect FromAddrLabel{80, 182, 50, 15};  // right-aligned
   ControlRect AddressBox{135, 180, 50, 20};

@@ -18,6 +18,10 @@ constexpr uint32_t kOutputLow = 0xFFE0E0;
 constexpr uint32_t kAboutText = 0x00FFFF;
 constexpr int kRingRadius = 6;
 constexpr int kInnerRadius = 5;
+// The texts stand a little right of the image's left edge, which the
+// labels at x = 2 touched, and end before the disc they name.
+constexpr int kTextLeft = 5;
+constexpr int kTextGap = 3;
 constexpr int kSeparatorY = 132;
 constexpr int kGradientRight = 120;
 constexpr int kLastGradientShade = 255;
@@ -26,27 +30,40 @@ void Label(std::vector<DrawOp>& ops, int x, int y, std::string text) {
   ops.push_back(TextOp(x, y, std::move(text), kColourBlack, kWhite));
 }
 
+// A text that ends before the disc centred at discX.
+void LabelBefore(std::vector<DrawOp>& ops, int x, int y, std::string text, int discX) {
+  Label(ops, x, y, std::move(text));
+  ops.back().FitWidth = discX - kRingRadius - kTextGap - x;
+}
+
+// A pin's disc: solid when high; when low a light disc inside a one-pixel
+// ring of the strong colour.
+void Disc(std::vector<DrawOp>& ops, int x, int y, bool output, bool high) {
+  ops.push_back(DiscOp(x, y, kRingRadius, output ? kOutputHigh : kInputHigh));
+  if (!high) ops.push_back(DiscOp(x, y, kInnerRadius, output ? kOutputLow : kInputLow));
+}
+
 void DrawPin(std::vector<DrawOp>& ops, int pin, bool output, bool high) {
   const int column = pin / 8;
   const int row = pin % 8;
   const int x = 64 * column + 38;
   const int y = 16 * row + 7;
-  Label(ops, 64 * column + 2, 16 * row, "P" + DecText(pin));
-  ops.push_back(DiscOp(x, y, kRingRadius, output ? kOutputHigh : kInputHigh));
-  // A low pin is a light disc inside a one-pixel ring of the strong colour.
-  if (!high) ops.push_back(DiscOp(x, y, kInnerRadius, output ? kOutputLow : kInputLow));
+  LabelBefore(ops, 64 * column + kTextLeft, 16 * row, "P" + DecText(pin), x);
+  Disc(ops, x, y, output, high);
 }
 
+// The L samples are drawn as a low pin is, with its ring: a light disc
+// alone hardly shows on the white.
 void DrawLegend(std::vector<DrawOp>& ops) {
   ops.push_back(LineOp(0, kSeparatorY, kPinImageWidth - 1, kSeparatorY, kColourBlack));
-  Label(ops, 2, 135, "Input: L");
-  ops.push_back(DiscOp(62, 144, kRingRadius, kInputLow));
-  Label(ops, 74, 135, "H");
-  ops.push_back(DiscOp(94, 144, kRingRadius, kInputHigh));
-  Label(ops, 118, 135, "Output: L");
-  ops.push_back(DiscOp(188, 144, kRingRadius, kOutputLow));
-  Label(ops, 200, 135, "H");
-  ops.push_back(DiscOp(220, 144, kRingRadius, kOutputHigh));
+  LabelBefore(ops, kTextLeft, 135, "Input: L", 62);
+  Disc(ops, 62, 144, false, false);
+  LabelBefore(ops, 74, 135, "H", 94);
+  Disc(ops, 94, 144, false, true);
+  LabelBefore(ops, 118, 135, "Output: L", 188);
+  Disc(ops, 188, 144, true, false);
+  LabelBefore(ops, 200, 135, "H", 220);
+  Disc(ops, 220, 144, true, true);
 }
 
 // Red and blue rise with the row; rows beyond 255 keep the brightest shade.

@@ -1,5 +1,5 @@
 #pragma once
-// The three tool windows as the program wires them: their models, the
+// The tool windows as the program wires them: their models, the
 // core's operations on them, and their menu commands and control events for
 // the dispatch table.
 
@@ -8,6 +8,7 @@
 #include "viewers/cog_viewer.h"
 #include "viewers/hub_viewer.h"
 #include "viewers/pin_window.h"
+#include "viewers/terminal.h"
 
 namespace owlet {
 
@@ -23,13 +24,16 @@ public:
   void RefreshHubViewer() override;
   void DrawPins(uint32_t states) override;
   void DrawAbout() override;
+  void ShowProgramText(const std::string& text) override;
 
-  // The three Show commands, About, and the events of the two RAM viewers.
+  // The four Show commands, About, and the events of the two RAM viewers
+  // and the Terminal.
   void AddCommands(CommandTable& table);
 
   CogViewer cog;
   HubViewer hub;
   PinWindow pin;
+  Terminal terminal;
 
 private:
   Context& cx_;

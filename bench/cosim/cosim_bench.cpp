@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "tests/cosim/booted_hub.h"
-#include "tests/cosim/cosim.h"
-#include "tests/cosim/random_program.h"
-#include "tests/cosim/verilog_chip.h"
+#include "tests/system/cosim/booted_hub.h"
+#include "tests/system/cosim/cosim.h"
+#include "tests/system/cosim/random_program.h"
+#include "tests/system/cosim/verilog_chip.h"
 
 namespace owlet::cosim {
 namespace {

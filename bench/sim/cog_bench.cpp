@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "sim/chip/chip.h"
-#include "tests/sim/encode.h"
+#include "tests/support/encode.h"
 
 namespace owlet::sim {
 namespace {

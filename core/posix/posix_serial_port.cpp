@@ -170,6 +170,18 @@ int PosixSerialPort::Write(const uint8_t* data, int n) {
   return done;
 }
 
+bool PosixSerialPort::SetModemLine(ModemLine line, bool asserted) {
+  if (gone_) return false;
+  tcdrain(fd_);
+  int bit = line == ModemLine::kDtr ? TIOCM_DTR : TIOCM_RTS;
+  if (ioctl(fd_, asserted ? TIOCMBIS : TIOCMBIC, &bit) == 0) return true;
+  if (line != ModemLine::kDtr) return false;
+  termios tio{};
+  if (tcgetattr(fd_, &tio) != 0) return false;
+  if (cfsetospeed(&tio, asserted ? B115200 : B0) != 0) return false;
+  return tcsetattr(fd_, TCSANOW, &tio) == 0;
+}
+
 std::string PosixSerialPortOpener::DevicePath(int comNr) {
   const std::string local = "COM" + std::to_string(comNr);
   struct stat st {};

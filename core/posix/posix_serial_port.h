@@ -23,6 +23,10 @@ public:
   int BytesAvailable() override;
   int Read(uint8_t* buffer, int n) override;
   int Write(const uint8_t* data, int n) override;
+  // A pseudo-terminal has no modem lines: DTR there is the line's hang-up,
+  // the output speed 0 (B0), which drops DTR on a serial device as well and
+  // which owlet-sim takes for DTR.
+  bool SetModemLine(ModemLine line, bool asserted) override;
 
 private:
   explicit PosixSerialPort(int fd) : fd_(fd) {}

@@ -32,20 +32,20 @@ owlet_box     long    0                         ' mailbox address, set by the mo
 owlet_data    long    0                         ' data long address, set by the monitor
 owlet_zero    long    0
 
-start         mov     dira, leds            ' P16 to P23 become outputs
+start         mov     dira, leds    ' P16 to P23: outputs
               mov     lit, first
-loop          mov     outa, lit             ' <BP> one LED on
+loop          mov     outa, lit     ' <BP> one LED on
               mov     time, cnt
               add     time, delay
               waitcnt time, #0
-              shl     lit, #1               ' the next one
+              shl     lit, #1       ' the next one
               cmp     lit, last  wz, wc
-        if_a  mov     lit, first            ' past P23: back to P16
+        if_a  mov     lit, first    ' past P23: P16 again
               jmp     #loop
 
 leds          long    $00FF_0000
 first         long    |< 16
 last          long    |< 23
-delay         long    10_000_000            ' 1/8 s at 80 MHz
+delay         long    10_000_000    ' 1/8 s at 80 MHz
 lit           res     1
 time          res     1

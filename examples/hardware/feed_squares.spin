@@ -47,17 +47,17 @@ owlet_zero    long    0
 start         mov     ask, par
               mov     tell, par
               add     tell, #4
-wait          rdlong  n, ask  wz            ' a number from Spin?
+wait          rdlong  n, ask  wz    ' a number from Spin?
         if_z  jmp     #wait
-              mov     a, n                  ' <BP> square it: a * b, bit by bit
+              mov     a, n          ' <BP> a * b, bit by bit
               mov     b, n
               mov     product, #0
 multiply      shr     b, #1  wc
         if_c  add     product, a
               shl     a, #1
               tjnz    b, #multiply
-              wrlong  product, tell         ' the answer first,
-              wrlong  zero, ask             ' then the request taken
+              wrlong  product, tell ' the answer first,
+              wrlong  zero, ask     ' then the request taken
               jmp     #wait
 
 zero          long    0

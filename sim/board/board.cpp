@@ -18,6 +18,9 @@ constexpr int64_t kMaxSliceUs = 20'000;
 // it has time for more: about a millisecond of an 80 MHz chip.
 constexpr uint64_t kSliceClocks = 100'000;
 
+// The pins the board's devices drive themselves.
+constexpr uint32_t kDevicePins = (1u << kChipReceivePin) | (1u << kEepromSdaPin);
+
 uint64_t ClocksIn(int64_t us, int64_t hz) {
   auto t = static_cast<uint64_t>(std::max<int64_t>(0, us));
   auto h = static_cast<uint64_t>(std::max<int64_t>(0, hz));
@@ -26,13 +29,30 @@ uint64_t ClocksIn(int64_t us, int64_t hz) {
 
 }  // namespace
 
+Board::Board(Chip& chip, const BoardOptions& options, const I2cEeprom& eeprom)
+    : Board(chip, options, eeprom, std::nullopt) {}
+
 Board::Board(Chip& chip, image::ProgramImage image, const BoardOptions& options)
-    : chip_(chip), image_(std::move(image)), options_(options), uart_(chip, options.baud) {
-  Boot();
+    : Board(chip, options, I2cEeprom(), std::move(image)) {
+  eeprom_.Fill(quick_->hubRam);
+  Restart(&*quick_);
+}
+
+Board::Board(Chip& chip, const BoardOptions& options, const I2cEeprom& eeprom, std::optional<image::ProgramImage> image)
+    : chip_(chip),
+      quick_(std::move(image)),
+      options_(options),
+      eeprom_(eeprom),
+      uart_(chip, options.baud),
+      eepromDevice_(chip, eeprom_) {
+  chip_.SetRcFastHz(options.rcFastHz);
+  chip_.SetXinHz(options.xinHz);
+  chip_.StopWhenClockOff(true);
+  if (!quick_) Restart(nullptr);
 }
 
 void Board::Receive(const uint8_t* data, int n) {
-  uart_.Send({data, static_cast<size_t>(std::clamp(n, 0, Room()))});
+  if (!stopped_) uart_.Send({data, static_cast<size_t>(std::clamp(n, 0, Room()))});
 }
 
 int Board::Room() const { return std::max(0, kPortHoldsBytes - static_cast<int>(uart_.Queued())); }
@@ -41,12 +61,19 @@ int Board::Available() { return uart_.Available(); }
 
 int Board::Take(uint8_t* buffer, int n) { return uart_.Take(buffer, n); }
 
+void Board::SetDtr(bool raised) {
+  if (raised && !dtr_) Reset();
+  dtr_ = raised;
+}
+
 void Board::AdvanceTo(int64_t nowUs) {
   AdvanceWithin(nowUs, [] { return true; });
 }
 
 void Board::AdvanceWithin(int64_t nowUs, const TimeLeft& timeLeft) {
-  if (!anchored_) Anchor(nowUs);
+  lastUs_ = nowUs;
+  if (!anchored_ || stopped_) Anchor(nowUs);
+  if (stopped_) return;
   if (options_.fast) {
     RunUntil(Elapsed() + kFastBurst, timeLeft);
     return;
@@ -62,28 +89,48 @@ void Board::RunFor(uint64_t clocks) {
 }
 
 bool Board::RunUntil(uint64_t elapsed, const TimeLeft& timeLeft) {
-  while (Elapsed() < elapsed) {
+  while (Elapsed() < elapsed && !stopped_) {
     if (!timeLeft()) return false;
     const uint64_t until = std::min(elapsed, Elapsed() + kSliceClocks);
-    if (chip_.RunUntil(until - clocksBefore_) != RunStop::kReboot) continue;
-    Boot();
-    if (onReboot_) onReboot_();
+    const RunStop stop = chip_.RunUntil(until - clocksBefore_);
+    if (stop == RunStop::kClockOff) {
+      stopped_ = true;
+      uart_.ClockStopped();
+      if (onStopped_) onStopped_();
+    } else if (stop == RunStop::kReboot) {
+      Restart(QuickImage());
+      if (onReboot_) onReboot_();
+    }
   }
   return true;
 }
 
+// The chip starts again at the time the line was last served: its clock
+// runs in real time from there.
+void Board::Reset() {
+  Restart(QuickImage());
+  if (anchored_) Anchor(lastUs_);
+}
+
 void Board::Load(image::ProgramImage image) {
-  image_ = std::move(image);
-  Boot();
+  if (quick_) quick_ = image;
+  Restart(&image);
 }
 
 // The chip's clock starts again from 0; Elapsed goes on.
-void Board::Boot() {
+void Board::Restart(const image::ProgramImage* image) {
   clocksBefore_ += chip_.Clock();
+  stopped_ = false;
   uart_.BeforeReset();
-  chip_.SetExternal(~(1u << kChipReceivePin), options_.externalPins);
-  BootImage(chip_, image_);
+  eepromDevice_.BeforeReset();
+  chip_.SetExternal(~kDevicePins, options_.externalPins);
+  if (image) {
+    BootImage(chip_, *image);
+  } else {
+    chip_.Reset();
+  }
   uart_.AfterReset();
+  eepromDevice_.AfterReset();
 }
 
 void Board::Anchor(int64_t nowUs) {

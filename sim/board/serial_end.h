@@ -36,6 +36,9 @@ public:
   // The bytes that have come out by now, and taking up to n of them.
   virtual int Available() = 0;
   virtual int Take(uint8_t* buffer, int n) = 0;
+  // The port's DTR line raised or dropped (a board wires it to the chip's
+  // reset); an end without such wiring ignores it.
+  virtual void SetDtr(bool /*raised*/) {}
 };
 
 }  // namespace owlet::sim

@@ -38,6 +38,8 @@ int UartDevice::Take(uint8_t* buffer, int n) {
 
 void UartDevice::BeforeReset() { receiver_.AdvanceTo(chip_.Clock()); }
 
+void UartDevice::ClockStopped() { receiver_.AdvanceTo(kNever); }
+
 void UartDevice::AfterReset() {
   transmitter_.Restart();
   receiver_.Restart(Level(chip_.Pins(), kChipTransmitPin));

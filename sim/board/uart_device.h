@@ -40,6 +40,9 @@ public:
   // line starts afresh (a frame on it is lost) and P31 idles high.
   void BeforeReset();
   void AfterReset();
+  // The chip's clock has stopped: the line goes on in the PC's time, so a
+  // frame the chip began comes in whole (its pin stays as it was left).
+  void ClockStopped();
 
   uint32_t Watched() const override { return 1u << kChipTransmitPin; }
   void OnPins(uint64_t clock, uint32_t levels) override;

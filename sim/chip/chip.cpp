@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "sim/chip/clock_mode.h"
 #include "sim/chip/enables.h"
 #include "sim/chip/flight.h"
 #include "sim/chip/machine.h"
@@ -21,18 +22,23 @@ constexpr uint32_t kBooterPointer = LoadPointer(0, kBooterAddress);
 // The first clock of cog 0's load after reset: its enable rises with edge 1.
 constexpr uint64_t kCog0FirstClock = 3;
 
-// The clock modes of cfg bits 2..0 below the crystal and PLL ones.
-constexpr uint8_t kRcFast = 0, kRcSlow = 1, kXinput = 2, kXtal1 = 3;
-
 }  // namespace
 
-int64_t ClockHzOf(uint8_t cfg, int64_t xinHz) {
-  switch (cfg & 7) {
-    case kRcFast: return 12'000'000;
+int64_t ClockHzOf(uint8_t cfg, int64_t xinHz, int64_t rcFastHz) {
+  const uint8_t source = cfg & kClockSelect;
+  switch (source) {
+    case kRcFast: return rcFastHz;
     case kRcSlow: return 20'000;
     case kXinput: return xinHz;
-    default: return xinHz << ((cfg & 7) - kXtal1);  // XTAL/PLL x1 .. x16
+    default: return xinHz << (source - kXtal1);  // XTAL/PLL x1 .. x16
   }
+}
+
+bool ClockRuns(uint8_t cfg) {
+  const uint8_t source = cfg & kClockSelect;
+  if (source < kXinput) return true;  // RCFAST, RCSLOW
+  if (!(cfg & kOscEna)) return false;
+  return source == kXinput || (cfg & kPllEna);
 }
 
 Chip::Chip() : m_(std::make_unique<Machine>()) {
@@ -63,6 +69,7 @@ void Chip::ResetStopped() {
   m.enables = Enables{};
   m.scheduler.Clear();
   m.stops = RunStops{};
+  m.generator = ClockGenerator{.stopWhenOff = m.generator.stopWhenOff};
   m.cntBase = cntBase;
   m.clock = 0;
   m.hub.Reset();
@@ -108,6 +115,8 @@ uint8_t Chip::Cfg() const { return m_->hub.Cfg(); }
 // The devices time their inputs by the clock rate.
 void Chip::SetCfg(uint8_t cfg) {
   m_->hub.SetCfg(cfg);
+  m_->generator.enables = cfg & (kPllEna | kOscEna);
+  m_->generator.settleClocks = 0;
   m_->Reschedule();
 }
 
@@ -118,7 +127,15 @@ void Chip::SetXinHz(int64_t hz) {
   m_->Reschedule();
 }
 
+int64_t Chip::RcFastHz() const { return m_->rcFastHz; }
+
+void Chip::SetRcFastHz(int64_t hz) {
+  m_->rcFastHz = hz;
+  m_->Reschedule();
+}
+
 bool Chip::RebootRequested() const { return m_->stops.reboot; }
+void Chip::StopWhenClockOff(bool on) { m_->generator.stopWhenOff = on; }
 
 Hub& Chip::HubRef() { return m_->hub; }
 const Hub& Chip::HubRef() const { return m_->hub; }

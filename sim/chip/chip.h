@@ -66,7 +66,8 @@ enum class NotReproduced {
                   // simulated, no picture is made
   kAnalogInput,   // a counter in a detector mode with feedback (the
                   // sigma-delta converter's form) reads a pin as a logic level
-  kClockStartup,  // CLKSET starts the crystal or the PLL: they are ready at once
+  kClockStartup,  // CLKSET switches to the crystal or the PLL before it could
+                  // have settled (10 ms): here they are ready at once
 };
 
 // Why Run returned.
@@ -76,10 +77,21 @@ enum class RunStop {
               // edge at which the chip's reset circuit sees it)
   kTrap,      // a cog reached its trap address (SetTrap)
   kStepDone,  // a cog started with Step finished its one instruction
+  kClockOff,  // with StopWhenClockOff: a CLKSET selected a clock source that
+              // is off (Clock() is the edge of the write); the chip runs
+              // no further until a reset
 };
 
+// RCFAST's nominal rate: the ROM's booter counts on 8 to 20 MHz, and a Spin
+// compiler writes 12 MHz into the header of an RCFAST program.
+inline constexpr int64_t kRcFastHz = 12'000'000;
+
 // The clock modes of CLKSET / the image header (cfg bits 2..0).
-int64_t ClockHzOf(uint8_t cfg, int64_t xinHz);
+int64_t ClockHzOf(uint8_t cfg, int64_t xinHz, int64_t rcFastHz = kRcFastHz);
+// Whether the clock mode gives a clock at all: XINPUT and the crystal need
+// the oscillator enabled (OSCENA), the PLL modes the PLL too (PLLENA). The
+// booter's shutdown selects XINPUT with the oscillator off to stop the chip.
+bool ClockRuns(uint8_t cfg);
 
 class Chip {
 public:
@@ -106,13 +118,21 @@ public:
   uint64_t Clock() const;
 
   // The clock mode register (cfg, written by CLKSET) and the system clock it
-  // gives with a crystal or input of XinHz() (default 5 MHz).
+  // gives with a crystal or input of XinHz() (default 5 MHz) and RCFAST at
+  // RcFastHz() (default kRcFastHz). SetCfg counts the crystal and PLL it
+  // enables as settled, as after the booter's wait.
   uint8_t Cfg() const;
   void SetCfg(uint8_t cfg);
-  int64_t ClockHz() const { return ClockHzOf(Cfg(), XinHz()); }
+  int64_t ClockHz() const { return ClockHzOf(Cfg(), XinHz(), RcFastHz()); }
   int64_t XinHz() const;
   void SetXinHz(int64_t hz);
+  int64_t RcFastHz() const;
+  void SetRcFastHz(int64_t hz);
   bool RebootRequested() const;
+  // The clock generator outside the chip's logic: when on, a CLKSET that
+  // selects a source that is off stops the run (RunStop::kClockOff) until
+  // the next reset. Off by default, as dig.v, which is clocked from outside.
+  void StopWhenClockOff(bool on);
 
   // Hub memory: RAM $0000-$7FFF, ROM $8000-$FFFF (read-only for cogs).
   Hub& HubRef();

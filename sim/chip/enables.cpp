@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/chip/enables.h"
 
-#include "p8x32a/instruction.h"
+#include "sim/chip/clock_mode.h"
 #include "sim/chip/machine.h"
 #include "sim/chip/pin_bus.h"
 #include "sim/chip/scheduler.h"
@@ -10,9 +10,9 @@ namespace owlet::sim {
 
 namespace {
 
-// CLKSET's bits: the crystal oscillator and the PLL, and the reboot.
-constexpr uint8_t kStartsOscillatorOrPll = 0x60;
-constexpr uint8_t kReboots = 0x80;
+// How long the crystal oscillator and the PLL need before the chip may run
+// on them (the booter gives them 20 ms).
+constexpr int64_t kSettleUs = 10'000;
 
 // After the edge of a start the cog's enable rises two clocks later, and its
 // load's first clock is two clocks after that.
@@ -75,10 +75,22 @@ void ApplyEnable(Machine& m, int id) {
 
 void ClockSet(Machine& m, uint8_t cfg, uint64_t clock) {
   m.Reschedule();  // the devices time their inputs by the new clock rate
-  if (cfg & kStartsOscillatorOrPll) m.Report(NotReproduced::kClockStartup);
-  if (cfg & kReboots) {
+  ClockGenerator& g = m.generator;
+  const auto enables = static_cast<uint8_t>(cfg & (kPllEna | kOscEna));
+  if (enables & ~g.enables) {
+    g.enabledAt = clock;
+    const auto hz = static_cast<uint64_t>(m.chip->ClockHz());
+    g.settleClocks = hz / 1'000'000 * kSettleUs + hz % 1'000'000 * kSettleUs / 1'000'000;
+  }
+  g.enables = enables;
+  if ((cfg & kClockSelect) >= kXinput && clock - g.enabledAt < g.settleClocks)
+    m.Report(NotReproduced::kClockStartup);
+  if (cfg & kRebootBit) {
     m.stops.reboot = true;
     m.stops.rebootClock = clock;
+  } else if (g.stopWhenOff && !ClockRuns(cfg)) {
+    g.off = true;
+    g.offClock = clock;
   }
 }
 

@@ -27,6 +27,18 @@ struct Enables {
   std::array<Flight, kCogCount> latched{};
 };
 
+// The clock generator around the chip's logic (Chip::StopWhenClockOff),
+// and the crystal oscillator's and PLL's enables with the clock they came
+// on: a switch to them within settleClocks of that is reported.
+struct ClockGenerator {
+  bool stopWhenOff = false;
+  bool off = false;  // stopped until a reset
+  uint64_t offClock = 0;
+  uint8_t enables = 0;  // cfg's PLLENA and OSCENA
+  uint64_t enabledAt = 0;
+  uint64_t settleClocks = 0;
+};
+
 // Why the run stops before its clock.
 struct RunStops {
   bool reboot = false;
@@ -60,11 +72,13 @@ struct Machine {
   Enables enables;
   Scheduler scheduler;
   RunStops stops;
+  ClockGenerator generator;
   uint64_t clock = 0;  // Chip::Clock()
   // CNT during clock t reads t + cntBase: nres does not reset the chip's cnt
   // register, so a reboot's reset leaves CNT counting on.
   uint64_t cntBase = 0;
   int64_t xinHz = 5'000'000;
+  int64_t rcFastHz = kRcFastHz;
   uint32_t reported = 0;  // NotReproduced kinds already said
   std::function<void(NotReproduced)> report;
 };

@@ -59,6 +59,7 @@ RunStop RunUntil(Machine& m, uint64_t until) {
     if (cog.state == Cog::State::kRunning && cog.flight.step == Flight::Step::kNone)
       m.SetKey(cog, std::min(m.KeyOf(cog), Key(cog.pipe.time, kSample)));
   }
+  if (m.generator.off) return RunStop::kClockOff;
   const uint64_t end = Key(until, kSample);
   for (;;) {
     const Event event = s.Next();
@@ -79,6 +80,12 @@ RunStop RunUntil(Machine& m, uint64_t until) {
         m.pins.devices[event.which]->Act(*m.chip, s.deviceActs[event.which]);
         m.Reschedule();
         break;
+    }
+    if (m.generator.off) {
+      // The devices hear of the pins up to the edge that stopped the clock.
+      AdvanceDevices(m, m.generator.offClock + 1, false);
+      m.clock = std::max(m.clock, m.generator.offClock);
+      return RunStop::kClockOff;
     }
     const RunStops& stops = m.stops;
     if (stops.reboot || stops.trapped || stops.stepDone) {

@@ -16,8 +16,8 @@ const char* Notice(NotReproduced what) {
       return "the program reads a pin through a counter with feedback (an analog-to-digital "
              "converter): the pin is read as a logic level, not as a voltage";
     case NotReproduced::kClockStartup:
-      return "the program starts the crystal or the PLL with CLKSET: they are ready at once, "
-             "without the start-up time of a real crystal";
+      return "the program starts the crystal or the PLL with CLKSET and runs on it at once: here it is "
+             "ready at once, where a chip needs some 10 ms for it to settle";
   }
   return "the program uses something the virtual chip does not reproduce";
 }

@@ -12,6 +12,7 @@ namespace {
 
 constexpr char kUsageHead[] =
     "Usage: owlet-sim [options] PROGRAM\n"
+    "       owlet-sim [options] --eeprom FILE [PROGRAM]\n"
     "       owlet-sim [options] --image FILE\n"
     "       owlet-sim --assemble-only -o OUT SOURCE\n"
     "       owlet-sim --list SOURCE\n"
@@ -21,10 +22,14 @@ constexpr char kUsageHead[] =
     "started there finds it by its COM number.\n"
     "\n"
     "What PROGRAM is decides how it runs:\n"
-    "  NAME.binary, NAME.eeprom  a program image, booted on the whole chip as the\n"
-    "                     ROM's booter starts it (cog 0 runs the Spin interpreter);\n"
-    "                     the port is the chip's serial line on P31 (in) and P30\n"
-    "                     (out), with the program's own debug kernel, if any\n"
+    "  NAME.binary, NAME.eeprom  a program image for the whole chip: it goes into\n"
+    "                     the board's EEPROM, and from reset the ROM's booter\n"
+    "                     (cog 0 at RCFAST) listens on P31 for a loader and\n"
+    "                     otherwise boots it; the port is the chip's serial line on\n"
+    "                     P31 (in) and P30 (out), with the program's own debug\n"
+    "                     kernel, if any; the port's DTR pulses the reset\n"
+    "  no PROGRAM, with --eeprom  the whole chip boots what the EEPROM holds, or,\n"
+    "                     blank, waits for a loader\n"
     "  any other name     a Spin source: its DAT section is assembled and runs in\n"
     "                     one cog with the built-in debug-kernel stand-in, which\n"
     "                     answers on the port; it is reloaded on SIGHUP or when\n"
@@ -43,6 +48,13 @@ const Row kOptions[] = {
      0xFFFFFFFF},
     {"--fast", nullptr, "run the chip as fast as possible, not in real time", &Options::fast},
     {"--instant", nullptr, "the stand-in answers without the line-rate delay", &Options::instant},
+    {"--eeprom", "FILE", "the board's EEPROM, kept in FILE (32 KB; made blank if missing)", &Options::eeprom},
+    {"--eeprom-wp", nullptr, "the EEPROM write-protected: writes are acknowledged, not made",
+     &Options::eepromProtected},
+    {"--quick-start", nullptr, "skip the booter: an image starts at once, hub RAM as the booter leaves it",
+     &Options::quickStart},
+    {"--rcfast", "HZ", "RCFAST's rate, 8 to 20 MHz (default 12000000)", &Options::rcFastHz, 8'000'000,
+     20'000'000},
     {"--vcd", "FILE", "write the changes of the 32 pins as a Value Change Dump", &Options::vcdFile},
     {"--run", "CYCLES", "headless: run that many clocks (see below)", &Options::runCycles, 0,
      std::numeric_limits<uint64_t>::max() / 2},
@@ -75,11 +87,22 @@ constexpr char kUsageTail[] =
     "kernel's twelve longs) in a second cog, with --par as its PAR. Either\n"
     "boots in owlet-sim and in a chip.\n"
     "\n"
+    "The board: from reset the ROM's booter runs at RCFAST (12 MHz unless\n"
+    "--rcfast says otherwise) and answers a loader (owlet-load) on the port;\n"
+    "without one it reads the EEPROM's 32 KB and starts the program there, about\n"
+    "1.6 s after the reset, or stops the chip when the EEPROM holds none. The\n"
+    "port's DTR line resets the chip when it is raised again after a drop: a\n"
+    "loader's hang-up (output speed 0), or a program closing the port with\n"
+    "HUPCL set before the next opens it; it starts raised. --quick-start skips\n"
+    "the booter (and every reset starts the image again at once); a loader\n"
+    "then finds no chip.\n"
+    "\n"
     "--run with a source starts at cog address 12, as the debugger's \"r 12\"\n"
-    "does, and stops early when the code jumps into the kernel; --dump-cog\n"
-    "writes the stand-in's cog. --run with an image runs the chip from boot and\n"
-    "writes what it sends on P30 to standard output as raw bytes; --dump-cog\n"
-    "writes cog 0 unless --cog says otherwise.\n"
+    "does, and stops early when the code jumps into the kernel; the program's\n"
+    "own text goes to standard output, and --dump-cog writes the stand-in's\n"
+    "cog. --run with an image runs the chip from boot and writes what it sends\n"
+    "on P30 to standard output as raw bytes (with the debug kernel: the\n"
+    "program's text); --dump-cog writes cog 0 unless --cog says otherwise.\n"
     "\n"
     "Not exact: the unused instructions (opcodes %000100-%000111) written with wr\n"
     "or wz give 0 as their result, where the chip gives what the hub's bus holds\n"
@@ -88,8 +111,8 @@ constexpr char kUsageTail[] =
 // What goes together and what does not.
 bool CheckCombination(const Options& o, std::string& error) {
   const bool source = !o.program.empty() && !o.Boots();
-  const std::pair<bool, const char*> rules[] = {
-      {o.program.empty() && o.imageFile.empty(), "no PROGRAM given"},
+  const CombinationRule rules[] = {
+      {o.program.empty() && o.imageFile.empty() && o.eeprom.empty(), "no PROGRAM given"},
       {!o.program.empty() && !o.imageFile.empty(), "give either PROGRAM or --image, not both"},
       {(o.assembleOnly || o.list) && !source, "--assemble-only and --list need a SOURCE"},
       {o.assembleOnly && o.list, "--assemble-only and --list do not go together"},
@@ -106,18 +129,17 @@ bool CheckCombination(const Options& o, std::string& error) {
       {!o.serialIn.empty() && !(o.runCycles && o.Boots()), "--serial-in goes with --run and a program image"},
       {o.baud && !o.Boots(), "--baud goes with a program image"},
       {(o.par != 0 || o.instant) && o.Boots(), "--par and --instant go with a source, not a program image"},
+      {(!o.eeprom.empty() || o.eepromProtected || o.rcFastHz) && !o.Boots(),
+       "--eeprom, --eeprom-wp and --rcfast go with the whole chip (a program image or --eeprom)"},
+      {o.quickStart && (o.File().empty() || !o.Boots()), "--quick-start needs a program image"},
+      {o.quickStart && (!o.eeprom.empty() || o.rcFastHz), "--quick-start skips the booter: no --eeprom or --rcfast"},
   };
-  for (const auto& [broken, message] : rules) {
-    if (!broken) continue;
-    error = message;
-    return false;
-  }
-  return true;
+  return FollowsRules(rules, error);
 }
 
 }  // namespace
 
-bool Options::Boots() const { return image::ImageKindOfName(File()).has_value(); }
+bool Options::Boots() const { return File().empty() ? !eeprom.empty() : image::ImageKindOfName(File()).has_value(); }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;

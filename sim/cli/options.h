@@ -17,6 +17,10 @@ struct Options {
   std::optional<uint32_t> pins;  // external levels; the default pulls up P28..P31
   bool fast = false;
   bool instant = false;
+  std::string eeprom;        // --eeprom: the file the board's EEPROM lives in
+  bool eepromProtected = false;
+  bool quickStart = false;
+  std::optional<uint32_t> rcFastHz;
   std::string vcdFile;
   std::optional<uint64_t> runCycles;
   std::string serialIn;
@@ -33,8 +37,9 @@ struct Options {
 
   // The file that is run: PROGRAM or --image.
   const std::string& File() const { return program.empty() ? imageFile : program; }
-  // Whether it boots on the whole chip (a program image) or runs with the
-  // kernel stand-in in one cog (a source or a raw DAT image).
+  // Whether it boots on the whole chip (a program image, or no program but
+  // an EEPROM file) or runs with the kernel stand-in in one cog (a source or
+  // a raw DAT image).
   bool Boots() const;
 };
 

@@ -1,5 +1,6 @@
 #include "sim/cli/stand_in_mode.h"
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -21,9 +22,13 @@ bool LoadProgram(const Options& options, LoadedProgram& program, std::string& er
 }
 
 // Runs the cog from address 12 as "r 12" would, for the given clocks (or
-// until it jumps into the kernel), and writes the memory dumps.
+// until it jumps into the kernel), with the program's text on standard
+// output, and writes the memory dumps.
 int RunHeadless(const Options& options, KernelStandIn& standIn) {
-  standIn.RunFrom(kUserStart, *options.runCycles);
+  standIn.RunFrom(kUserStart, *options.runCycles, [](const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  });
   return WriteDumps(options, standIn.ChipRef(), kStandInCog) ? 0 : 1;
 }
 

@@ -77,7 +77,7 @@ bool PtyLink::Open(const std::string& dir, int comNr, std::string& error) {
     return false;
   }
   watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (watch_ >= 0) inotify_add_watch(watch_, slavePath_.c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE);
+  if (watch_ >= 0) inotify_add_watch(watch_, slavePath_.c_str(), IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE);
   if (symlink(slavePath_.c_str(), link.c_str()) != 0) {
     error = SystemError("cannot create the link " + link);
     Close();
@@ -88,11 +88,34 @@ bool PtyLink::Open(const std::string& dir, int comNr, std::string& error) {
   return true;
 }
 
-void PtyLink::OnSlaveClosed() {
-  char events[4096];
-  while (watch_ >= 0 && read(watch_, events, sizeof events) > 0) {
+void PtyLink::TakeOpensAndCloses() {
+  alignas(inotify_event) char events[4096];
+  for (ssize_t n; watch_ >= 0 && (n = read(watch_, events, sizeof events)) > 0;) {
+    for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      if (event->mask & IN_OPEN) ++users_;
+      if (event->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
+        users_ = users_ > 0 ? users_ - 1 : 0;
+        ioctl(slave_, TIOCNXCL);
+        if (users_ == 0) dtrKept_ = !hupcl_ && Dtr();
+        dtrDropped_ = dtrDropped_ || !Dtr();
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
   }
-  if (slave_ >= 0) ioctl(slave_, TIOCNXCL);
+}
+
+bool PtyLink::TakeDtrDrop() {
+  const bool dropped = dtrDropped_;
+  dtrDropped_ = false;
+  return dropped;
+}
+
+void PtyLink::Sample() {
+  termios tio{};
+  if (slave_ < 0 || tcgetattr(slave_, &tio) != 0) return;
+  hungUp_ = cfgetospeed(&tio) == B0;
+  if (users_ > 0) hupcl_ = (tio.c_cflag & HUPCL) != 0;
 }
 
 void PtyLink::Close() {

@@ -3,6 +3,13 @@
 // linked as COM<n> in a folder, so the debugger started there finds it by its
 // COM number. The simulator keeps a slave descriptor of its own open, so the
 // master never sees a hangup while the debugger closes and reopens the port.
+//
+// A pseudo-terminal has no modem lines; its DTR is modelled on a serial
+// port's: raised while a program holds the port open, unless that program
+// hangs the line up by setting the output speed to 0 (B0, which drops DTR on
+// a serial device too); dropped when the last program closes it with HUPCL
+// set, kept as it stood when HUPCL is clear. It starts raised, as a port a
+// program left open.
 
 #include <string>
 
@@ -28,11 +35,19 @@ public:
   void Close();
 
   int MasterFd() const { return master_; }
-  // Becomes readable when some process closes the slave.
-  int CloseWatchFd() const { return watch_; }
-  // The debugger sets exclusive use when it opens the port; a pseudo-terminal
-  // keeps that after it closes, so it is lifted again on every close.
-  void OnSlaveClosed();
+  // Becomes readable when some process opens or closes the slave.
+  int WatchFd() const { return watch_; }
+  // Takes the opens and closes that WatchFd reported. The debugger sets
+  // exclusive use when it opens the port; a pseudo-terminal keeps that after
+  // it closes, so it is lifted again on every close.
+  void TakeOpensAndCloses();
+  // Reads the line's settings as its users left them (the output speed,
+  // HUPCL): called often, so a close finds the settings its program had.
+  void Sample();
+  // The DTR line as the port's users leave it now, and whether a close
+  // dropped it since the last call (it may be up again by now).
+  bool Dtr() const { return !hungUp_ && (users_ > 0 || dtrKept_); }
+  bool TakeDtrDrop();
 
   const std::string& LinkPath() const { return linkPath_; }
   const std::string& SlavePath() const { return slavePath_; }
@@ -41,6 +56,11 @@ private:
   int master_ = -1;
   int slave_ = -1;
   int watch_ = -1;
+  int users_ = 0;          // programs that hold the slave open, but us
+  bool dtrKept_ = true;    // DTR while nobody holds it
+  bool dtrDropped_ = false;
+  bool hungUp_ = false;    // the output speed is 0
+  bool hupcl_ = true;      // the last close drops DTR
   std::string slavePath_;
   std::string linkPath_;
   PortLock lock_;

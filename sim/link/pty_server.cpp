@@ -19,17 +19,30 @@ constexpr int64_t kRoundUs = 10'000;
 void PtyServer::ServeOnce(int timeoutMs) {
   // While the far end holds all it can, what the debugger writes stays in
   // the pseudo-terminal, whose writer then waits.
-  pollfd fds[2] = {{link_.MasterFd(), 0, 0}, {link_.CloseWatchFd(), POLLIN, 0}};
+  pollfd fds[2] = {{link_.MasterFd(), 0, 0}, {link_.WatchFd(), POLLIN, 0}};
   if (end_.Room() > 0) fds[0].events |= POLLIN;
   if (!outbox_.empty()) fds[0].events |= POLLOUT;
-  poll(fds, link_.CloseWatchFd() >= 0 ? 2 : 1, timeoutMs);
+  poll(fds, link_.WatchFd() >= 0 ? 2 : 1, timeoutMs);
   const int64_t roundEndUs = clock_.NowUs() + kRoundUs;
   const TimeLeft timeLeft = [&] { return clock_.NowUs() < roundEndUs; };
   end_.AdvanceWithin(clock_.NowUs(), timeLeft);
-  if (fds[1].revents & POLLIN) link_.OnSlaveClosed();
+  if (fds[1].revents & POLLIN) link_.TakeOpensAndCloses();
+  link_.Sample();
+  FollowDtr();
   if (fds[0].revents & POLLIN) ReadFromDebugger();
   end_.AdvanceWithin(clock_.NowUs(), timeLeft);
   WriteToDebugger();
+}
+
+void PtyServer::FollowDtr() {
+  if (link_.TakeDtrDrop() && dtr_) {
+    dtr_ = false;
+    end_.SetDtr(false);
+  }
+  const bool dtr = link_.Dtr();
+  if (dtr == dtr_) return;
+  dtr_ = dtr;
+  end_.SetDtr(dtr);
 }
 
 void PtyServer::ReadFromDebugger() {

@@ -1,7 +1,8 @@
 #pragma once
 // Serves a serial line on the pseudo-terminal in real time: what the
 // debugger writes goes to the far end, the far end runs up to the wall
-// clock, and what it has sent by then is written back.
+// clock, and what it has sent by then is written back. A change of the
+// port's DTR line (see PtyLink) reaches the far end at the time it is seen.
 
 #include <cstdint>
 #include <vector>
@@ -24,12 +25,14 @@ public:
 private:
   void ReadFromDebugger();
   void WriteToDebugger();
+  void FollowDtr();
 
   PtyLink& link_;
   SerialEnd& end_;
   const Clock& clock_;
   // Bytes the pseudo-terminal could not take yet (nobody is reading).
   std::vector<uint8_t> outbox_;
+  bool dtr_ = true;
 };
 
 }  // namespace owlet::sim

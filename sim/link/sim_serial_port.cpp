@@ -42,6 +42,13 @@ int SimSerialPort::Write(const uint8_t* data, int n) {
   return taken;
 }
 
+// The board wires DTR to the chip's reset and leaves RTS unconnected.
+bool SimSerialPort::SetModemLine(ModemLine line, bool asserted) {
+  end_.AdvanceTo(clock_.NowUs());
+  if (line == ModemLine::kDtr) end_.SetDtr(asserted);
+  return true;
+}
+
 std::unique_ptr<SerialPort> SimSerialPortOpener::Open(int comNr) {
   if (comNr != comNr_) return nullptr;
   return std::make_unique<SimSerialPort>(end_, clock_);

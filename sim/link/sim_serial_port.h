@@ -19,6 +19,7 @@ public:
   int BytesAvailable() override;
   int Read(uint8_t* buffer, int n) override;
   int Write(const uint8_t* data, int n) override;
+  bool SetModemLine(ModemLine line, bool asserted) override;
 
 private:
   SerialEnd& end_;

@@ -24,6 +24,16 @@ constexpr int64_t kMaxClockHz = 1'000'000'000;
 // Longer than any instruction that does not wait (a hub instruction takes at
 // most 23 clocks).
 constexpr uint64_t kLongestStep = 32;
+// A run looks at the program's text this often (in the chip's time), so
+// that a writer waits no longer than that for room.
+constexpr int64_t kTextLookUs = 1'000;
+
+// The text channel's ring of the real kernel, at the same place beside the
+// mailbox; the mailbox itself follows the image, as the kernel's DAT does.
+uint32_t MailboxAfter(size_t imageBytes) {
+  const uint32_t box = static_cast<uint32_t>((kImageHubAddress + imageBytes + 3) / 4 * 4);
+  return box + kernel::kTextRingOffset + kernel::kTextRingBytes <= kHubRamSize ? box : 0;
+}
 
 }  // namespace
 
@@ -57,6 +67,7 @@ void KernelStandIn::Load(const std::vector<uint8_t>& image, uint32_t firstOrgOff
   hub.WriteLong(0, static_cast<uint32_t>(clockHz_));
   for (size_t i = 0; i < image_.size() && kImageHubAddress + i < kHubRamSize; ++i)
     hub.WriteByte(static_cast<uint32_t>(kImageHubAddress + i), image_[i]);
+  mailbox_ = MailboxAfter(image_.size());
   line_.Clear();
   packetLength_ = 0;
   dataLong_ = 0;
@@ -79,6 +90,7 @@ void KernelStandIn::Restart() {
     ram[i] = p8x32a::LittleEndianLong(bytes);
   }
   for (uint32_t i = 0; i < kKernelLongs; ++i) ram[i] = KernelSignature(i);
+  if (mailbox_ != 0) ram[kernel::kBoxRegister] = mailbox_;
   chip_.PlaceCog(kStandInCog, ram, options_.par, kUserStart);
   chip_.Pause(kStandInCog);
   chip_.SetTrap(kStandInCog, 0);
@@ -147,7 +159,10 @@ void KernelStandIn::HandlePacket(char letter, uint32_t value) {
   }
 }
 
+// Register 9 gets back the signature's long, which no breakpoint leaves
+// there: a trap that finds it so came by a plain jump to cog address 0.
 void KernelStandIn::StartRun(uint32_t address) {
+  chip_.WriteRegister(kStandInCog, kernel::kReturnRegister, KernelSignature(kernel::kReturnRegister));
   chip_.Resume(kStandInCog, address);
   running_ = true;
   single_ = false;
@@ -155,6 +170,7 @@ void KernelStandIn::StartRun(uint32_t address) {
 }
 
 void KernelStandIn::StartSingle(uint32_t instr, uint32_t address) {
+  chip_.WriteRegister(kStandInCog, kernel::kReturnRegister, KernelSignature(kernel::kReturnRegister));
   chip_.Step(kStandInCog, instr, address);
   if (chip_.Run(kLongestStep) == RunStop::kStepDone) {
     EndRun(kStepReturn);
@@ -166,16 +182,57 @@ void KernelStandIn::StartSingle(uint32_t instr, uint32_t address) {
   nextPinReportUs_ = timeUs_ + kPinReportUs;
 }
 
-void KernelStandIn::EndRun(uint32_t returnAddress) {
+// The text written until the break goes first, as from the real kernel.
+void KernelStandIn::EndRun(uint32_t returnAddress, bool jumped) {
   running_ = false;
   single_ = false;
   chip_.Pause(kStandInCog);
+  SendText();
   const Cog& cog = CogRef();
-  const uint32_t word = kernel::BreakWord(cog.Z(), cog.C(), returnAddress);
+  uint32_t word = kernel::BreakWord(cog.Z(), cog.C(), returnAddress);
+  if (jumped) word |= kernel::kJumpedToEntryBit;
   const uint8_t report[kernel::kBreakReportBytes] = {
       static_cast<uint8_t>(kernel::kBreakReportTag), static_cast<uint8_t>(kernel::kBreakReportTag >> 8),
       static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)};
   Send(report, kernel::kBreakReportBytes);
+}
+
+// A trap at cog address 0: a breakpoint left its return address in
+// register 9; else the code jumped there, which the real kernel tells apart
+// only for a run (a stepped jump comes home as a finished step does).
+void KernelStandIn::EndTrap() {
+  const uint32_t r9 = CogRef().Ram()[kernel::kReturnRegister];
+  if (r9 != KernelSignature(kernel::kReturnRegister)) {
+    EndRun(r9);
+  } else if (single_) {
+    EndRun(kStepReturn);
+  } else {
+    EndRun(kernel::kJumpedReturnAddress, true);
+  }
+}
+
+// Takes what the writers put into the ring since the last look.
+std::string KernelStandIn::TakeText() {
+  std::string text;
+  if (mailbox_ == 0) return text;
+  Hub& hub = chip_.HubRef();
+  const uint32_t in = hub.ReadLong(mailbox_ + kernel::kTextInOffset) % kernel::kTextRingBytes;
+  uint32_t out = hub.ReadLong(mailbox_ + kernel::kTextOutOffset) % kernel::kTextRingBytes;
+  for (; out != in; out = (out + 1) % kernel::kTextRingBytes)
+    text += static_cast<char>(hub.ReadByte(mailbox_ + kernel::kTextRingOffset + out));
+  hub.WriteLong(mailbox_ + kernel::kTextOutOffset, out);
+  return text;
+}
+
+// Text reports, two characters each (0 for none), as the real kernel sends.
+void KernelStandIn::SendText() {
+  const std::string text = TakeText();
+  for (size_t i = 0; i < text.size(); i += 2) {
+    const uint8_t report[kernel::kTextReportBytes] = {
+        static_cast<uint8_t>(kernel::kTextReportTag), static_cast<uint8_t>(kernel::kTextReportTag >> 8),
+        static_cast<uint8_t>(text[i]), static_cast<uint8_t>(i + 1 < text.size() ? text[i + 1] : 0)};
+    Send(report, kernel::kTextReportBytes);
+  }
 }
 
 void KernelStandIn::SendLong(uint32_t value) {
@@ -213,13 +270,15 @@ bool KernelStandIn::RunTo(int64_t endUs, const TimeLeft& timeLeft) {
     const RunStop stop = chip_.RunUntil(std::min(goal, chip_.Clock() + kSliceClocks));
     if (running_ && (stop == RunStop::kStepDone || stop == RunStop::kTrap)) {
       if (!options_.fast) timeUs_ = std::clamp(TimeOfCycle(chip_.Clock()), timeUs_, endUs);
-      EndRun(stop == RunStop::kStepDone ? kStepReturn : CogRef().Ram()[kernel::kReturnRegister]);
+      if (stop == RunStop::kStepDone) EndRun(kStepReturn);
+      else EndTrap();
       return true;
     }
     // A reboot means nothing to a single cog: the time is simply used up.
     if (stop != RunStop::kClock) break;
   }
   timeUs_ = endUs;
+  if (running_) SendText();
   return true;
 }
 
@@ -245,7 +304,7 @@ void KernelStandIn::AdvanceWithin(int64_t nowUs, const TimeLeft& timeLeft) {
       timeUs_ = nowUs;
       return;
     }
-    if (!RunTo(running_ ? std::min(nowUs, nextPinReportUs_) : nowUs, timeLeft)) {
+    if (!RunTo(running_ ? std::min({nowUs, nextPinReportUs_, timeUs_ + kTextLookUs}) : nowUs, timeLeft)) {
       FallBehind(nowUs);
       return;
     }
@@ -256,9 +315,17 @@ void KernelStandIn::AdvanceWithin(int64_t nowUs, const TimeLeft& timeLeft) {
   }
 }
 
-void KernelStandIn::RunFrom(uint32_t address, uint64_t clocks) {
+void KernelStandIn::RunFrom(uint32_t address, uint64_t clocks,
+                            const std::function<void(const std::string&)>& onText) {
   chip_.Resume(kStandInCog, address);
-  chip_.Run(clocks);
+  for (uint64_t left = clocks; left > 0;) {
+    const uint64_t slice = std::min(left, kSliceClocks);
+    const RunStop stop = chip_.Run(slice);
+    left -= slice;
+    const std::string text = TakeText();
+    if (onText && !text.empty()) onText(text);
+    if (stop == RunStop::kTrap) break;
+  }
   chip_.Pause(kStandInCog);
 }
 

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "sim/chip/chip.h"
@@ -29,8 +31,10 @@ inline constexpr uint32_t kImageHubAddress = 0x18;
 inline constexpr int64_t kDefaultClockHz = 80'000'000;
 inline constexpr int64_t kPinReportUs = 100'000;
 
-// What the kernel's twelve longs hold in the simulator. Every long has the
-// condition "never", so a program that jumps into them executes nothing.
+// What the kernel's twelve longs hold in the simulator, but for register 8,
+// which holds the mailbox's hub address as the real kernel's does (the
+// program's text channel lies beside it). Every long has the condition
+// "never", so a program that jumps into them executes nothing.
 uint32_t KernelSignature(uint32_t index);
 
 struct StandInOptions {
@@ -77,8 +81,12 @@ public:
   Hub& HubRef() { return chip_.HubRef(); }
   Chip& ChipRef() { return chip_; }
   // Runs the code from `address` for `clocks` clocks or until it enters the
-  // kernel, as "r" would without the line (headless runs).
-  void RunFrom(uint32_t address, uint64_t clocks);
+  // kernel, as "r" would without the line (headless runs); the program's
+  // text goes to onText as it comes.
+  void RunFrom(uint32_t address, uint64_t clocks, const std::function<void(const std::string&)>& onText = {});
+  // The hub address of the mailbox, beside which the text channel lies
+  // (register 8 holds it); 0 when the program leaves no room for it.
+  uint32_t MailboxAddress() const { return mailbox_; }
 
 private:
   void HandleByte(uint8_t byte);
@@ -87,7 +95,10 @@ private:
   void Restart();
   void StartRun(uint32_t address);
   void StartSingle(uint32_t instr, uint32_t address);
-  void EndRun(uint32_t returnAddress);
+  void EndRun(uint32_t returnAddress, bool jumped = false);
+  void EndTrap();
+  std::string TakeText();
+  void SendText();
   void Send(const uint8_t* data, int n) { line_.Send(data, n, timeUs_); }
   void SendLong(uint32_t value);
   void SendPinReport();
@@ -102,6 +113,7 @@ private:
   std::vector<uint8_t> image_;
   uint32_t firstOrgOffset_ = 0;
   int64_t clockHz_ = kDefaultClockHz;
+  uint32_t mailbox_ = 0;
 
   int64_t timeUs_ = 0;
   int64_t anchorUs_ = 0;  // the time at which the cog's clock was 0

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/version.h"
-#include "tests/road/run_program.h"
+#include "tests/support/run_program.h"
 
 namespace owlet {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/settings/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace owlet {
 namespace {

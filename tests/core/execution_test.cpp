@@ -9,7 +9,7 @@
 
 #include "core/instruction_class.h"
 #include "core/kernel_link.h"
-#include "tests/sim/encode.h"
+#include "tests/support/encode.h"
 #include "tests/support/test_program.h"
 
 namespace owlet {
@@ -324,6 +324,62 @@ TEST(PollKernel, PinReportDrawsTheLevels) {
   }
 }
 
+// The program's text comes in groups of two characters (0: none) before
+// the report they precede: every group waiting goes to the Terminal at once,
+// then the report is handled; a refusal (of bytes this debugger never sends
+// in bursts) is passed over.
+TEST(PollKernel, TextGroupsGoToTheTerminalBeforeTheReport) {
+  const std::vector<uint8_t> text = {0x06, 0x54, 'n', '=', 0x06, 0x54, '4', 0x00, 0x06, 0x54, 0x0D, 0x00};
+  const std::vector<uint8_t> refused = {0x06, 0x52, 0x00, 0x00};
+  const std::vector<uint8_t> pins = {0x06, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00};
+  struct Case {
+    const char* name;
+    std::vector<std::vector<uint8_t>> bytes;
+    Strings calls;
+  };
+  const Case cases[] = {
+      {"text alone", {text}, {"ShowProgramText n=4\r"}},
+      {"text, then pins", {text, pins}, {"ShowProgramText n=4\r", "DrawPins 00000001"}},
+      {"a refusal among the text", {text, refused, text}, {"ShowProgramText n=4\rn=4\r"}},
+      {"pins first: the text waits for the next tick", {pins, text}, {"DrawPins 00000001"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    r.st().RunState = kRunning;
+    for (const auto& b : c.bytes) r.p.line.Feed(b);
+    PollKernel(r.p.cx);
+    EXPECT_EQ(r.p.components.calls, c.calls);
+    EXPECT_EQ(r.st().RunState, kRunning);
+  }
+  Rig r;
+  r.st().RunState = kRunning;
+  r.p.line.Feed(text);
+  r.Poll(BreakReport(0x1B, 0, 0));
+  ASSERT_GE(r.p.components.calls.size(), 2u);
+  EXPECT_EQ(r.p.components.calls[0], "ShowProgramText n=4\r") << "the text before the break's work";
+  EXPECT_EQ(r.p.ui.status[1], "Break");
+}
+
+// Bit 11 of a break report's word: the code jumped to cog address 0 without a
+// breakpoint (return address 1). It stands in the kernel, which is said, and
+// nothing runs on: not the second half of a run, not past a watchpoint.
+TEST(PollKernel, AJumpToTheKernelIsShownAndNothingRunsOn) {
+  for (int state : {kRunning, kStepThenRun}) {
+    SCOPED_TRACE(state);
+    Rig r;
+    r.st().RunState = state;
+    r.st().CurrentPc = 0x20;
+    const size_t mark = r.Mark();
+    r.Poll(BreakReport(1, 1, 0, 0x800));
+    EXPECT_EQ(r.st().RunState, kIdle);
+    EXPECT_EQ(r.st().CurrentPc, 0);
+    EXPECT_EQ(r.p.ui.status[0], "PC=$000  Z=1 C=0");
+    EXPECT_EQ(r.p.ui.status[1], "the code jumped to the kernel at 0");
+    EXPECT_EQ(r.PacketsSince(mark), (Strings{"d 000"})) << "only the cog dump";
+  }
+}
+
 // A stray byte on the line (noise, or the rest of a report cut short) would
 // shift every later group: the poll drops bytes until a report lines up.
 TEST(PollKernel, StrayBytesAreDroppedUntilAReportLinesUp) {
@@ -453,12 +509,14 @@ TEST(Run, FromAPlantedBreakpointStepsFirstThenRunsOn) {
   const size_t callMark = r.p.components.calls.size();
   r.chip[0x10] = BREAK_INSTRUCTION;
   r.Poll(BreakReport(8, 0, 0));
-  EXPECT_EQ(r.PacketsSince(mark), (Strings{"d 000", "r 011"}));
+  // The step's report runs the code on at once: nothing is shown, so the cog
+  // is not read again.
+  EXPECT_EQ(r.PacketsSince(mark), (Strings{"r 011"}));
   EXPECT_EQ(r.st().CurrentPc, 0x11);
   EXPECT_EQ(r.st().RunState, kRunning);
   EXPECT_EQ(r.p.ui.status[1], "Run..");
   EXPECT_EQ(r.p.ui.status[0], "");
-  EXPECT_EQ(r.CallsSince(callMark), Strings{"RefreshCodeColumn"});
+  EXPECT_EQ(r.CallsSince(callMark), Strings{});
 }
 
 // Run to Cursor plants its breakpoint with the checked rows' and runs; the
@@ -502,7 +560,7 @@ TEST(RunToCursor, OnTheCurrentAddressStepsOffBeforePlanting) {
   EXPECT_EQ(r.st().RunState, kStepThenRun);
   const size_t mark = r.Mark();
   r.Poll(BreakReport(8, 0, 0));
-  EXPECT_EQ(r.PacketsSince(mark), (Strings{"d 000", "b 010", "r 011"}));
+  EXPECT_EQ(r.PacketsSince(mark), (Strings{"b 010", "r 011"}));
   EXPECT_EQ(r.st().CursorBreak, 0x10);
 }
 
@@ -550,7 +608,7 @@ TEST(Run, ReachingAWatchpointPausesAndRunsOn) {
 
   mark = r.Mark();
   r.Poll(BreakReport(8, 0, 0));
-  EXPECT_EQ(r.PacketsSince(mark), (Strings{"d 000", "r 021"}));
+  EXPECT_EQ(r.PacketsSince(mark), (Strings{"r 021"}));
   EXPECT_EQ(r.p.ui.status[1], "Run..");
   EXPECT_EQ(r.st().RunState, kRunning);
 }

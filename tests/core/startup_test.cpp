@@ -122,12 +122,14 @@ TEST(Startup, EachViewerBitOpensItsWindowOnly) {
       {1, {"Open HubViewer", "LayOut HubViewer"}},
       {2, {"Open CogViewer", "LayOut CogViewer"}},
       {4, {"Open PinWindow"}},
+      {8, {"Open Terminal"}},
       {64, {}},
   };
   for (const Case& c : cases) {
     SettingsProgram s([&](DebugState& st) {
       st.WinMode = c.winMode;
       st.CogLeft = 50, st.CogTop = 60, st.CogWidth = 400, st.CogHeight = 300;
+      st.TermLeft = 70, st.TermTop = 80, st.TermWidth = 500, st.TermHeight = 150;
     });
     Startup(s.cx);
     Strings expected{"ReadSettings OWLET.ini", "BuildMainWindow", "FinishMenus"};
@@ -139,6 +141,9 @@ TEST(Startup, EachViewerBitOpensItsWindowOnly) {
     if (c.winMode == 4) {
       // No saved place: the pin window stays where it was built.
       EXPECT_EQ(s.p.ui.windows[WindowId::PinWindow].geometry, kPinWindowAsBuilt);
+    }
+    if (c.winMode == 8) {
+      EXPECT_EQ(s.p.ui.windows[WindowId::Terminal].geometry, (Geometry{70, 80, 500, 150}));
     }
   }
 }

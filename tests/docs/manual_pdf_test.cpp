@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -12,7 +14,7 @@
 #include <vector>
 
 #include "docs/manual_page.h"
-#include "tests/road/run_program.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ std::vector<std::string> TableRows(const std::string& markdown) {
 
 struct Word {
   int page;
-  double yMin, yMax;
+  double yMin, yMax, xMax;
   std::string text;
 };
 
@@ -94,14 +96,21 @@ std::vector<Word> Words() {
   const std::string boxes = Tool("pdftotext", "-bbox " + kPdf + " -");
   std::vector<Word> words;
   int page = 0;
+  const auto unescaped = [](std::string text) {
+    for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"},
+                                    {"&amp;", "&"}}) {
+      for (size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::strlen(entity), c);
+    }
+    return text;
+  };
   static const std::regex kToken(
-      R"re(<page |<word xMin="[-\d.]+" yMin="([-\d.]+)" xMax="[-\d.]+" yMax="([-\d.]+)">([^<]*)<)re");
+      R"re(<page |<word xMin="[-\d.]+" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)<)re");
   for (std::sregex_iterator it(boxes.begin(), boxes.end(), kToken), end; it != end; ++it) {
     if (it->str().rfind("<page ", 0) == 0) {
       ++page;
       continue;
     }
-    words.push_back({page, std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
+    words.push_back({page, std::stod((*it)[1]), std::stod((*it)[3]), std::stod((*it)[2]), unescaped((*it)[4])});
   }
   return words;
 }
@@ -153,6 +162,38 @@ TEST(ManualPdf, NoTextCrossesTheEdgesOfThePageBody) {
   }
   EXPECT_EQ(outside, "") << "text beyond the body, printed twice at a page break";
   EXPECT_GT(footers, 0);
+}
+
+// A code line is never wrapped: one wider than the body would lose its end
+// at the page's edge, and a command copied from the manual its last word.
+// Every word stands inside the body's right edge, and the last word of
+// every code line of the manual is in the PDF.
+TEST(ManualPdf, EveryCodeLineStandsWholeInsideTheBody) {
+  const double right = (owlet::manual::kPageWidthMm - owlet::manual::kMarginRightMm) * owlet::manual::kPointsPerMm;
+  const std::vector<Word> words = Words();
+  std::string beyond;
+  for (const Word& w : words) {
+    if (w.xMax > right + kBoxSlackPt) beyond += " " + w.text;
+  }
+  EXPECT_EQ(beyond, "") << "words beyond the body's right edge";
+
+  std::istringstream markdown(ReadFile(OWLET_MANUAL_MD));
+  std::string line;
+  bool inCode = false;
+  int codeLines = 0;
+  while (std::getline(markdown, line)) {
+    if (line.rfind("```", 0) == 0) {
+      inCode = !inCode;
+      continue;
+    }
+    const size_t end = line.find_last_not_of(' ');
+    if (!inCode || end == std::string::npos) continue;
+    ++codeLines;
+    const std::string last = line.substr(line.find_last_of(' ', end) + 1, end - line.find_last_of(' ', end));
+    const bool shown = std::any_of(words.begin(), words.end(), [&](const Word& w) { return w.text == last; });
+    EXPECT_TRUE(shown) << "the end of a code line is missing: " << line;
+  }
+  EXPECT_GT(codeLines, 20);
 }
 
 TEST(ManualPdf, EveryTableRowStandsWholeOnOnePage) {

@@ -1,5 +1,5 @@
 // The assembler on whole sources: whatever the text, the program it makes
-// keeps the rules of tests/pasm/program_rules.h and can be printed.
+// keeps the rules of tests/support/program_rules.h and can be printed.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include "toolchain/pasm/pasm.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "tests/pasm/program_rules.h"
+#include "tests/support/program_rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string source(reinterpret_cast<const char*>(data), size);

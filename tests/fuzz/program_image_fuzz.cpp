@@ -12,14 +12,14 @@
 #include "tests/fuzz/fuzz_check.h"
 
 using owlet::fuzz::Require;
-using namespace owlet::sim;
+namespace image = owlet::image;
 
 namespace {
 
-void CheckAccepted(const image::ProgramImage& image) {
-  Require(image.hubRam.size() == image::kImageRamBytes, "an accepted image fills hub RAM");
-  Require(image::ByteSum(image.hubRam) == 0, "an accepted image's hub RAM sums to 0");
-  const image::ImageHeader& h = image.header;
+void CheckAccepted(const image::ProgramImage& accepted) {
+  Require(accepted.hubRam.size() == image::kImageRamBytes, "an accepted image fills hub RAM");
+  Require(image::ByteSum(accepted.hubRam) == 0, "an accepted image's hub RAM sums to 0");
+  const image::ImageHeader& h = accepted.header;
   Require(h.pbase == image::kProgramBase, "an accepted image starts at $0010");
   Require(h.pcurr >= h.pbase && h.pcurr < h.vbase && h.vbase + image::kStackFrameBytes <= h.dbase &&
               h.dbase <= h.dcurr && h.dcurr < image::kImageRamBytes,
@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(data, data + size);
   for (image::ImageKind kind : {image::ImageKind::kBinary, image::ImageKind::kEeprom}) {
     std::string error;
-    auto image = image::CheckProgramImage(bytes, kind, error);
-    Require(image.has_value() == error.empty(), "an image is refused exactly when a message says why");
-    if (image) CheckAccepted(*image);
+    auto checked = image::CheckProgramImage(bytes, kind, error);
+    Require(checked.has_value() == error.empty(), "an image is refused exactly when a message says why");
+    if (checked) CheckAccepted(*checked);
   }
   if (size >= image::kImageHeaderBytes && size <= image::kImageRamBytes) {
     image::SealChecksum(bytes);

@@ -9,7 +9,7 @@
 #include "core/kernel_link.h"
 #include "listing/scanner.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "tests/settings/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_program.h"
 
 using owlet::fuzz::Require;

@@ -8,7 +8,7 @@
 
 #include "settings/settings_file.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "tests/settings/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_program.h"
 
 using owlet::fuzz::Require;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/kernel_link.h"
+#include "ide/board_upload.h"
 #include "ide/ide_bridge.h"
 #include "tests/ide/bridge_fixture.h"
 
@@ -198,7 +200,6 @@ TEST_F(IdeCommandsTest, UploadCodeTriesTheWholeTitleFirstThenThePatterns) {
        {{5, "Propeller Tool - a.spin"}, {3, "propeller TOOL"}}, 3},
       {"the Propeller Tool pattern before BST", {{4, "BST - a.spin"}, {5, "Propeller Tool - a"}}, 5},
       {"BST alone", {{4, "BST - a.spin"}}, 4},
-      {"none", {{1, "OWLET"}}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,23 +207,74 @@ TEST_F(IdeCommandsTest, UploadCodeTriesTheWholeTitleFirstThenThePatterns) {
     log.entries.clear();
     UploadCode(cx, desk);
     EXPECT_EQ(What(LogWith("SetForeground").front()), "SetForeground " + std::to_string(c.f10Window));
-    // Only the fetch's own search ever reports a missing IDE.
-    EXPECT_EQ(LogWith("Propeller IDE not found").size(), c.f10Window == 0 ? 1u : 0u);
+    EXPECT_TRUE(LogWith("Propeller IDE not found").empty());
   }
 }
 
-TEST_F(IdeCommandsTest, UploadCodeWithoutAnIdeWaitsItsFullTimeAndLoadsAnyway) {
+// Without an IDE OWLET builds and loads the open source itself: no key goes
+// anywhere and nothing is fetched. What stops it is said in a box and in
+// status field 1, and nothing is loaded. (That it loads and debugs on the
+// chip is the desktop test's, on the whole virtual chip.)
+TEST_F(IdeCommandsTest, UploadCodeWithoutAnIdeBuildsTheOpenSourceAndSaysWhatStopsIt) {
+  std::filesystem::copy_file(std::string(OWLET_EXAMPLES) + "/blink.spin", "blink.spin");
+  {
+    std::ofstream bad("bad.spin");
+    bad << "PUB main\n  nothing := 1\n";
+  }
+  struct Case {
+    const char* what;
+    std::string source;
+    bool portOpens;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"no source", "", true, "Upload code: no source is open"},
+      {"a source that does not build", "bad.spin", true, "bad.spin:2:"},
+      {"no port", "blink.spin", false, "COM port not found"},
+      {"no chip: the line cannot even reset one", "blink.spin", true, "Upload failed: the port cannot drive its DTR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    desk.windows = {{kOwlet, "OWLET"}};
+    desk.clipboard = "not this";
+    p.st().SourcePath = c.source;
+    ports.device = c.portOpens ? &p.line : nullptr;
+    log.entries.clear();
+
+    UploadCode(cx, desk);
+
+    const Log boxes = Untimed(LogWith("MessageBox"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(c.box), std::string::npos) << boxes[0];
+    EXPECT_TRUE(LogWith("SetForeground").empty());
+    EXPECT_TRUE(LogWith("KeyDown").empty());
+    EXPECT_TRUE(LogWith("ScanSource").empty());
+    EXPECT_FALSE(std::filesystem::exists("asmsource.spin"));
+    ClosePort(cx);
+  }
+}
+
+// F2 without an IDE reads the open file again: no box, nothing copied.
+TEST_F(IdeCommandsTest, GetAsmCodeWithoutAnIdeLoadsTheOpenFileAgain) {
   desk.windows = {{kOwlet, "OWLET"}};
-  desk.foreground = kOwlet;
-  std::filesystem::create_directory("asmsource.spin");  // and nothing can be fetched
+  desk.clipboard = "";
+  p.st().SourcePath = "demo.spin";
 
-  UploadCode(cx, desk);
+  GetAsmCode(cx, desk);
 
-  // 200 before F10, 16480 of waiting, then the fetch.
-  EXPECT_EQ(Untimed(LogWith("MessageBox")).front(), "MessageBox Error / Propeller IDE not found");
-  EXPECT_EQ(LogWith("MessageBox").front(), "16680 MessageBox Error / Propeller IDE not found");
-  EXPECT_EQ(p.st().SourcePath, "");
-  EXPECT_EQ(What(Steps().back()), "ScanSource ");  // the scan reports the missing file
+  EXPECT_TRUE(LogWith("MessageBox").empty());
+  EXPECT_TRUE(LogWith("KeyDown").empty());
+  EXPECT_EQ(Untimed(Steps()), (Log{"port open", "ScanSource demo.spin"}));
+  EXPECT_FALSE(std::filesystem::exists("asmsource.spin"));
+  EXPECT_EQ(p.st().SourcePath, "demo.spin");
+}
+
+TEST_F(IdeCommandsTest, UploadToEepromIsASwitch) {
+  EXPECT_FALSE(p.menu.Checked(MenuId::UploadToEeprom));
+  UploadToEeprom(cx);
+  EXPECT_TRUE(p.menu.Checked(MenuId::UploadToEeprom));
+  UploadToEeprom(cx);
+  EXPECT_FALSE(p.menu.Checked(MenuId::UploadToEeprom));
 }
 
 }  // namespace

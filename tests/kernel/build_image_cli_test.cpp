@@ -10,7 +10,7 @@
 #include "toolchain/kernel_image/debug_image.h"
 #include "toolchain/image/program_image.h"
 #include "toolchain/spin/spin.h"
-#include "tests/sim/sim_program_fixture.h"
+#include "tests/support/tool_program.h"
 
 namespace owlet::sim {
 namespace {
@@ -137,11 +137,27 @@ TEST_F(BuildImage, NotesAKernelThatItsClockWillNotStart) {
   }
 }
 
+// The program's own text on standard output with --run: a Spin program's
+// through the real kernel (plain bytes, as no debugger has spoken), the
+// cog's own through the stand-in.
+TEST_F(BuildImage, RunWritesTheProgramsTextToStandardOutput) {
+  const std::string fixtures = std::string(OWLET_FIXTURES) + "/kernel/";
+  ASSERT_EQ(Run({"--build-image", "--lib", OWLET_KERNEL, "-o", Path("squares.binary"), fixtures + "print_squares.spin"}),
+            0)
+      << Output();
+  ASSERT_EQ(Run({"--run", "80000000", Path("squares.binary")}), 0) << Output();
+  EXPECT_EQ(Stdout(), "n=1\r") << "the cog waits for a debugger, Spin for the cog";
+  ASSERT_EQ(Run({"--run", "8000000", fixtures + "print_pasm.spin"}), 0) << Output();
+  std::string digits;
+  for (int i = 0; i < 7; ++i) digits += "9876543210";
+  EXPECT_EQ(Stdout(), digits) << "more than the ring holds";
+}
+
 // The image served: the real kernel answers over the pseudo-terminal as the
 // debugger asks, within its pauses.
 TEST_F(BuildImage, TheImageServedOnComSixAnswersAsTheKernel) {
   ASSERT_EQ(Run({"--build-image", "-o", Path("table.binary"), kExamples + "/table.spin"}), 0) << Output();
-  pid_ = Start({Path("table.binary")});
+  pid_ = Start({"--quick-start", Path("table.binary")});
   ASSERT_TRUE(AwaitOutput("listening on COM6"));
   auto port = PosixSerialPort::Open(Path("COM6"));
   ASSERT_NE(port, nullptr);

@@ -30,9 +30,13 @@ std::string FileText(const std::string& source) {
 
 }  // namespace
 
-std::string StubbedSource(const std::string& con, const std::string& code) {
+std::string StubDat() {
   const std::string stub = FileText(std::string(OWLET_KERNEL) + "/owlet_stub.spin");
-  return "CON\n" + con + "\n" + stub.substr(stub.find("\nDAT\n")) + code;
+  return stub.substr(stub.find("\nDAT\n") + 1);
+}
+
+std::string StubbedSource(const std::string& con, const std::string& code) {
+  return "CON\n" + con + "\n\n" + StubDat() + code;
 }
 
 // Drives P31 low over a span of clocks, while the PC's transmitter is idle.

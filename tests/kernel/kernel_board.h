@@ -34,6 +34,21 @@ struct SpinProgram {
   std::string text;
 };
 
+// A system clock as a source's CON names it.
+struct ChipClock {
+  const char* con;
+  int64_t hz;
+};
+// The slowest clock the kernel allows, the examples' one and a fast one.
+inline constexpr ChipClock kKernelClocks[] = {
+    {"_clkmode = xtal1 + pll16x\n_xinfreq = 4_000_000", 64'000'000},
+    {"_clkmode = xtal1 + pll16x\n_xinfreq = 5_000_000", 80'000'000},
+    {"_clkmode = xtal2 + pll16x\n_xinfreq = 6_500_000", 104'000'000},
+};
+
+// The DAT block of kernel/owlet_stub.spin: "DAT", "org 0" and the stub.
+std::string StubDat();
+
 // A DAT source of the examples' form: CON lines (a clock), the stub as
 // kernel/owlet_stub.spin has it, then the code at cog address 12.
 std::string StubbedSource(const std::string& con, const std::string& code = "loop jmp #loop\n");

@@ -105,6 +105,23 @@ TEST(KernelExecution, StepsEachKindOfInstructionInTheUsersContext) {
   }
 }
 
+// A RET whose CALL never came is a JMP #0: the code lands in the kernel
+// without a breakpoint, and the report says so (bit 11) with cog address 0,
+// return address 1, for a debugger that does not know the bit. A breakpoint
+// reports as ever.
+TEST(KernelExecution, AJumpToTheKernelIsToldFromABreakpoint) {
+  KernelBoard k("classes.spin", kPar);
+  const int jumped = k.Break('r', 26);  // bump_ret, before any call
+  ASSERT_GE(jumped, 0);
+  EXPECT_EQ(jumped & ~3, 0x800 | 1 << 2);
+  k.Command('b', 19);
+  const int trapped = k.Break('r', 18);  // call #bump, back to 19
+  ASSERT_GE(trapped, 0);
+  EXPECT_EQ(trapped & 0x800, 0);
+  EXPECT_EQ(Decode(trapped).address, 20u);
+  EXPECT_EQ(k.Break('s', 12) & 0x800, 0) << "nor is a step";
+}
+
 // While the code runs, a pin report comes every 100 ms of the chip's time:
 // often enough for the pin window, far below the debugger's one report a
 // 40 ms tick.

@@ -85,16 +85,7 @@ TEST(KernelLine, NoiseLeavesTheCodeAlone) {
 // for the start bit): a p packet that starts at any moment of those looks is
 // taken whole, and the answers come within the debugger's pauses.
 TEST(KernelLine, TakesEveryByteAtTheClocksTheKernelAllows) {
-  struct Clock {
-    const char* con;
-    int64_t hz;
-  };
-  const Clock clocks[] = {
-      {"_clkmode = xtal1 + pll16x\n  _xinfreq = 4_000_000", 64'000'000},
-      {"_clkmode = xtal1 + pll16x\n  _xinfreq = 5_000_000", 80'000'000},
-      {"_clkmode = xtal2 + pll16x\n  _xinfreq = 6_250_000", 100'000'000},
-  };
-  for (const Clock& c : clocks) {
+  for (const ChipClock& c : kKernelClocks) {
     SCOPED_TRACE(c.hz);
     KernelBoard k(SourceText{StubbedSource(c.con, "start mov dira, #1\nloop jmp #loop\n")});
     ASSERT_EQ(k.ChipRef().ClockHz(), c.hz);

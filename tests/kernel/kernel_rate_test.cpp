@@ -11,41 +11,33 @@
 namespace owlet::sim::test {
 namespace {
 
-struct Clock {
-  const char* con;
-  int64_t hz;
-};
-const Clock kClocks[] = {
-    {"_clkmode = xtal1 + pll16x\n_xinfreq = 4_000_000", 64'000'000},
-    {"_clkmode = xtal1 + pll16x\n_xinfreq = 5_000_000", 80'000'000},
-    {"_clkmode = xtal2 + pll16x\n_xinfreq = 6_500_000", 104'000'000},
-};
-
 std::vector<uint8_t> Packet(char letter, uint32_t value) {
   return {0x05, static_cast<uint8_t>(letter | 0x80), static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
 }
 
-// Writes two longs, plants a breakpoint and asks for the info, all in one
-// write; then the cog dump shows all three.
+// Writes two longs, plants a breakpoint, asks for the info and for the cog
+// dump, all in one write: the info goes out while the dump's packet comes
+// in, and the dump shows all three.
 void BackToBack(KernelBoard& k) {
   std::vector<uint8_t> bytes;
   for (const auto& [address, value] : {std::pair{40u, 0x89ABCDEFu}, std::pair{41u, 0x01234567u}}) {
     for (const auto& p : {Packet('l', value & 0xFFFF), Packet('h', value >> 16), Packet('w', address)})
       bytes.insert(bytes.end(), p.begin(), p.end());
   }
-  for (const auto& p : {Packet('b', 20), Packet('i', 0)}) bytes.insert(bytes.end(), p.begin(), p.end());
+  for (const auto& p : {Packet('b', 20), Packet('i', 0), Packet('d', 0)}) bytes.insert(bytes.end(), p.begin(), p.end());
   k.Send(bytes);
-  EXPECT_EQ(k.Await(4, 50).bytes, (std::vector<uint8_t>{0x18, 0, 0, 0})) << "the info";
-  const std::vector<uint32_t> cog = k.Dump();
-  ASSERT_EQ(cog.size(), 512u) << "the dump";
-  EXPECT_EQ(cog[40], 0x89ABCDEFu);
-  EXPECT_EQ(cog[41], 0x01234567u);
-  EXPECT_EQ(cog[20], kBreakLong);
-  EXPECT_EQ(cog[12], 0xA0FFEC01u) << "mov dira, #1";
+  const Reply reply = k.Await(4 + 2048, 300);
+  ASSERT_EQ(reply.bytes.size(), 4u + 2048u) << "the info and the dump";
+  EXPECT_EQ(LongAt(reply.bytes, 0), 0x18u) << "the info";
+  const auto cog = [&](uint32_t address) { return LongAt(reply.bytes, 4 + 4 * address); };
+  EXPECT_EQ(cog(40), 0x89ABCDEFu);
+  EXPECT_EQ(cog(41), 0x01234567u);
+  EXPECT_EQ(cog(20), kBreakLong);
+  EXPECT_EQ(cog(12), 0xA0FFEC01u) << "mov dira, #1";
 }
 
 TEST(KernelRate, PacketsBackToBackFromThreePercentSlowToThreePercentFast) {
-  for (const Clock& c : kClocks) {
+  for (const ChipClock& c : kKernelClocks) {
     for (int percent = -3; percent <= 3; ++percent) {
       SCOPED_TRACE(std::to_string(c.hz) + " Hz, " + std::to_string(percent) + " %");
       const auto baud = static_cast<uint32_t>(std::lround(115200.0 * (100 + percent) / 100));

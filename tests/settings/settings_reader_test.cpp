@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/settings_file.h"
-#include "tests/settings/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/settings/settings_values.h"
 #include "tests/support/test_program.h"
 

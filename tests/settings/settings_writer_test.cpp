@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/settings_file.h"
-#include "tests/settings/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/settings/settings_values.h"
 #include "tests/support/test_program.h"
 #include "tests/support/unprivileged.h"
@@ -161,6 +161,31 @@ TEST(WriterRoundTrip, ReadBackGivesTheSavedValues) {
                                 -2147483647 - 1, 2147483647, 661, 516,
                                 -40, 247, 300, 210, 5, 6, 280, 265, 640, 271};
   EXPECT_EQ(ValuesOf(reader.st()), expected);
+}
+
+// The Terminal, added to the required windows, saves its geometry after the
+// required ones and adds 8 to WinMode; it comes back from them.
+TEST(WriterRoundTrip, TheTerminalKeepsItsGeometryAndItsBit) {
+  ScratchFolder folder;
+  const std::string path = folder.File("OWLET.ini");
+  TestProgram saver;
+  Baseline(saver);
+  OpenAt(saver, WindowId::PinWindow, {640, 271, 282, 226});
+  OpenAt(saver, WindowId::Terminal, {300, 500, 480, 200});
+  WriteSettings(saver.cx, path);
+  const std::string text = ReadFile(path);
+  EXPECT_NE(text.find("PinTop=271\r\nTermLeft=300\r\nTermTop=500\r\nTermWidth=480\r\nTermHeight=200\r\n"
+                      "WinMode=76\r\n"),
+            std::string::npos)
+      << text;
+
+  TestProgram reader;
+  ReadSettings(reader.cx, path);
+  EXPECT_EQ(reader.st().TermLeft, 300);
+  EXPECT_EQ(reader.st().TermTop, 500);
+  EXPECT_EQ(reader.st().TermWidth, 480);
+  EXPECT_EQ(reader.st().TermHeight, 200);
+  EXPECT_EQ(reader.st().WinMode, 76);
 }
 
 TEST(WriterRoundTrip, BinPathReadIsWrittenBackTrimmed) {

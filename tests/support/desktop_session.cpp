@@ -30,13 +30,21 @@ SimSession::SimSession(const std::string& example, const std::string& folder, bo
   std::string program = example;
   if (onWholeChip) {
     program = std::filesystem::path(example).stem().string() + ".binary";
-    const std::string build = std::string("'") + OWLET_SIM + "' --build-image -o '" + program + "' '" + example + "'";
+    // A Spin program finds the kernel's object where the project keeps it.
+    const std::string build = std::string("'") + OWLET_SIM + "' --build-image --lib '" + OWLET_KERNEL + "' -o '" +
+                              program + "' '" + example + "'";
     if (std::system(build.c_str()) != 0) return;
   }
   sim_ = fork();
   if (sim_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test killed midway leaves no simulator behind
-    execl(OWLET_SIM, OWLET_SIM, program.c_str(), static_cast<char*>(nullptr));
+    // An image starts at once, without the booter's second and a half, so
+    // the debugger finds its kernel at the first F2.
+    if (onWholeChip) {
+      execl(OWLET_SIM, OWLET_SIM, "--quick-start", program.c_str(), static_cast<char*>(nullptr));
+    } else {
+      execl(OWLET_SIM, OWLET_SIM, program.c_str(), static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   for (int i = 0; i < 200 && sim_ > 0; ++i) {

@@ -12,6 +12,7 @@ std::string WindowName(WindowId window) {
     case WindowId::CogViewer: return "CogViewer";
     case WindowId::HubViewer: return "HubViewer";
     case WindowId::PinWindow: return "PinWindow";
+    case WindowId::Terminal: return "Terminal";
   }
   return "?";
 }
@@ -22,6 +23,7 @@ RecordingComponents::RecordingComponents() {
   const std::pair<MenuId, const char*> items[] = {
       {MenuId::GetAsmCode, "GetAsmCode"},
       {MenuId::UploadCode, "UploadCode"},
+      {MenuId::UploadToEeprom, "UploadToEeprom"},
       {MenuId::OpenSourceFile, "OpenSourceFile"},
       {MenuId::FontSize10, "FontSize 10"},
       {MenuId::FontSize12, "FontSize 12"},
@@ -43,12 +45,13 @@ RecordingComponents::RecordingComponents() {
   commands.Set(MenuId::ShowCogViewer, [this](Context&) { Open(WindowId::CogViewer); });
   commands.Set(MenuId::ShowHubViewer, [this](Context&) { Open(WindowId::HubViewer); });
   commands.Set(MenuId::ShowPinViewer, [this](Context&) { Open(WindowId::PinWindow); });
+  commands.Set(MenuId::ShowTerminal, [this](Context&) { Open(WindowId::Terminal); });
   const std::pair<ControlId, const char*> controls[] = {
       {ControlId::Listing, "ListingEvent"},      {ControlId::CogList, "CogListEvent"},
       {ControlId::CogUpdate, "CogUpdate"},       {ControlId::CogValueField, "CogValueFocus"},
       {ControlId::HubUpdate, "HubUpdate"},       {ControlId::HubFormat, "HubFormatEvent"},
       {ControlId::HubAddress, "HubAddressEvent"}, {ControlId::HubPrevious, "HubPreviousPage"},
-      {ControlId::HubNext, "HubNextPage"},
+      {ControlId::HubNext, "HubNextPage"},       {ControlId::TerminalClear, "ClearTerminal"},
   };
   for (const auto& [control, name] : controls) {
     commands.Set(control, [this, name = std::string(name)](Context&) { calls.push_back(name); });

@@ -65,6 +65,8 @@ public:
   void RefreshHubViewer() override { calls.push_back("RefreshHubViewer"); }
   void DrawPins(uint32_t states) override;
   void DrawAbout() override { calls.push_back("DrawAbout"); }
+  // "ShowProgramText" and the text.
+  void ShowProgramText(const std::string& text) override { calls.push_back("ShowProgramText " + text); }
 
   // The settings file.
   void ReadSettings(const std::string& path) override { calls.push_back("ReadSettings " + path); }

@@ -63,6 +63,7 @@ TEST(MainWindow, FinishMenusRelabelsAppendsAndRegistersTheShortcuts) {
       {MenuId::ShowCogViewer, "COG RAM &Viewer"},
       {MenuId::ShowHubViewer, "&Main RAM Viewer"},
       {MenuId::ShowPinViewer, "&Pin Viewer"},
+      {MenuId::ShowTerminal, "T&erminal"},
       {MenuId::ViewersOnTop, "Viewers always on &Top"},
       {MenuId::ComPort, "&Com Port"},
       {MenuId::ComOpenClose, "Com &Open/Close"},
@@ -101,10 +102,10 @@ TEST(MenuTable, MenusItemsSeparatorsAndTheFontSizeSubMenuInOrder) {
     shape += "\n";
   }
   EXPECT_EQ(shape,
-            "&File: &Get Asm Code Upload Code Open SourceFile - [&Font Size 10(v) 12(v) 14(v) ] &SaveSettings - "
+            "&File: &Get Asm Code Upload Code Open SourceFile Upload to &EEPROM(v) - [&Font Size 10(v) 12(v) 14(v) ] &SaveSettings - "
             "&Quit\n"
             "&Debug: &Run Run to Cursor Sto&p &Step Step &over Set &Address - Toggle &Breakpoint Toggle &Watchpoint &Clear all "
-            "Breakpoints - COG RAM &Viewer &Main RAM Viewer &Pin Viewer Viewers always on &Top(v)\n"
+            "Breakpoints - COG RAM &Viewer &Main RAM Viewer &Pin Viewer T&erminal Viewers always on &Top(v)\n"
             "&COM: &Com Port Com &Open/Close(v) - &Auto Mode(v)\n"
             "&Help: &Index &About &Website\n");
 }

@@ -326,21 +326,21 @@ TEST(CogViewerLayout, FollowsTheClientSize) {
     ControlRect list, update, ruler, value;
   } cases[] = {
       // At the creation size the list is 269 high, not the 265 it is created with.
-      {381, 316, {5, 5, 371, 269}, {215, 288, 70, 25}, {7, 277, 205, 15}, {4, 293, 200, 19}},
-      {400, 500, {5, 5, 390, 453}, {215, 472, 70, 25}, {7, 461, 205, 15}, {4, 477, 200, 19}},
+      {381, 316, {5, 5, 371, 269}, {286, 288, 70, 25}, {7, 277, 275, 15}, {4, 293, 274, 19}},
+      {400, 500, {5, 5, 390, 453}, {286, 472, 70, 25}, {7, 461, 275, 15}, {4, 477, 274, 19}},
       // Sizes as a settings file may give them: nothing overflows.
       {std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), {5, 5, 0, 0},
-       {215, std::numeric_limits<int>::min(), 70, 25}, {7, std::numeric_limits<int>::min(), 205, 15},
-       {4, std::numeric_limits<int>::min(), 200, 19}},
+       {286, std::numeric_limits<int>::min(), 70, 25}, {7, std::numeric_limits<int>::min(), 275, 15},
+       {4, std::numeric_limits<int>::min(), 274, 19}},
   };
   for (const auto& c : cases) {
     TestProgram p;
     CogViewer viewer;
     OpenCogViewer(p.cx, viewer, Listing{});
     EXPECT_EQ(viewer.List, (ControlRect{5, 5, 371, 265}));
-    EXPECT_EQ(viewer.UpdateButton, (ControlRect{215, 285, 70, 25}));
-    EXPECT_EQ(viewer.BitRuler, (ControlRect{7, 275, 205, 15}));
-    EXPECT_EQ(viewer.ValueBox, (ControlRect{4, 291, 200, 19}));
+    EXPECT_EQ(viewer.UpdateButton, (ControlRect{286, 285, 70, 25}));
+    EXPECT_EQ(viewer.BitRuler, (ControlRect{7, 275, 275, 15}));
+    EXPECT_EQ(viewer.ValueBox, (ControlRect{4, 291, 274, 19}));
     p.ui.SetGeometry(WindowId::CogViewer, Geometry{613, 133, c.width, c.height});
     LayoutCogViewer(p.cx, viewer);
     EXPECT_EQ(viewer.List, c.list);

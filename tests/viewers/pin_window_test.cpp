@@ -28,6 +28,14 @@ std::vector<DrawOp> DiscsAt(const std::vector<DrawOp>& ops, int x, int y) {
   return out;
 }
 
+// A text of the pin image: black on white, made smaller where it would
+// reach its disc.
+DrawOp PinText(int x, int y, const char* text, int fitWidth) {
+  DrawOp op = TextOp(x, y, text, 0x000000, kWhite);
+  op.FitWidth = fitWidth;
+  return op;
+}
+
 std::optional<DrawOp> TextOf(const std::vector<DrawOp>& ops, const std::string& text) {
   for (const DrawOp& op : ops)
     if (op.kind == DrawOp::Kind::Text && op.Text == text) return op;
@@ -82,11 +90,12 @@ TEST(PinImage, LabelsStandLeftOfTheirDiscsColumnByColumn) {
   const struct {
     const char* label;
     int x, y, discX, discY;
-  } cases[] = {{"P0", 2, 0, 38, 7}, {"P7", 2, 112, 38, 119}, {"P8", 66, 0, 102, 7}, {"P31", 194, 112, 230, 119}};
+  } cases[] = {{"P0", 5, 0, 38, 7}, {"P7", 5, 112, 38, 119}, {"P8", 69, 0, 102, 7}, {"P31", 197, 112, 230, 119}};
   for (const auto& c : cases) {
     const auto text = TextOf(window.PinImage, c.label);
     ASSERT_TRUE(text.has_value()) << c.label;
-    EXPECT_EQ(*text, TextOp(c.x, c.y, c.label, 0x000000, kWhite));
+    // Off the left edge, and ending 3 pixels before the disc's ring.
+    EXPECT_EQ(*text, PinText(c.x, c.y, c.label, c.discX - 6 - 3 - c.x));
     EXPECT_EQ(DiscsAt(window.PinImage, c.discX, c.discY).size(), 2u) << c.label;
   }
 }
@@ -99,13 +108,15 @@ TEST(PinImage, StartsWhiteAndEndsWithTheSeparatorAndLegend) {
   EXPECT_EQ(window.PinImage.front(), FillRectOp(0, 0, 244, 156, kWhite));
   const std::vector<DrawOp> legend = {
       LineOp(0, 132, 243, 132, 0x000000),
-      TextOp(2, 135, "Input: L", 0x000000, kWhite),
-      DiscOp(62, 144, 6, kLightRed),  // the L samples have no ring
-      TextOp(74, 135, "H", 0x000000, kWhite),
+      PinText(5, 135, "Input: L", 48),
+      DiscOp(62, 144, 6, kRed),  // the L samples are rung as a low pin is
+      DiscOp(62, 144, 5, kLightRed),
+      PinText(74, 135, "H", 11),
       DiscOp(94, 144, 6, kRed),
-      TextOp(118, 135, "Output: L", 0x000000, kWhite),
-      DiscOp(188, 144, 6, kLightBlue),
-      TextOp(200, 135, "H", 0x000000, kWhite),
+      PinText(118, 135, "Output: L", 61),
+      DiscOp(188, 144, 6, kBlue),
+      DiscOp(188, 144, 5, kLightBlue),
+      PinText(200, 135, "H", 11),
       DiscOp(220, 144, 6, kBlue),
   };
   ASSERT_GE(window.PinImage.size(), legend.size());

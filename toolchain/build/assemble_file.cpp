@@ -3,6 +3,9 @@
 #include <filesystem>
 
 #include "toolchain/build/binary_file.h"
+#include "toolchain/build/source_folders.h"
+#include "toolchain/front/source.h"
+#include "toolchain/spin/object_declarations.h"
 
 namespace owlet::build {
 
@@ -12,7 +15,16 @@ bool AssembleFile(std::string_view tool, const std::string& path, pasm::Program&
     error = std::string(tool) + ": " + error;
     return false;
   }
-  assembled = pasm::Assemble(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  // As the Spin compiler would place the DAT in its object, but without
+  // the OBJ children, which are not compiled.
+  const front::Source source(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  pasm::AssembleOptions options;
+  options.header = spin::StandaloneHeader(source.Lines());
+  const spin::DataFileFinder files = DataFileFinderIn({});
+  options.files = [&files, &path](const std::string& name, std::string& read, std::string& why) {
+    return files(name, path, read, why);
+  };
+  assembled = pasm::Assemble(source.Lines(), source.Errors(), options);
   if (!assembled.ok()) {
     error = pasm::FormatErrors(assembled, std::filesystem::path(path).filename().string());
     return false;

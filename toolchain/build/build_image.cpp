@@ -1,6 +1,8 @@
 #include "toolchain/build/build_image.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -8,6 +10,7 @@
 #include "toolchain/build/binary_file.h"
 #include "toolchain/build/output_check.h"
 #include "toolchain/build/report.h"
+#include "toolchain/build/source_folders.h"
 #include "toolchain/image/image_header.h"
 #include "toolchain/image/program_image.h"
 #include "toolchain/kernel_image/debug_image.h"
@@ -18,40 +21,6 @@ namespace owlet::build {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool ReadSource(const fs::path& path, spin::SourceFile& file, std::string& error) {
-  std::vector<uint8_t> bytes;
-  if (!ReadBinaryFile(path.string(), bytes, error)) return false;
-  std::error_code ec;
-  const fs::path canonical = fs::weakly_canonical(path, ec);
-  file.key = ec ? path.string() : canonical.string();
-  file.shown = path.filename().string();
-  file.bytes.assign(bytes.begin(), bytes.end());
-  return true;
-}
-
-bool HasSpinExtension(const std::string& name) {
-  const std::string ext = fs::path(name).extension().string();
-  return ext.size() == 5 && (ext[1] | 0x20) == 's' && (ext[2] | 0x20) == 'p' && (ext[3] | 0x20) == 'i' &&
-         (ext[4] | 0x20) == 'n';
-}
-
-// An OBJ child: beside the object that names it, then in the library folders.
-spin::ObjectFinder FinderIn(const std::vector<std::string>& libraries) {
-  return [libraries](const std::string& name, const std::string& fromKey, spin::SourceFile& file,
-                     std::string& error) {
-    const std::string fileName = HasSpinExtension(name) ? name : name + ".spin";
-    std::vector<fs::path> folders{fs::path(fromKey).parent_path()};
-    for (const std::string& l : libraries) folders.emplace_back(l);
-    for (const fs::path& folder : folders) {
-      const fs::path candidate = folder / fileName;
-      std::error_code ec;
-      if (fs::is_regular_file(candidate, ec)) return ReadSource(candidate, file, error);
-    }
-    error = "cannot find object \"" + name + "\" (" + fileName + ") beside the source or in a --lib folder";
-    return false;
-  };
-}
 
 BuildResult Refused(std::string error, int status = 1) { return {{}, std::move(error), status, {}, {}}; }
 
@@ -79,7 +48,7 @@ BuildResult BuildProgram(std::string_view tool, const BuildRequest& request, con
                    2);
   bool withKernel = false;
   std::vector<std::string> objects;
-  const spin::ObjectFinder find = [&withKernel, &objects, inner = FinderIn(request.libraries)](
+  const spin::ObjectFinder find = [&withKernel, &objects, inner = ObjectFinderIn(request.libraries)](
                                       const std::string& name, const std::string& fromKey, spin::SourceFile& file,
                                       std::string& error) {
     withKernel = withKernel || IsKernelObject(name);
@@ -87,7 +56,7 @@ BuildResult BuildProgram(std::string_view tool, const BuildRequest& request, con
     objects.push_back(file.key);
     return true;
   };
-  spin::Compiled compiled = spin::CompileProgram(top, find);
+  spin::Compiled compiled = spin::CompileProgram(top, find, DataFileFinderIn(request.libraries));
   if (!compiled.ok()) return Refused(front::FormatDiagnostics(compiled.errors));
   std::string note = withKernel ? SlowKernelNote(tool, top, compiled.binary) : std::string{};
   return {std::move(compiled.binary), {}, 0, std::move(note), std::move(objects)};
@@ -161,8 +130,10 @@ int ListToStandardOutput(std::string_view tool, const std::string& source) {
     return 1;
   }
   if (hasChildObjects) std::cerr << ChildObjectsNote(tool, source);
-  std::cout << listing;
-  return 0;
+  // Standard output may be a file on a full disk too.
+  if (std::cout << listing << std::flush) return 0;
+  std::cerr << tool << ": cannot write the listing to standard output: " << std::strerror(errno) << '\n';
+  return 1;
 }
 
 }  // namespace owlet::build

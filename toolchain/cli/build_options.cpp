@@ -75,18 +75,14 @@ std::optional<BuildOptions> ParseBuildOptions(const std::vector<std::string>& ar
   }
   o.source = positional[0];
   const std::optional<OutputKind> kind = OutputKindOfName(o.output);
-  const std::pair<bool, const char*> rules[] = {
+  const CombinationRule rules[] = {
       {o.list && !o.output.empty(), "--list prints the listing: it takes no -o"},
       {!o.list && o.output.empty(), "no -o OUT given"},
       {!o.list && !o.output.empty() && !kind, "-o OUT must name a .binary, an .eeprom or a .dat file"},
       {(o.list || kind == OutputKind::kDat) && !o.libraries.empty(), "--lib goes with a .binary or an .eeprom"},
       {(o.list || kind == OutputKind::kDat) && o.par != 0, "--par goes with a .binary or an .eeprom"},
   };
-  for (const auto& [broken, message] : rules) {
-    if (!broken) continue;
-    error = message;
-    return std::nullopt;
-  }
+  if (!FollowsRules(rules, error)) return std::nullopt;
   return o;
 }
 

@@ -94,6 +94,7 @@ private:
       cur_.pos += 2;
       const std::string reference = std::string(t.text) + "#" + std::string(member->text);
       if (ctx_.objectConstant) {
+        result_.objectConstant = true;
         Value v;
         std::string error;
         if (!ctx_.objectConstant(t.text, member->text, v, error)) Fail(error);

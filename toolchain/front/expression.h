@@ -47,6 +47,7 @@ struct EvalResult {
   bool pending = false;      // a name was not final yet: value is not final
   std::string pendingName;   // the first such name, as written
   std::string foreign;       // the first constant of another object the value needs
+  bool objectConstant = false;  // the value took another object's constant through objectConstant
   std::string error;
 };
 

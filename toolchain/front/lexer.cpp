@@ -5,15 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "toolchain/front/characters.h"
 #include "toolchain/front/operators.h"
 #include "toolchain/front/token.h"
 
 namespace owlet::front {
 namespace {
-
-bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -92,11 +89,14 @@ void ReadDecimal(std::string_view line, size_t& pos, Token& tok) {
     std::string text;
     for (char c : line.substr(start, pos - start))
       if (c != '_') text += c;
+    // Past a float's range a literal is infinite, below it zero, as the
+    // reference compiler reads it.
     float f = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), f);
-    if (ec != std::errc() || !std::isfinite(f)) {
-      tok.kind = Tok::Invalid;
-      tok.error = "float constant out of range";
+    if (ec == std::errc::result_out_of_range) {
+      double d = 0;
+      std::from_chars(text.data(), text.data() + text.size(), d);
+      f = static_cast<float>(d);
     }
     tok.value = std::bit_cast<uint32_t>(f);
     tok.isFloat = true;

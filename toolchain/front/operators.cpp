@@ -1,7 +1,9 @@
 #include "toolchain/front/operators.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 
 #include "toolchain/front/words.h"
@@ -45,21 +47,41 @@ const Operator* Find(const Token& t, Form form) {
 }
 
 float AsFloat(uint32_t bits) { return std::bit_cast<float>(bits); }
-Value FromFloat(float f) { return {std::bit_cast<uint32_t>(f), true}; }
+// A float result that is no number is the one the reference compiler's
+// processor makes (its sign set), whatever this one makes.
+Value FromFloat(float f) {
+  constexpr uint32_t kDefaultNaN = 0xFFC00000u;
+  return {std::isnan(f) ? kDefaultNaN : std::bit_cast<uint32_t>(f), true};
+}
 Value FromInt(int64_t v) { return {static_cast<uint32_t>(v), false}; }
 Value FromBool(bool b) { return {b ? 0xFFFFFFFFu : 0u, false}; }
 
+// The reference compiler's "><" on constants: as often as the count's low
+// byte says, the low bit of a into the result and a shifted right
+// arithmetically, so 32 is the plain reverse and more bring in a's sign
+// (from 64 on the result is a's sign throughout).
 uint32_t Reverse(uint32_t a, uint32_t count) {
-  uint32_t n = count > 32 ? 32 : count;
+  const uint32_t n = std::min(count & 0xFF, 64u);
   uint32_t r = 0;
   for (uint32_t i = 0; i < n; ++i) {
     r = (r << 1) | (a & 1);
-    a >>= 1;
+    a = static_cast<uint32_t>(Signed(a) >> 1);
   }
   return r;
 }
 
+// The reference compiler's "**" on constants: the high long of the unsigned
+// product, its cross products summed in 32 bits, so a carry out of that
+// sum is lost ($FFFF_FFFF ** $FFFF_FFFF is $FFFE_FFFE).
+uint32_t MultiplyHigh(uint32_t a, uint32_t b) {
+  const uint32_t ah = a >> 16, al = a & 0xFFFF, bh = b >> 16, bl = b & 0xFFFF;
+  const uint32_t middle = ah * bl + al * bh + ((al * bl) >> 16);
+  return ah * bh + (middle >> 16);
+}
+
+// The square root of the signed value; 0 for a negative one.
 uint32_t SquareRoot(uint32_t a) {
+  if (Signed(a) < 0) return 0;
   uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(a)));
   while (r * r > a) --r;
   while ((r + 1) * (r + 1) <= a) ++r;
@@ -91,7 +113,7 @@ bool IntegerBinary(MathOp op, uint32_t ua, uint32_t ub, Value& out, std::string&
     case MathOp::Add: out = FromInt(a + b); return true;
     case MathOp::Subtract: out = FromInt(a - b); return true;
     case MathOp::Multiply: out = FromInt(a * b); return true;
-    case MathOp::MultiplyHigh: out = FromInt((a * b) >> 32); return true;
+    case MathOp::MultiplyHigh: out = FromInt(MultiplyHigh(ua, ub)); return true;
     case MathOp::Divide:
     case MathOp::Modulo:
       if (b == 0) {
@@ -120,24 +142,23 @@ bool IntegerBinary(MathOp op, uint32_t ua, uint32_t ub, Value& out, std::string&
   }
 }
 
+// Truth in a float expression is the float 1.0, falsehood 0.0.
+Value FloatBool(bool b) { return FromFloat(b ? 1.0f : 0.0f); }
+
 bool FloatBinary(const Operator& op, float a, float b, Value& out, std::string& error) {
   bool compared = false;
   switch (op.math) {
     case MathOp::Add: out = FromFloat(a + b); return true;
     case MathOp::Subtract: out = FromFloat(a - b); return true;
     case MathOp::Multiply: out = FromFloat(a * b); return true;
-    case MathOp::Divide:
-      if (b == 0) {
-        error = "division by zero";
-        return false;
-      }
-      out = FromFloat(a / b);
-      return true;
+    case MathOp::Divide: out = FromFloat(a / b); return true;  // by zero: infinity, as IEEE-754 has it
     case MathOp::LimitMinimum: out = FromFloat(a > b ? a : b); return true;
     case MathOp::LimitMaximum: out = FromFloat(a < b ? a : b); return true;
+    case MathOp::LogicAnd: out = FloatBool(a != 0 && b != 0); return true;
+    case MathOp::LogicOr: out = FloatBool(a != 0 || b != 0); return true;
     default:
       if (Compare(op.math, Order(a, b), compared)) {
-        out = FromBool(compared);
+        out = FloatBool(compared);
         return true;
       }
       error = "operator '" + std::string(op.text) + "' does not take a float";
@@ -150,6 +171,7 @@ bool FloatUnary(const Operator& op, float f, Value& out, std::string& error) {
     case MathOp::Identity: out = FromFloat(f); return true;
     case MathOp::Negate: out = FromFloat(-f); return true;
     case MathOp::Absolute: out = FromFloat(std::fabs(f)); return true;
+    case MathOp::LogicNot: out = FloatBool(f == 0); return true;
     case MathOp::SquareRoot:
       if (f >= 0) {
         out = FromFloat(std::sqrt(f));
@@ -215,13 +237,12 @@ bool ApplyConversion(std::string_view name, Value a, Value& out, std::string& er
     error = name == "ROUND" ? "round() takes a float" : "trunc() takes a float";
     return false;
   }
-  float f = AsFloat(a.bits);
-  double r = name == "ROUND" ? std::round(static_cast<double>(f)) : std::trunc(static_cast<double>(f));
-  if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
-    error = "float too large for an integer";
-    return false;
-  }
-  out = FromInt(static_cast<int64_t>(r));
+  // round() adds 0.5 in single precision and takes the floor (-2.5 gives
+  // -2, 0.49999997 gives 1); a value past an integer's range gives NEGX, as
+  // the reference compiler's processor converts it.
+  const float f = AsFloat(a.bits);
+  const double r = name == "ROUND" ? std::floor(static_cast<double>(f + 0.5f)) : std::trunc(static_cast<double>(f));
+  out = FromInt(r >= -2147483648.0 && r <= 2147483647.0 ? static_cast<int64_t>(r) : int64_t{INT32_MIN});
   return true;
 }
 

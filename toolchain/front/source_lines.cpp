@@ -22,7 +22,8 @@ bool IsMethod(Section section) { return section == Section::Pub || section == Se
 
 }  // namespace
 
-std::vector<SourceLine> ReadSourceLines(std::string_view source, std::vector<Diagnostic>& errors) {
+std::vector<SourceLine> ReadSourceLines(std::string_view source, std::vector<Diagnostic>& errors,
+                                        size_t mostMethodLines) {
   std::vector<SourceLine> lines;
   LexState lex;
   Section section = Section::Con;  // a Spin file starts in CON
@@ -30,6 +31,7 @@ std::vector<SourceLine> ReadSourceLines(std::string_view source, std::vector<Dia
   bool hasOwner = false;
   size_t pos = 0;
   int number = 0;
+  size_t methodLines = 0;
   while (pos < source.size()) {
     size_t end = source.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = source.size();
@@ -55,6 +57,13 @@ std::vector<SourceLine> ReadSourceLines(std::string_view source, std::vector<Dia
       line.tokens = std::move(tokens);
       owner = lines.size();
       hasOwner = true;
+      // A method's own PUB or PRI line counts too: it compiles to a return.
+      if (IsMethod(section) && ++methodLines > mostMethodLines) {
+        errors.push_back({{}, line.number,
+                          "the methods go on past " + std::to_string(mostMethodLines) +
+                              " lines of code, more than hub RAM can hold: the rest is not read"});
+        return lines;
+      }
     }
     lines.push_back(std::move(line));
     if (lex.depth == 0 && !lex.doc) hasOwner = false;  // the line end ends the statement

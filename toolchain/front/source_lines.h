@@ -6,12 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "p8x32a/memory.h"
 #include "toolchain/front/diagnostic.h"
 #include "toolchain/front/token.h"
 
 namespace owlet::front {
 
 enum class Section { Con, Var, Obj, Pub, Pri, Dat };
+
+// More lines of methods than hub RAM holds bytes.
+inline constexpr size_t kHubMethodLines = p8x32a::kHubRamBytes;
 
 struct SourceLine {
   int number = 0;
@@ -26,6 +30,11 @@ struct SourceLine {
 // A block comment is white space, line ends and all: a statement goes on
 // after a comment that ends on a later line, its tokens staying with the
 // line it began on. A comment left open is reported in errors.
-std::vector<SourceLine> ReadSourceLines(std::string_view text, std::vector<Diagnostic>& errors);
+//
+// Each statement of a method compiles to a byte at least, so the reading
+// stops (reported in errors) at the first method line past mostMethodLines:
+// what follows could not fit in hub RAM, and is not held in memory.
+std::vector<SourceLine> ReadSourceLines(std::string_view text, std::vector<Diagnostic>& errors,
+                                        size_t mostMethodLines = kHubMethodLines);
 
 }  // namespace owlet::front

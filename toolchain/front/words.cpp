@@ -26,9 +26,7 @@ constexpr std::string_view kWords[] = {
     "WZ",       "WC",        "WR",       "NR",        "ORG",      "RES",      "FIT",     "FILE",    "LONG",
     "WORD",     "BYTE",      "CON",      "VAR",       "OBJ",      "PUB",      "PRI",     "DAT",     "AND",
     "OR",       "NOT",       "FLOAT",    "ROUND",     "TRUNC",
-};
-// Spin's statements, commands and functions.
-constexpr std::string_view kSpinWords[] = {
+    // Spin's statements, commands and functions.
     "IF",       "IFNOT",     "ELSEIF",   "ELSEIFNOT", "ELSE",     "CASE",     "OTHER",   "REPEAT",  "FROM",
     "TO",       "STEP",      "WHILE",    "UNTIL",     "NEXT",     "QUIT",     "RETURN",  "ABORT",   "RESULT",
     "STRING",   "CONSTANT",  "LOOKUP",   "LOOKUPZ",   "LOOKDOWN", "LOOKDOWNZ", "COGNEW", "COGINIT", "COGID",
@@ -84,18 +82,12 @@ bool FindPredefined(std::string_view upperName, Value& value) {
   return false;
 }
 
-bool IsAssemblerWord(std::string_view upperName) {
+bool IsReserved(std::string_view upperName) {
   Value unused;
   if (FindPredefined(upperName, unused)) return true;
   for (std::string_view w : kWords)
     if (w == upperName) return true;
   return p8x32a::FindMnemonic(upperName) != nullptr || p8x32a::FindCondition(upperName) >= 0;
-}
-
-bool IsReserved(std::string_view upperName) {
-  for (std::string_view w : kSpinWords)
-    if (w == upperName) return true;
-  return IsAssemblerWord(upperName);
 }
 
 }  // namespace owlet::front

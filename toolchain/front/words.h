@@ -30,8 +30,5 @@ int SizeWord(std::string_view upperName);
 // mnemonics, conditions, effects, directives, section, operator and size
 // words, and the Spin language's statements, commands and functions.
 bool IsReserved(std::string_view upperName);
-// Those of them a DAT source of the assembler alone may not use: all but
-// Spin's. A Spin program's objects refuse the others too.
-bool IsAssemblerWord(std::string_view upperName);
 
 }  // namespace owlet::front

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "toolchain/pasm/assembler.h"
-#include "toolchain/front/source_text.h"
+#include "toolchain/front/source.h"
 
 namespace owlet::pasm {
 namespace {
@@ -48,15 +48,15 @@ void ExportNames(Assembler& a) {
 
 }  // namespace
 
-Program Assemble(std::string_view file, const front::ObjectConstantLookup& objects) {
+Program Assemble(const std::vector<front::SourceLine>& lines, std::vector<front::Diagnostic> readErrors,
+                 const AssembleOptions& options) {
   Program program;
-  std::string converted;
-  std::string_view source = front::SourceText(file, converted);
-  Assembler a(program);
-  a.objects = objects;
-  a.lines = front::ReadSourceLines(source, program.errors);
+  program.errors = std::move(readErrors);
+  Assembler a(program, lines);
+  a.objects = options.objects;
+  a.files = options.files;
   AssembleConstants(a);
-  PlaceObjectHeader(a);
+  PlaceDat(a, options.header);
   int pass = 1;
   AssembleDat(a, pass, false);
   while (!a.layoutSettled && pass < kMaxPasses) AssembleDat(a, ++pass, false);
@@ -67,6 +67,17 @@ Program Assemble(std::string_view file, const front::ObjectConstantLookup& objec
   std::stable_sort(program.errors.begin(), program.errors.end(),
                    [](const front::Diagnostic& x, const front::Diagnostic& y) { return x.line < y.line; });
   return program;
+}
+
+Program Assemble(std::string_view file, const AssembleOptions& options) {
+  const front::Source source(file);
+  return Assemble(source.Lines(), source.Errors(), options);
+}
+
+Program Assemble(std::string_view file, const front::ObjectConstantLookup& objects) {
+  AssembleOptions options;
+  options.objects = objects;
+  return Assemble(file, options);
 }
 
 }  // namespace owlet::pasm

@@ -28,7 +28,7 @@ using front::Cursor;
 using front::EvalContext;
 using front::EvalResult;
 using front::FindPredefined;
-using front::IsAssemblerWord;
+using front::IsReserved;
 using front::Lookup;
 using front::Section;
 using front::Signed;
@@ -60,6 +60,9 @@ struct Symbol {
   std::string foreign;  // Foreign: the other object's constant it needs ("uart#BAUD")
   int size = 4;         // labels: the size of the data they name
   bool notLong = false;  // labels: placed after bytes or words, off a long: no cog address
+  // Constants: the first CON item (in source order) that gave the value at
+  // its turn, from what came before it alone; -1 when none did.
+  int64_t firstItem = -1;
 };
 
 // The hub RAM the image has to fit in, and the cog RAM below the special
@@ -68,21 +71,22 @@ constexpr int64_t kHubBytes = p8x32a::kHubRamBytes;
 constexpr int64_t kCodeLongs = p8x32a::kCodeLongs;
 
 struct Assembler {
-  explicit Assembler(Program& p) : program(p) {}
+  Assembler(Program& p, const std::vector<SourceLine>& l) : program(p), lines(l) {}
 
   Program& program;
+  const std::vector<SourceLine>& lines;
   front::ObjectConstantLookup objects;  // "name#CONSTANT", when the caller knows the children
-  std::vector<SourceLine> lines;
+  DataFileReader files;                 // the files of "file" directives
+  std::unordered_map<std::string, std::string> fileBytes;  // each read once, for every pass
   std::unordered_map<std::string, Symbol> symbols;
   bool report = false;  // errors are kept only in the pass that reports them
   int pass = 0;
   bool final = false;   // the DAT pass that emits and reports
 
   // Where the DAT starts in the object, after its header and method and
-  // object tables; unknown (-1) when the number of OBJ instances needs
-  // another object's constant, given by the line that says so.
+  // object tables; unknown (-1) with the reason in datUnknown.
   int64_t datStart = 0;
-  int unknownObjectCountLine = 0;
+  std::string datUnknown;
 
   // The values that decide the layout (org, res, counts) by the first token
   // of their expression, this pass and the one before: the passes go on
@@ -117,10 +121,21 @@ Lookup FindDatSymbol(Assembler& a, const std::string& key, std::string_view show
 // unless final.
 Lookup FindConstant(const Assembler& a, const Token& name, bool final, Value& value, std::string& error);
 void DefineLabel(Assembler& a, const Token& name, int atLine, int size);
-// False when the name was taken already (reported) or is reserved. A value
-// that needs another object's constant (foreign, as written) defines a
-// Foreign constant.
-bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine, const std::string& foreign = {});
+// A CON item's definition of name. A value that needs another object's
+// constant (foreign, as written) defines a Foreign constant.
+struct ConstantDefinition {
+  Value value;
+  std::string foreign;
+  int line = 0;
+  int64_t item = 0;   // the item's place in source order
+  bool first = false;  // it gave its value at its turn, from what came before it alone
+};
+
+// False when the name was taken already (reported) or is reserved. As the
+// reference compiler takes it, a name may be defined again with the same
+// value unless both definitions could be made at their turn, the first one
+// before the second.
+bool DefineConstant(Assembler& a, const Token& name, const ConstantDefinition& d);
 // Evaluates in a DAT line, reporting failures.
 bool EvaluateDat(Assembler& a, Cursor& cursor, bool layout, EvalResult& result);
 // Evaluates a value that decides the layout; in the final pass, one that
@@ -141,8 +156,8 @@ void AssembleConstants(Assembler& a);
 int64_t ClockHz(const Assembler& a);
 int64_t ClockMode(const Assembler& a);
 
-// object_header.cpp: sets datStart from the PUB/PRI methods and OBJ instances.
-void PlaceObjectHeader(Assembler& a);
+// dat_place.cpp: sets datStart, from the caller's header or the methods alone.
+void PlaceDat(Assembler& a, const ObjectHeaderBytes& header);
 
 // instruction.cpp
 void AssembleInstruction(Assembler& a, Cursor& cursor, const p8x32a::Mnemonic& m, uint32_t cond);

@@ -38,10 +38,12 @@ class Constants {
 
   // First every item in source order, then whatever a new constant wakes.
   void Resolve() {
+    sweep_ = true;
     for (size_t i = 0; i < items_.size(); ++i) {
       if (items_[i].kind == ItemKind::Assign) TryAssign(i);
       else if (chainWaitingOn_.empty()) RunEnumeration(chainIndex_[i] + 1);
     }
+    sweep_ = false;
     for (size_t head = 0; head < ready_.size(); ++head) {
       size_t task = ready_[head];
       if (task != kEnumeration) TryAssign(task);
@@ -58,7 +60,10 @@ class Constants {
   EvalResult Eval(Cursor& cur, int line) {
     EvalContext context;
     context.find = [this](const Token& t, Value& v, std::string& error) {
-      return FindConstant(a_, t, false, v, error);
+      const Lookup found = FindConstant(a_, t, false, v, error);
+      auto it = a_.symbols.find(Upper(t.text));
+      if (found != Lookup::Found || (it != a_.symbols.end() && it->second.firstItem < 0)) late_ = true;
+      return found;
     };
     context.foreign = true;
     context.objectConstant = a_.objects;
@@ -70,16 +75,22 @@ class Constants {
   EvalResult EvalItem(const Item& item) {
     Cursor cur{item.line->tokens};
     cur.pos = item.expr;
+    late_ = false;
     return Eval(cur, item.line->number);
   }
+
+  // Whether the value just computed could be had at the item's turn from
+  // the items before it alone, without another object's constant: the
+  // reference compiler's first reading of CON.
+  bool AtItsTurn(const EvalResult& r) const { return sweep_ && !late_ && !r.objectConstant && r.foreign.empty(); }
 
   void Wait(size_t task, const std::string& name) {
     waiting_[Upper(name)].push_back(task);
     (task == kEnumeration ? chainWaitingOn_ : waitingOn_[task]) = name;
   }
 
-  void Define(const Token& name, Value value, int line, const std::string& foreign) {
-    if (!DefineConstant(a_, name, value, line, foreign)) return;
+  void Define(const Token& name, const ConstantDefinition& d) {
+    if (!DefineConstant(a_, name, d)) return;
     auto it = waiting_.find(Upper(name.text));
     if (it == waiting_.end()) return;
     for (size_t task : it->second) {
@@ -94,7 +105,7 @@ class Constants {
     EvalResult r = EvalItem(item);
     if (!r.ok) return;
     if (r.pending) Wait(index, r.pendingName);
-    else Define(*item.name, r.value, item.line->number, r.foreign);
+    else Define(*item.name, {r.value, r.foreign, item.line->number, static_cast<int64_t>(index), AtItsTurn(r)});
   }
 
   // The enumeration's items in order up to limit, each counting on the one
@@ -105,6 +116,7 @@ class Constants {
       const Item& item = items_[chain_[next_]];
       Value value{1, false};
       std::string foreign;
+      bool atItsTurn = sweep_;
       if (item.expr != kNone) {
         EvalResult r = EvalItem(item);
         if (r.pending) {
@@ -114,14 +126,18 @@ class Constants {
         if (!r.ok) continue;
         value = r.value;
         foreign = r.foreign;
+        atItsTurn = AtItsTurn(r);
       }
       if (item.kind == ItemKind::Start) {
         counter_ = value;
         counterForeign_ = foreign;
+        counterAtItsTurn_ = atItsTurn;
       } else {
-        Define(*item.name, counter_, item.line->number, counterForeign_);
+        Define(*item.name, {counter_, counterForeign_, item.line->number, static_cast<int64_t>(chain_[next_]),
+                            counterAtItsTurn_ && sweep_});
         counter_.bits += value.bits;
         if (counterForeign_.empty()) counterForeign_ = foreign;
+        counterAtItsTurn_ = counterAtItsTurn_ && atItsTurn;
       }
     }
   }
@@ -201,6 +217,9 @@ class Constants {
   size_t next_ = 0;                // the next of them to define
   Value counter_;
   std::string counterForeign_;  // the other object's constant the counter needs
+  bool counterAtItsTurn_ = true;
+  bool sweep_ = false;  // the first reading, in source order
+  bool late_ = false;   // the value being read needs a name not had at the item's turn
   std::vector<size_t> ready_;      // woken tasks, in the order they woke
   std::unordered_map<std::string, std::vector<size_t>> waiting_;  // by the name they wait for
   std::vector<std::string> waitingOn_;  // per item: the name it waits for, empty when none

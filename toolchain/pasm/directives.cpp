@@ -1,5 +1,6 @@
 #include <string>
 
+#include "toolchain/front/file_names.h"
 #include "toolchain/pasm/assembler.h"
 
 namespace owlet::pasm {
@@ -138,16 +139,56 @@ void Data(Assembler& a, Cursor& cur, int directiveSize) {
   }
 }
 
+// file "name": the bytes of a file beside the source, where they stand (no
+// alignment), named as bytes.
+void File(Assembler& a, Cursor& cur) {
+  BindLabel(a, 1);
+  const Token* name = cur.Peek();
+  if (!name || name->kind != Tok::String || name->text.empty()) {
+    a.Error("file needs a file's name in quotes");
+    return;
+  }
+  cur.Take();
+  ExpectEnd(a, cur);
+  const std::string file(name->text);
+  if (const std::optional<char> c = front::ForbiddenFileNameCharacter(file)) {
+    a.Error("file \"" + file + "\": a file's name holds no '" + std::string(1, *c) + "' (no folders)");
+    return;
+  }
+  auto it = a.fileBytes.find(file);
+  if (it == a.fileBytes.end()) {
+    std::string bytes, error;
+    if (!a.files) error = "file \"" + file + "\" needs the source's folder, which this assembly has not";
+    else if (!a.files(file, bytes, error) && error.empty()) error = "cannot read \"" + file + "\"";
+    if (!error.empty()) {
+      a.Error(error);
+      return;
+    }
+    it = a.fileBytes.emplace(file, std::move(bytes)).first;
+  }
+  const std::string& bytes = it->second;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (a.hubFull) {  // the rest cannot be stored anyway: just move on
+      a.hub += static_cast<int64_t>(bytes.size() - i);
+      a.cogBytes += static_cast<int64_t>(bytes.size() - i);
+      break;
+    }
+    Emit(a, static_cast<uint8_t>(bytes[i]), 1);
+  }
+}
+
 }  // namespace
 
 bool IsDirective(std::string_view upperWord) {
-  return upperWord == "ORG" || upperWord == "RES" || upperWord == "FIT" || front::SizeWord(upperWord) > 0;
+  return upperWord == "ORG" || upperWord == "RES" || upperWord == "FIT" || upperWord == "FILE" ||
+         front::SizeWord(upperWord) > 0;
 }
 
 bool AssembleDirective(Assembler& a, Cursor& cur, std::string_view upperWord) {
   if (upperWord == "ORG") Org(a, cur);
   else if (upperWord == "RES") Res(a, cur);
   else if (upperWord == "FIT") Fit(a, cur);
+  else if (upperWord == "FILE") File(a, cur);
   else if (int size = front::SizeWord(upperWord); size > 0) Data(a, cur, size);
   else return false;
   return true;

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "toolchain/front/diagnostic.h"
 #include "toolchain/front/expression.h"
+#include "toolchain/front/source_lines.h"
 #include "toolchain/front/value.h"
 
 namespace owlet::pasm {
@@ -47,12 +49,37 @@ struct Program {
   bool ok() const { return errors.empty(); }
 };
 
+// Reads the file a DAT "file" directive names, as written (no extension
+// added): its bytes, or false with a message for the user in error.
+using DataFileReader = std::function<bool(const std::string& name, std::string& bytes, std::string& error)>;
+
+// Where the DAT lies in its compiled object, which "@label" counts from:
+// the Spin compiler knows what comes before it (the object's header and
+// tables), given the file's CON constants. Empty with the reason in why
+// when it cannot be known.
+using ObjectHeaderBytes =
+    std::function<std::optional<int64_t>(const front::NameLookup& constant, std::string& why)>;
+
+struct AssembleOptions {
+  // "name#CONSTANT" takes the constant of the child object; without, CON
+  // may name one (the value is then unknown, and DAT may not use it).
+  front::ObjectConstantLookup objects;
+  DataFileReader files;  // without, "file" is refused
+  // Without, the DAT follows a header long and one long per method; a
+  // source that names OBJ children then has no "@label".
+  ObjectHeaderBytes header;
+};
+
 // Assembles a source file's bytes: UTF-16 or UTF-8 after a byte-order mark,
 // single-byte text otherwise. Never throws, never crashes: whatever it cannot
-// assemble is reported in errors. With objects, "name#CONSTANT" takes the
-// constant of the child object; without, CON may name one (the value is
-// then unknown, and DAT may not use it).
-Program Assemble(std::string_view file, const front::ObjectConstantLookup& objects = {});
+// assemble is reported in errors.
+Program Assemble(std::string_view file, const AssembleOptions& options = {});
+Program Assemble(std::string_view file, const front::ObjectConstantLookup& objects);
+
+// The same of a source already read into lines (front::ReadSourceLines),
+// with the errors found reading them; the lines' text must outlive the call.
+Program Assemble(const std::vector<front::SourceLine>& lines, std::vector<front::Diagnostic> readErrors,
+                 const AssembleOptions& options);
 
 // The errors as "file:line: message" lines.
 std::string FormatErrors(const Program& program, std::string_view fileName);

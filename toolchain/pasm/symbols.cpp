@@ -83,8 +83,7 @@ Lookup FindHubAddress(Assembler& a, const Token& name, bool layout, Value& value
     return Lookup::Failed;
   }
   if (a.datStart < 0) {
-    error = "'@" + std::string(name.text) + "' needs the number of OBJ instances, which line " +
-            std::to_string(a.unknownObjectCountLine) + " takes from another object";
+    error = "'@" + std::string(name.text) + "' " + a.datUnknown;
     return Lookup::Failed;
   }
   value = {static_cast<uint32_t>(a.datStart + s.hub), false};
@@ -97,7 +96,7 @@ void DefineLabel(Assembler& a, const Token& name, int atLine, int size) {
   bool local = name.kind == Tok::Local;
   std::string key = local ? LocalKey(a, name.text) : Upper(name.text);
   if (!local) a.scope = key;
-  if (!local && IsAssemblerWord(key)) {
+  if (!local && IsReserved(key)) {
     a.Error(atLine, "'" + std::string(name.text) + "' is a reserved word");
     return;
   }
@@ -112,16 +111,27 @@ void DefineLabel(Assembler& a, const Token& name, int atLine, int size) {
        a.cogBytes % 4 != 0};
 }
 
-bool DefineConstant(Assembler& a, const Token& name, Value value, int atLine, const std::string& foreign) {
+bool DefineConstant(Assembler& a, const Token& name, const ConstantDefinition& d) {
   std::string key = Upper(name.text);
-  if (IsAssemblerWord(key)) {
-    a.Error(atLine, "'" + std::string(name.text) + "' is a reserved word");
+  if (IsReserved(key)) {
+    a.Error(d.line, "'" + std::string(name.text) + "' is a reserved word");
     return false;
   }
-  SymbolKind kind = foreign.empty() ? SymbolKind::Constant : SymbolKind::Foreign;
-  auto [it, inserted] = a.symbols.try_emplace(key, Symbol{value, kind, atLine, name.column, 0, 0, foreign});
-  if (!inserted) a.Error(atLine, "duplicate symbol '" + std::string(name.text) + "'");
-  return inserted;
+  SymbolKind kind = d.foreign.empty() ? SymbolKind::Constant : SymbolKind::Foreign;
+  auto [it, inserted] = a.symbols.try_emplace(key, Symbol{d.value, kind, d.line, name.column, 0, 0, d.foreign});
+  Symbol& s = it->second;
+  if (inserted) {
+    s.firstItem = d.first ? d.item : -1;
+    return true;
+  }
+  const bool bothFirst = s.firstItem >= 0 && s.firstItem < d.item;
+  const bool same = s.kind == kind && s.value.bits == d.value.bits && s.foreign == d.foreign;
+  if (s.kind == SymbolKind::Label || bothFirst || !same) {
+    a.Error(d.line, "duplicate symbol '" + std::string(name.text) + "'");
+    return false;
+  }
+  if (d.first && (s.firstItem < 0 || d.item < s.firstItem)) s.firstItem = d.item;
+  return false;
 }
 
 bool EvaluateDat(Assembler& a, Cursor& cursor, bool layout, EvalResult& result) {

@@ -90,6 +90,7 @@ struct Expr {
   // empty where the form does not exist.
   std::vector<uint8_t> statementCode;
   std::vector<uint8_t> valueCode;
+  ExprPtr cogStore;  // Builtin, coginit of a Spin method: the cog's store, between the two codes
   // Look: from 1 (lookup, lookdown) or 0 (the z forms), down: lookdown.
   uint32_t lookBase = 1;
   bool lookDown = false;

@@ -34,6 +34,10 @@ inline constexpr uint8_t kPop = 0x14;
 inline constexpr uint8_t kRun = 0x15;  // a Spin method into a new cog: the ROM's runner
 inline constexpr uint8_t kCogInitPush = 0x28;
 inline constexpr uint8_t kCogInit = 0x2C;
+// coginit of a Spin method: after the runner's code the cog is stored at
+// long[dcurr][-4]; the interpreter keeps dcurr in its register $1EF.
+inline constexpr uint32_t kDcurrRegister = 0x1EF;
+inline constexpr uint32_t kRunnerCogSlot = 0xFFFFFFFCu;  // -4: the long index from dcurr
 
 inline constexpr uint8_t kAbort = 0x30;
 inline constexpr uint8_t kAbortValue = 0x31;

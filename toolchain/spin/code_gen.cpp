@@ -73,36 +73,40 @@ private:
     return static_cast<int>(now_.labels.size()) - 1;
   }
   void Place(int label) { now_.labels[static_cast<size_t>(label)] = Here(); }
-  // Where a label is: placed in this pass, else where the pass before put
-  // it, else (the first pass) right here.
-  int Target(int label) const {
+  // Where a label is: placed in this pass (behind here), else where the
+  // pass before placed it, -1 in the first pass.
+  int Placed(int label) const {
     const auto l = static_cast<size_t>(label);
     if (now_.labels[l] >= 0) return now_.labels[l];
-    if (l < before_.labels.size() && before_.labels[l] >= 0) return before_.labels[l];
-    return Here();
+    return l < before_.labels.size() ? before_.labels[l] : -1;
   }
 
-  // A signed offset to target from the end of the offset. A branch that
-  // once needed two bytes keeps them, so the passes settle.
-  void Relative(int target, int line) {
-    const size_t site = now_.longOffsets.size();
-    const bool wasLong = site < before_.longOffsets.size() && before_.longOffsets[site];
+  // A signed offset to a label from the end of the offset. As the
+  // reference compiler does, a branch ahead takes two bytes at first and
+  // one once the place the pass before found for its label is in reach of
+  // one (-64..63 from the end of a one-byte offset); code only shrinks from
+  // pass to pass, so a branch that took one byte keeps it.
+  void Relative(int label, int line) {
+    const size_t site = now_.shortOffsets.size();
+    const bool wasShort = site < before_.shortOffsets.size() && before_.shortOffsets[site];
+    const bool behind = now_.labels[static_cast<size_t>(label)] >= 0;
+    const int target = Placed(label);
     const int shortOffset = target - (Here() + 1);
-    const bool isLong = wasLong || shortOffset < kShortLow || shortOffset > kShortHigh;
-    now_.longOffsets.push_back(isLong);
-    if (!isLong) {
+    const bool isShort = wasShort || ((behind || target >= 0) && shortOffset >= kShortLow && shortOffset <= kShortHigh);
+    now_.shortOffsets.push_back(isShort);
+    if (isShort) {
       Put(static_cast<uint8_t>(shortOffset & 0x7F));
       return;
     }
     const int offset = target - (Here() + 2);
-    if (offset < kLongLow || offset > kLongHigh) throw CodeError(line, "a branch reaches too far");
+    if (target >= 0 && (offset < kLongLow || offset > kLongHigh)) throw CodeError(line, "a branch reaches too far");
     Put(static_cast<uint8_t>(0x80 | ((offset >> 8) & 0x7F)));
     Put(static_cast<uint8_t>(offset & 0xFF));
   }
 
   void Jump(uint8_t op, int label, int line) {
     Put(op);
-    Relative(Target(label), line);
+    Relative(label, line);
   }
 
   void Offset(uint32_t offset, int line) {
@@ -114,12 +118,25 @@ private:
   void Constant(uint32_t value) { EncodeConstant(out_, value); }
 
   // A place in the method as an address from the object's start: the end
-  // of a case or a lookup, a constant of one byte below $100, else two
-  // (never a mask).
+  // of a case or a lookup, a constant of one byte or two (never a mask).
+  // Like a branch ahead it takes two bytes at first and one once the place
+  // the pass before found is below $100 (so an end that is $100 with two
+  // bytes keeps them, though it would be $FF with one).
   void Address(int label, int line) {
-    const uint32_t address = start_ + static_cast<uint32_t>(Target(label));
-    if (address >= kLongOffset) throw CodeError(line, "the object is too large");
-    EncodeConstantBytes(out_, address);
+    const size_t site = now_.shortAddresses.size();
+    const bool wasShort = site < before_.shortAddresses.size() && before_.shortAddresses[site];
+    const int target = Placed(label);
+    const uint32_t address = start_ + static_cast<uint32_t>(target < 0 ? 0 : target);
+    if (target >= 0 && address >= kLongOffset) throw CodeError(line, "the object is too large");
+    const bool isShort = wasShort || (target >= 0 && address < 0x100);
+    now_.shortAddresses.push_back(isShort);
+    if (isShort) {
+      EncodeConstantBytes(out_, address);
+      return;
+    }
+    Put(static_cast<uint8_t>(kConstantBytes + 1));
+    Put(static_cast<uint8_t>(address >> 8));
+    Put(static_cast<uint8_t>(address));
   }
 
   // A string's offset from pbase: always two bytes, as the compiler
@@ -211,9 +228,11 @@ private:
         out_.insert(out_.end(), std::begin(kObjectAddress), std::end(kObjectAddress));
         return;
       case ExprKind::Unary:
-      case ExprKind::Binary:
-        for (const ExprPtr& a : e.args) Value(*a);
+        Value(*e.args[0]);
         Put(static_cast<uint8_t>(kMathOp | static_cast<uint8_t>(e.op->math)));
+        return;
+      case ExprKind::Binary:
+        Chain(e);
         return;
       case ExprKind::Assign:
       case ExprKind::MathAssign:
@@ -238,6 +257,20 @@ private:
         Place(end);
         return;
       }
+    }
+  }
+
+  // "a + b + c ...": the left operands of a chain lean left, as deep as the
+  // chain is long, so its spine is walked in a loop; what stands right of
+  // each operator is as deep as the brackets the parser allowed.
+  void Chain(const Expr& e) {
+    std::vector<const Expr*> spine;
+    const Expr* left = &e;
+    for (; left->kind == ExprKind::Binary; left = left->args[0].get()) spine.push_back(left);
+    Value(*left);
+    for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+      Value(*(*it)->args[1]);
+      Put(static_cast<uint8_t>(kMathOp | static_cast<uint8_t>((*it)->op->math)));
     }
   }
 
@@ -275,6 +308,12 @@ private:
       Call(e, false);
     } else if (e.kind == ExprKind::Builtin) {
       for (const ExprPtr& a : e.args) Value(*a);
+      if (e.cogStore) {
+        Put(e.statementCode.front());
+        Assignment(*e.cogStore, false);
+        Put(e.statementCode.back());
+        return;
+      }
       out_.insert(out_.end(), e.statementCode.begin(), e.statementCode.end());
     } else {
       Assignment(e, false);
@@ -417,7 +456,7 @@ private:
         Value(*s.to);
         VariableOp(*s.var, Access::Assign, s.line);
         Put(s.step ? kRepeatLoopStep : kRepeatLoop);
-        Relative(Target(top), s.line);
+        Relative(top, s.line);
         break;
     }
     Place(quit);

@@ -2,7 +2,9 @@
 // The bytecode of a method. Branches and addresses take one byte or two by
 // how far they reach, and what they reach is placed by the code before
 // it, so a method is generated in passes: each pass takes the places the
-// pass before found and records its own, until nothing moves.
+// pass before found and records its own, until nothing moves. Like the
+// reference compiler, the first pass takes two bytes for whatever lies
+// ahead, and the later ones shrink them.
 
 #include <cstdint>
 #include <stdexcept>
@@ -15,9 +17,10 @@ namespace owlet::spin {
 
 // What a pass found, for the next one.
 struct MethodLayout {
-  std::vector<int> labels;       // each label's place in the method, -1 before it is placed
-  std::vector<bool> longOffsets; // each branch: it took two bytes (it keeps them)
-  int codeBytes = 0;             // where the method's strings begin
+  std::vector<int> labels;           // each label's place in the method, -1 before it is placed
+  std::vector<bool> shortOffsets;    // each branch: it took one byte (it keeps it)
+  std::vector<bool> shortAddresses;  // each address of a case's or lookup's end: one byte (it keeps it)
+  int codeBytes = 0;                 // where the method's strings begin
   bool operator==(const MethodLayout&) const = default;
 };
 

@@ -1,21 +1,21 @@
 // The program: every object compiled once (a file named by several OBJ
 // lines, or by several objects, is one object), then laid out as the
-// compiler does: each object followed by the distinct children it names,
-// each of those by its own, and an object already placed not placed
-// again; the variables of each instance after its parent's; the image
-// header, which starts the top object's first PUB method.
+// compiler does (object_layout.h); the variables of each instance after
+// its parent's; the image header, which starts the top object's first PUB
+// method.
 
 #include <algorithm>
 #include <map>
 #include <memory>
 
 #include "p8x32a/memory.h"
+#include "toolchain/front/file_names.h"
 #include "toolchain/image/clock_mode.h"
 #include "toolchain/image/image_header.h"
 #include "toolchain/image/program_image.h"
-#include "toolchain/front/source_lines.h"
-#include "toolchain/front/source_text.h"
+#include "toolchain/front/source.h"
 #include "toolchain/spin/object_compiler.h"
+#include "toolchain/spin/object_layout.h"
 #include "toolchain/spin/spin.h"
 
 namespace owlet::spin {
@@ -28,9 +28,13 @@ constexpr uint8_t kRcFastMode = 0x00;
 // input.
 constexpr int64_t kExternalSources = 0x03C;
 
+// The objects in a chain, each naming the next, from the top: the reference
+// compiler's limit, which also bounds the compiler's recursion.
+constexpr size_t kMostNesting = 16;
+
 class ProgramCompiler {
 public:
-  explicit ProgramCompiler(const ObjectFinder& find) : find_(find) {}
+  ProgramCompiler(const ObjectFinder& find, const DataFileFinder& dataFiles) : find_(find), dataFiles_(dataFiles) {}
 
   Compiled Run(const SourceFile& top) {
     Compiled result;
@@ -50,6 +54,16 @@ private:
     chain_.push_back(file.key);
     auto object = std::make_unique<CompiledObject>();
     ChildCompiler children = [this, &file](const std::string& name, int line) -> const CompiledObject* {
+      if (const std::optional<char> c = front::ForbiddenFileNameCharacter(name)) {
+        Error(file.shown, line,
+              "object \"" + name + "\": a file's name holds no '" + std::string(1, *c) + "' (no folders)");
+        return nullptr;
+      }
+      if (chain_.size() >= kMostNesting) {
+        Error(file.shown, line,
+              "object \"" + name + "\": object nesting exceeds the limit of " + std::to_string(kMostNesting) + " levels");
+        return nullptr;
+      }
       SourceFile child;
       std::string error;
       if (!find_(name, file.key, child, error)) {
@@ -64,59 +78,27 @@ private:
       const CompiledObject* c = Compile(child);
       return errors_.size() == before ? c : nullptr;
     };
-    CompileObject(file, children, *object, errors_);
+    CompileObject(file, children, dataFiles_, *object, errors_);
     chain_.pop_back();
     return (compiled_[file.key] = std::move(object)).get();
   }
 
-  uint32_t TotalVar(const CompiledObject& o) {
-    uint32_t bytes = o.varBytes;
-    for (const CompiledObject* c : o.instances) bytes += TotalVar(*c);
-    return bytes;
-  }
-
-  // Every distinct object once, in the order a walk from the top meets
-  // them: each object before its children, the children in the order of
-  // its table. An object that several others name lies where the walk
-  // first meets it; the others' tables reach it from where they lie (back
-  // as well as forward: the interpreter adds offsets modulo 64 KB).
-  std::vector<uint8_t> Linked(const CompiledObject& top) {
-    std::vector<const CompiledObject*> order;
-    std::map<const CompiledObject*, uint32_t> at;
-    std::vector<const CompiledObject*> walk{&top};
-    uint32_t size = 0;
-    while (!walk.empty()) {
-      const CompiledObject* o = walk.back();
-      walk.pop_back();
-      if (at.count(o)) continue;
-      at[o] = size;
-      size += static_cast<uint32_t>(o->own.size());
-      order.push_back(o);
-      for (auto c = o->instances.rbegin(); c != o->instances.rend(); ++c) walk.push_back(*c);
-    }
-    std::vector<uint8_t> bytes;
-    for (const CompiledObject* o : order) {
-      const size_t base = bytes.size();
-      bytes.insert(bytes.end(), o->own.begin(), o->own.end());
-      uint32_t var = o->varBytes;
-      for (size_t k = 0; k < o->instances.size(); ++k) {
-        const size_t entry = base + o->objectTable + p8x32a::kLongBytes * k;
-        PutWord(bytes, entry, (at[o->instances[k]] - at[o]) & 0xFFFF);
-        PutWord(bytes, entry + 2, var);
-        var += TotalVar(*o->instances[k]);
-      }
-    }
-    return bytes;
+  // The line of a constant of the top object, 0 when it has none.
+  static int LineOf(const CompiledObject& top, const char* name) {
+    auto it = top.program.names.find(name);
+    return it == top.program.names.end() ? 0 : it->second.line;
   }
 
   // The clock from _clkmode with _xinfreq or _clkfreq; RCFAST when the
-  // program names none.
+  // program names none. The frequency is kept in 32 bits, as the reference
+  // compiler keeps it (past 4 GHz it wraps; 0 and negative ones pass).
   bool Clock(const CompiledObject& top, uint32_t& hz, uint8_t& mode) {
     const pasm::Program& p = top.program;
-    const bool xin = p.names.count("_XINFREQ") > 0, freq = p.names.count("_CLKFREQ") > 0;
+    const int xin = LineOf(top, "_XINFREQ"), freq = LineOf(top, "_CLKFREQ"), clkmode = LineOf(top, "_CLKMODE");
+    const int given = xin > 0 ? xin : freq;
     if (p.clockMode < 0) {
-      if (xin || freq) {
-        Error(top.shown, 0, "_xinfreq or _clkfreq needs _clkmode");
+      if (given > 0) {
+        Error(top.shown, given, "_xinfreq or _clkfreq needs _clkmode");
         return false;
       }
       hz = kRcFastHz;
@@ -125,19 +107,20 @@ private:
     }
     const std::optional<uint8_t> byte = image::ClockModeByte(p.clockMode);
     if (!byte) {
-      Error(top.shown, 0, "_clkmode names no clock of the chip (one source such as XTAL1, at most one PLL)");
+      Error(top.shown, clkmode, "_clkmode names no clock of the chip (one source such as XTAL1, at most one PLL)");
       return false;
     }
-    if (xin && freq) {
-      Error(top.shown, 0, "give _xinfreq or _clkfreq, not both");
+    if (xin > 0 && freq > 0) {
+      Error(top.shown, std::max(xin, freq), "give _xinfreq or _clkfreq, not both");
       return false;
     }
-    if ((p.clockMode & kExternalSources) != 0 && !xin && !freq) {
-      Error(top.shown, 0, "_clkmode with a crystal or an input needs _xinfreq or _clkfreq");
+    const bool external = (p.clockMode & kExternalSources) != 0;
+    if (external && given == 0) {
+      Error(top.shown, clkmode, "_clkmode with a crystal or an input needs _xinfreq or _clkfreq");
       return false;
     }
-    if (p.clockHz <= 0 || p.clockHz > 0xFFFFFFFFll) {
-      Error(top.shown, 0, "the clock frequency is out of range");
+    if (!external && given > 0) {
+      Error(top.shown, given, "_xinfreq or _clkfreq does not go with RCFAST or RCSLOW");
       return false;
     }
     hz = static_cast<uint32_t>(p.clockHz);
@@ -162,12 +145,13 @@ private:
     }
     image::ImageHeader h;
     if (!Clock(top, h.clockHz, h.clockMode)) return;
-    const std::vector<uint8_t> program = Linked(top);
+    const std::vector<uint8_t> program = LinkObjects(top);
     const uint64_t vbase = image::kProgramBase + program.size();
-    const uint64_t dbase = vbase + TotalVar(top) + image::kStackFrameBytes;
+    const uint64_t dbase = vbase + TotalVarBytes(top) + image::kStackFrameBytes;
     const uint64_t dcurr = dbase + top.firstFrameBytes;
     if (dcurr + uint64_t{p8x32a::kLongBytes} * Reserved(top) > image::kImageRamBytes) {
-      Error(top.shown, 0, "the program, its variables and its stack (_stack, _free) do not fit in 32 KB of hub RAM");
+      const int line = std::max(LineOf(top, "_STACK"), LineOf(top, "_FREE"));
+      Error(top.shown, line, "the program, its variables and its stack (_stack, _free) do not fit in 32 KB of hub RAM");
       return;
     }
     h.pbase = image::kProgramBase;
@@ -182,6 +166,7 @@ private:
   }
 
   const ObjectFinder& find_;
+  const DataFileFinder& dataFiles_;
   std::map<std::string, std::unique_ptr<CompiledObject>> compiled_;
   std::vector<std::string> chain_;  // the objects being compiled, each naming the next
   std::vector<front::Diagnostic> errors_;
@@ -189,12 +174,13 @@ private:
 
 }  // namespace
 
-Compiled CompileProgram(const SourceFile& top, const ObjectFinder& find) { return ProgramCompiler(find).Run(top); }
+Compiled CompileProgram(const SourceFile& top, const ObjectFinder& find, const DataFileFinder& dataFiles) {
+  return ProgramCompiler(find, dataFiles).Run(top);
+}
 
 bool HasMethods(std::string_view fileBytes) {
-  std::string storage;
-  std::vector<front::Diagnostic> errors;
-  for (const front::SourceLine& line : front::ReadSourceLines(front::SourceText(fileBytes, storage), errors))
+  const front::Source source(fileBytes);
+  for (const front::SourceLine& line : source.Lines())
     if ((line.section == front::Section::Pub || line.section == front::Section::Pri) && line.first == 1) return true;
   return false;
 }

@@ -29,7 +29,9 @@ struct CodeLine {
   int indent = 0;
 };
 
-int IndentOf(const front::SourceLine& line);
+// The column where a line's token begins (tabs stop every 8 columns); a
+// line's indentation is its first token's.
+int ColumnOf(const front::SourceLine& line, size_t token);
 
 class MethodParser : public front::Climber<MethodParser, ExprPtr> {
 public:
@@ -45,7 +47,7 @@ public:
 private:
   // Statements (parse_statement.cpp).
   std::vector<Stmt> Block(size_t& i, int outerIndent);
-  Stmt Statement(size_t& i, int outerIndent);
+  Stmt Statement(size_t& i, int indent, size_t pos = 0);
   Stmt If(size_t& i, int indent, bool negate);
   Stmt Case(size_t& i, int indent);
   Stmt Repeat(size_t& i, int indent);
@@ -56,6 +58,7 @@ private:
   bool PeekWord(std::string_view upper) const;
   // The first word of a line, upper-case; empty when it starts otherwise.
   std::string FirstWord(size_t i) const;
+  std::string WordAt(size_t i, size_t pos) const;
 
   // Expressions (parse_expression.cpp).
 public:
@@ -81,6 +84,7 @@ private:
   const front::Token& NameAfter(const char* what);
   ExprPtr Builtin(const front::Token& name, std::string_view upper);
   ExprPtr CogStart(bool cognew);
+  ExprPtr RunnerCog(ExprPtr cog);
   ExprPtr Look(std::string_view upper);
   ExprPtr StringLiteral();
   ExprPtr MethodCall(const MethodSymbol& m, std::string_view shown);

@@ -3,37 +3,33 @@
 // that a method may call one written further down), the method bodies,
 // and the passes that settle the bytecode's branches and addresses.
 
-#include "p8x32a/memory.h"
 #include "toolchain/spin/object_compiler.h"
 
 #include <algorithm>
 
-#include "toolchain/pasm/assembler.h"
+#include "p8x32a/memory.h"
 #include "toolchain/front/expression.h"
+#include "toolchain/front/source.h"
 #include "toolchain/front/words.h"
-#include "toolchain/front/source_lines.h"
-#include "toolchain/front/source_text.h"
+#include "toolchain/pasm/pasm.h"
 #include "toolchain/spin/code_gen.h"
 #include "toolchain/spin/method_parser.h"
+#include "toolchain/spin/object_declarations.h"
 #include "toolchain/spin/spin_names.h"
 
 namespace owlet::spin {
 namespace {
 
 using front::Cursor;
-using pasm::kHubBytes;
 using front::Tok;
 using front::Token;
 using front::Upper;
 
-// Passes after which the branches still move never settle.
-constexpr int kMaxPasses = 64;
-constexpr uint32_t kMaxTableEntries = 255;  // the header counts methods and objects in a byte each
+// The interpreter reaches an object's parts by 15-bit offsets.
+constexpr size_t kObjectBytes = 0x8000;
 
 struct ObjLine {
-  const Token* name = nullptr;
-  const front::SourceLine* line = nullptr;
-  size_t countAt = 0;  // the token after '[', 0 for one instance
+  ObjectDeclaration declaration;
   const CompiledObject* child = nullptr;
 };
 
@@ -47,27 +43,36 @@ struct MethodHeader {
 
 class ObjectCompiler {
 public:
-  ObjectCompiler(const SourceFile& file, const ChildCompiler& children, CompiledObject& object,
-                 std::vector<front::Diagnostic>& errors)
-      : file_(file), children_(children), object_(object), errors_(errors) {}
+  ObjectCompiler(const SourceFile& file, const ChildCompiler& children, const DataFileFinder& dataFiles,
+                 CompiledObject& object, std::vector<front::Diagnostic>& errors)
+      : file_(file),
+        children_(children),
+        dataFiles_(dataFiles),
+        object_(object),
+        errors_(errors),
+        source_(file.bytes),
+        lines_(source_.Lines()) {}
 
   void Run() {
-    std::string storage;
-    const std::string_view text = front::SourceText(file_.bytes, storage);
-    std::vector<front::Diagnostic> lexErrors;  // the assembler reports them too
-    lines_ = front::ReadSourceLines(text, lexErrors);
     object_.key = file_.key;
     object_.shown = file_.shown;
     ReadObjects();
     firstError_ = errors_.size();
-    object_.program = pasm::Assemble(file_.bytes, [this](std::string_view name, std::string_view constant,
-                                                         front::Value& v, std::string& error) {
+    pasm::AssembleOptions options;
+    options.objects = [this](std::string_view name, std::string_view constant, front::Value& v, std::string& error) {
       return ChildConstant(name, constant, v, error);
-    });
+    };
+    if (dataFiles_)
+      options.files = [this](const std::string& name, std::string& bytes, std::string& error) {
+        return dataFiles_(name, file_.key, bytes, error);
+      };
+    options.header = [this](const front::NameLookup& constant, std::string& why) {
+      return HeaderBytes(constant, why);
+    };
+    object_.program = pasm::Assemble(lines_, source_.Errors(), options);  // it reports the reading's errors
     for (const front::Diagnostic& d : object_.program.errors) Error(d.line, d.message);
     symbols_.program = &object_.program;
-    CheckNames();
-    CountInstances();
+    NameChildren();
     ReadVariables();
     ReadMethodHeaders();
     if (Failed()) return;
@@ -87,7 +92,7 @@ private:
 
   bool ChildConstant(std::string_view name, std::string_view constant, front::Value& v, std::string& error) {
     for (const ObjLine& o : objLines_) {
-      if (Upper(o.name->text) != Upper(name)) continue;
+      if (Upper(o.declaration.name->text) != Upper(name)) continue;
       if (!o.child) {
         error = "object '" + std::string(name) + "' could not be compiled";
         return false;
@@ -104,8 +109,9 @@ private:
     return false;
   }
 
-  // A constant expression: CON constants, predefined names and children's
-  // constants. Reports a failure and returns false.
+  // A constant expression of the object's own CON constants (once the
+  // assembler has made them), predefined names and children's constants.
+  // Reports a failure and returns false.
   bool Constant(Cursor& cur, int line, int64_t& value) {
     front::EvalContext context;
     context.find = [this](const Token& t, front::Value& v, std::string& error) {
@@ -135,6 +141,8 @@ private:
   }
 
   // An array's [count], when one follows; false when it is bad (reported).
+  // An array of none ("long buf[0]") takes no room: the next variable
+  // starts where it would.
   bool ArrayCount(Cursor& cur, int line, int64_t most, const char* range, int64_t& count) {
     if (!cur.PeekOp("[")) return true;
     cur.Take();
@@ -144,47 +152,21 @@ private:
       return false;
     }
     cur.Take();
-    if (count >= 1 && count <= most) return true;
+    if (count >= 0 && count <= most) return true;
     Error(line, range);
     return false;
   }
 
-  // OBJ: name : "file" or name[count] : "file", one or more to a line.
+  // The OBJ children, each compiled (once for every line that names it).
   void ReadObjects() {
-    for (const front::SourceLine& line : lines_) {
-      if (line.section != front::Section::Obj) continue;
-      Cursor cur{line.tokens};
-      cur.pos = line.first;
-      while (!cur.AtEnd()) {
-        ObjLine o;
-        o.line = &line;
-        const Token& name = cur.Take();
-        if (name.kind != Tok::Name) {
-          Error(line.number, "expected an object's name, not '" + std::string(name.text) + "'");
-          break;
-        }
-        o.name = &name;
-        if (cur.PeekOp("[")) {
-          cur.Take();
-          o.countAt = cur.pos;
-          while (!cur.AtEnd() && !cur.PeekOp("]")) cur.Take();
-          if (cur.AtEnd()) {
-            Error(line.number, "missing ']'");
-            break;
-          }
-          cur.Take();
-        }
-        const Token* file = cur.Peek(1);
-        if (!cur.PeekOp(":") || !file || file->kind != Tok::String || file->text.empty()) {
-          Error(line.number, "expected ': \"file\"' after the object's name");
-          break;
-        }
-        cur.pos += 2;
-        o.child = children_(std::string(file->text), line.number);
-        objLines_.push_back(o);
-        if (cur.PeekOp(",")) cur.Take();
-      }
+    std::vector<front::Diagnostic> errors;
+    for (ObjectDeclaration& d : ReadObjectDeclarations(lines_, errors)) {
+      ObjLine o;
+      o.declaration = std::move(d);
+      o.child = children_(o.declaration.file, o.declaration.line->number);
+      objLines_.push_back(std::move(o));
     }
+    for (const front::Diagnostic& e : errors) Error(e.line, e.message);
   }
 
   // Names of the object that clash, or that are words of the language.
@@ -202,38 +184,43 @@ private:
     return true;
   }
 
-  void CheckNames() {
-    for (const auto& [key, n] : object_.program.names)
-      if (front::IsReserved(key) && !front::IsAssemblerWord(key)) Error(n.line, "'" + front::Lower(key) + "' is a reserved word");
-  }
-
-  void CountInstances() {
+  // What comes before the DAT: the header long, a long per method and per
+  // OBJ instance. The instances are counted here, with the constants the
+  // assembler has made so far (a count may name one).
+  std::optional<int64_t> HeaderBytes(const front::NameLookup& constant, std::string& why) {
+    const front::ObjectConstantLookup objects = [this](std::string_view name, std::string_view c, front::Value& v,
+                                                       std::string& error) { return ChildConstant(name, c, v, error); };
     int tableIndex = 0;
-    std::vector<std::pair<ChildSymbol, const ObjLine*>> found;
-    int instances = 0;
+    bool counted = true;
     for (const ObjLine& o : objLines_) {
-      int64_t count = 1;
-      if (o.countAt > 0) {
-        Cursor cur{o.line->tokens};
-        cur.pos = o.countAt;
-        if (!Constant(cur, o.line->number, count)) continue;
-        if (count < 1 || count > kMaxTableEntries) {
-          Error(o.line->number, "an object array needs 1.." + std::to_string(kMaxTableEntries) + " objects");
-          continue;
-        }
+      std::string reason;
+      const std::optional<int> count = InstancesOf(o.declaration, constant, objects, reason);
+      if (!count) {
+        Error(o.declaration.line->number, reason);
+        counted = false;
+        continue;
       }
       ChildSymbol c;
       c.tableIndex = tableIndex;  // counted from the first object; methods come before
-      c.count = static_cast<int>(count);
+      c.count = *count;
       c.face = o.child ? &o.child->face : nullptr;
       tableIndex += c.count;
-      instances += c.count;
-      found.push_back({c, &o});
+      counted_.push_back({c, &o});
     }
-    instances_ = instances;
-    for (auto& [c, o] : found) {
-      if (!TakeName(*o->name, o->line->number, "an object")) continue;
-      symbols_.children[Upper(o->name->text)] = c;
+    instances_ = tableIndex;
+    methods_ = MethodCount(lines_);
+    if (!counted) {
+      why = "needs the number of the OBJ instances, which cannot be counted";
+      return std::nullopt;
+    }
+    return ObjectHeaderBytes(methods_, instances_);
+  }
+
+  void NameChildren() {
+    for (auto& [c, o] : counted_) {
+      const ObjectDeclaration& d = o->declaration;
+      if (!TakeName(*d.name, d.line->number, "an object")) continue;
+      symbols_.children[Upper(d.name->text)] = c;
       for (int k = 0; k < c.count; ++k) object_.instances.push_back(o->child);
     }
   }
@@ -264,7 +251,7 @@ private:
           break;
         }
         int64_t count = 1;
-        if (!ArrayCount(cur, line.number, kHubBytes, "an array needs 1..32768 elements", count)) break;
+        if (!ArrayCount(cur, line.number, p8x32a::kHubRamBytes, "an array needs 0..32768 elements", count)) break;
         if (TakeName(name, line.number, "a variable")) {
           declared.push_back({Upper(name.text), size, static_cast<uint32_t>(count)});
           symbols_.vars[Upper(name.text)] = {};
@@ -346,7 +333,8 @@ private:
         return;
       }
       cur.Take();
-      if (!TakeLocal(h, *r, 0)) return;
+      // ": result" names the result by its own name.
+      if (Upper(r->text) != "RESULT" && !TakeLocal(h, *r, 0)) return;
     }
     const uint32_t firstLocal = offset;
     if (cur.PeekOp("|")) {
@@ -359,7 +347,7 @@ private:
         }
         cur.Take();
         int64_t count = 1;
-        if (!ArrayCount(cur, line.number, kHubBytes / p8x32a::kLongBytes, "a local array needs 1..8192 longs", count)) return;
+        if (!ArrayCount(cur, line.number, p8x32a::kHubRamBytes / p8x32a::kLongBytes, "a local array needs 0..8192 longs", count)) return;
         if (!TakeLocal(h, *l, offset)) return;
         offset += static_cast<uint32_t>(count) * p8x32a::kLongBytes;
         if (!cur.PeekOp(",")) break;
@@ -394,11 +382,11 @@ private:
         current = headers_.size() > before ? &headers_.back() : nullptr;
         continue;
       }
-      if (current && !line.tokens.empty()) current->body.push_back({&line, IndentOf(line)});
+      if (current && !line.tokens.empty()) current->body.push_back({&line, ColumnOf(line, 0)});
     }
     // PUB methods are numbered first, in their order, then PRI.
     std::stable_partition(headers_.begin(), headers_.end(), [](const MethodHeader& h) { return h.method.pub; });
-    if (headers_.size() + static_cast<size_t>(instances_) + 1 > kMaxTableEntries)
+    if (headers_.size() + static_cast<size_t>(instances_) + 1 > static_cast<size_t>(kMostTableEntries))
       Error(0, "too many methods and objects for one object");
     for (size_t i = 0; i < headers_.size(); ++i) {
       const int index = static_cast<int>(i) + 1;
@@ -421,7 +409,7 @@ private:
     }
   }
 
-  size_t TableBytes() const { return p8x32a::kLongBytes * (1 + headers_.size() + static_cast<size_t>(instances_)); }
+  size_t TableBytes() const { return static_cast<size_t>(ObjectHeaderBytes(methods_, instances_)); }
 
   // The passes over the methods, then the object's bytes.
   void Lay() {
@@ -432,14 +420,18 @@ private:
     std::vector<MethodLayout> layouts(n), next(n);
     std::vector<uint32_t> starts(n, codeStart), nextStarts(n);
     std::vector<std::vector<uint8_t>> code(n);
+    // Each pass only shrinks what lies ahead, one branch or address at
+    // least until nothing moves: the passes settle within two more than
+    // there are of them, and more would be a fault of ours.
     bool settled = false;
     try {
-      for (int pass = 0; pass < kMaxPasses && !settled; ++pass) {
+      for (size_t pass = 0, most = 2; pass < most && !settled; ++pass) {
         uint32_t at = codeStart;
         for (size_t m = 0; m < n; ++m) {
           nextStarts[m] = at;
           code[m] = GenerateMethod(headers_[m].method, starts[m], layouts[m], next[m]);
           at += static_cast<uint32_t>(code[m].size());
+          if (pass == 0) most += next[m].shortOffsets.size() + next[m].shortAddresses.size();
         }
         settled = next == layouts && nextStarts == starts;
         layouts = next;
@@ -453,13 +445,18 @@ private:
       Error(0, "the branches of the methods do not settle");
       return;
     }
+    for (size_t m = 0; m < n; ++m) {
+      if (starts[m] + code[m].size() < kObjectBytes) continue;
+      Error(headers_[m].line->number, "the object is larger than the 32 KB of hub RAM: this method ends past it");
+      return;
+    }
     std::vector<uint8_t>& own = object_.own;
     own.assign(TableBytes(), 0);
     own.insert(own.end(), dat.begin(), dat.end());
     for (const auto& c : code) own.insert(own.end(), c.begin(), c.end());
     own.resize((own.size() + p8x32a::kLongBytes - 1) / p8x32a::kLongBytes * p8x32a::kLongBytes, 0);
-    if (own.size() >= 0x8000) {
-      Error(0, "the object is larger than hub RAM");
+    if (own.size() >= kObjectBytes) {
+      Error(0, "the object is larger than the 32 KB of hub RAM");
       return;
     }
     PutWord(own, 0, static_cast<uint32_t>(own.size()));
@@ -480,11 +477,15 @@ private:
 
   const SourceFile& file_;
   const ChildCompiler& children_;
+  const DataFileFinder& dataFiles_;
   CompiledObject& object_;
   std::vector<front::Diagnostic>& errors_;
-  std::vector<front::SourceLine> lines_;
+  const front::Source source_;  // read once, for the assembler and the methods
+  const std::vector<front::SourceLine>& lines_;
   std::vector<ObjLine> objLines_;
   int instances_ = 0;
+  int methods_ = 0;  // the PUB and PRI lines
+  std::vector<std::pair<ChildSymbol, const ObjLine*>> counted_;
   ObjectSymbols symbols_;
   std::vector<MethodHeader> headers_;
   size_t firstError_ = 0;
@@ -492,9 +493,9 @@ private:
 
 }  // namespace
 
-void CompileObject(const SourceFile& file, const ChildCompiler& children, CompiledObject& object,
-                   std::vector<front::Diagnostic>& errors) {
-  ObjectCompiler(file, children, object, errors).Run();
+void CompileObject(const SourceFile& file, const ChildCompiler& children, const DataFileFinder& dataFiles,
+                   CompiledObject& object, std::vector<front::Diagnostic>& errors) {
+  ObjectCompiler(file, children, dataFiles, object, errors).Run();
 }
 
 }  // namespace owlet::spin

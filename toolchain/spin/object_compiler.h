@@ -41,7 +41,7 @@ inline void PutWord(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 using ChildCompiler = std::function<const CompiledObject*(const std::string& file, int line)>;
 
 // Compiles one object's source; its errors go to errors.
-void CompileObject(const SourceFile& file, const ChildCompiler& children, CompiledObject& object,
-                   std::vector<front::Diagnostic>& errors);
+void CompileObject(const SourceFile& file, const ChildCompiler& children, const DataFileFinder& dataFiles,
+                   CompiledObject& object, std::vector<front::Diagnostic>& errors);
 
 }  // namespace owlet::spin

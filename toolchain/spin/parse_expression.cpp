@@ -129,12 +129,18 @@ ExprPtr MethodParser::Computed(const front::Operator& op, const Expr& a, const E
 }
 
 // A minus right before a literal or a constant of the object is the
-// negative constant (-5 is 37 41, not 5 and a negate); in constant() every
-// operator is computed. Unary '+' changes nothing.
+// negative constant (-5 is 37 41, not 5 and a negate); of a float, the
+// reference compiler only sets the sign bit, so a negative one stays
+// negative. In constant() every operator is computed. Unary '+' changes
+// nothing.
 ExprPtr MethodParser::Unary(const front::Operator& op, ExprPtr operand) {
   if (op.math == front::MathOp::Identity) return operand;
-  const bool negative = op.math == front::MathOp::Negate && operand->literal;
-  if (Folded(*operand) && (negative || constant_ > 0)) return Computed(op, *operand, nullptr);
+  if (op.math == front::MathOp::Negate && operand->literal && constant_ == 0) {
+    constexpr uint32_t kSignBit = 0x80000000u;
+    const uint32_t value = operand->isFloat ? operand->value | kSignBit : 0u - operand->value;
+    return MakeConstant(value, operand->isFloat, line_);
+  }
+  if (Folded(*operand) && constant_ > 0) return Computed(op, *operand, nullptr);
   ExprPtr e = MakeOperation(ExprKind::Unary, op, line_);
   e->args.push_back(std::move(operand));
   return e;
@@ -398,7 +404,7 @@ ExprPtr MethodParser::ChildReference(const Token& name, const ChildSymbol& child
   }
   ExprPtr index;
   if (cur_.PeekOp("[")) index = Bracketed();
-  if (!index && child.count != 1) Fail("object array '" + std::string(name.text) + "' needs [index]");
+  // An object array without an index is its first object.
   Expect(".");
   const Token& method = NameAfter("a method's name after '.'");
   auto it = child.face->methods.find(Upper(method.text));
@@ -480,21 +486,34 @@ ExprPtr MethodParser::Look(std::string_view upper) {
   return e;
 }
 
+// long[dcurr][-4] := cog: where the runner takes the cog that coginit of a
+// Spin method names, under the frame it left.
+ExprPtr MethodParser::RunnerCog(ExprPtr cog) {
+  auto slot = MakeVariable(Base::Memory, 4, 0);
+  slot->address = MakeRead(MakeVariable(Base::Register, 4, kDcurrRegister), line_);
+  slot->index = MakeConstant(kRunnerCogSlot, false, line_);
+  auto store = std::make_unique<Expr>();
+  store->kind = ExprKind::Assign;
+  store->line = line_;
+  store->var = std::move(slot);
+  store->args.push_back(std::move(cog));
+  return store;
+}
+
+// cognew gives the cog it started; coginit is a statement only.
 ExprPtr MethodParser::CogStart(bool cognew) {
   Expect("(");
   auto e = std::make_unique<Expr>();
   e->kind = ExprKind::Builtin;
   e->line = line_;
-  if (!cognew) {
-    e->args.push_back(Expression());
-    Expect(",");
-  }
+  ExprPtr cog = cognew ? MakeConstant(0xFFFFFFFFu, false, line_) : Expression();  // cognew: any free cog
+  if (!cognew) Expect(",");
   const Token* t = cur_.Peek();
   auto method = t && t->kind == Tok::Name ? object_.methods.find(Upper(t->text)) : object_.methods.end();
   if (method != object_.methods.end()) {
     // A Spin method in a new cog: its arguments, its number and parameter
-    // count, the stack; the ROM's runner builds the cog's first frame.
-    if (!cognew) Fail("coginit of a Spin method is not supported; start it with cognew");
+    // count, the stack; the ROM's runner builds the cog's first frame. The
+    // cog coginit names goes where the runner takes it.
     cur_.Take();
     e->args = Arguments(static_cast<size_t>(method->second.parameters), t->text);
     const auto subid = static_cast<uint32_t>(method->second.parameters << 8 | method->second.index);
@@ -503,16 +522,17 @@ ExprPtr MethodParser::CogStart(bool cognew) {
     e->args.push_back(Expression());
     Expect(")");
     e->statementCode = {kRun, kCogInit};
-    e->valueCode = {kRun, kCogInitPush};
+    if (cognew) e->valueCode = {kRun, kCogInitPush};
+    else e->cogStore = RunnerCog(std::move(cog));
     return e;
   }
-  if (cognew) e->args.push_back(MakeConstant(0xFFFFFFFFu, false, line_));  // no cog chosen: any free one
+  e->args.push_back(std::move(cog));
   e->args.push_back(Expression());
   Expect(",");
   e->args.push_back(Expression());
   Expect(")");
   e->statementCode = {kCogInit};
-  e->valueCode = {kCogInitPush};
+  if (cognew) e->valueCode = {kCogInitPush};
   return e;
 }
 

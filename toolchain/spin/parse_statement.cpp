@@ -45,10 +45,10 @@ MethodParser::Nesting::Nesting(MethodParser& p) : depth(p.blocks_) {
   if (++depth > kMaxBlockDepth) p.Fail("blocks nested too deeply");
 }
 
-int IndentOf(const front::SourceLine& line) {
-  if (line.tokens.empty()) return 0;
+int ColumnOf(const front::SourceLine& line, size_t token) {
+  if (token >= line.tokens.size()) return 0;
   int column = 0;
-  const auto end = static_cast<size_t>(line.tokens[0].column);
+  const auto end = static_cast<size_t>(line.tokens[token].column);
   for (size_t i = 0; i < end && i < line.text.size(); ++i)
     column = line.text[i] == '\t' ? (column / kTabStop + 1) * kTabStop : column + 1;
   return column;
@@ -71,10 +71,12 @@ bool MethodParser::PeekWord(std::string_view upper) const {
   return t && t->kind == Tok::Name && Upper(t->text) == upper;
 }
 
-std::string MethodParser::FirstWord(size_t i) const {
+std::string MethodParser::WordAt(size_t i, size_t pos) const {
   const front::SourceLine& line = *(*lines_)[i].source;
-  return line.tokens[0].kind == Tok::Name ? Upper(line.tokens[0].text) : std::string();
+  return pos < line.tokens.size() && line.tokens[pos].kind == Tok::Name ? Upper(line.tokens[pos].text) : std::string();
 }
+
+std::string MethodParser::FirstWord(size_t i) const { return WordAt(i, 0); }
 
 std::vector<Stmt> MethodParser::Body(const std::vector<CodeLine>& lines) {
   lines_ = &lines;
@@ -108,11 +110,12 @@ std::vector<Stmt> MethodParser::Block(size_t& i, int outerIndent) {
   return block;
 }
 
-// The statement at the start of line i, with its block; leaves i at the
-// line after them. indent: where the lines of its block must begin beyond.
-Stmt MethodParser::Statement(size_t& i, int indent) {
-  StartLine(i, 0);
-  const std::string word = FirstWord(i);
+// The statement at token pos of line i (its start, or after a case
+// item's ':'), with its block; leaves i at the line after them. indent:
+// where the lines of its block must begin beyond.
+Stmt MethodParser::Statement(size_t& i, int indent, size_t pos) {
+  StartLine(i, pos);
+  const std::string word = WordAt(i, pos);
   if (word == "IF" || word == "IFNOT") return If(i, indent, word == "IFNOT");
   if (word == "CASE") return Case(i, indent);
   if (word == "REPEAT") return Repeat(i, indent);
@@ -203,6 +206,10 @@ Stmt MethodParser::If(size_t& i, int indent, bool negate) {
   }
 }
 
+// Each item's block is the lines indented further than the item itself;
+// the next line indented no further (but inside the case) is the next item,
+// wherever it begins. A block statement may stand on the item's own line:
+// its block is then the lines indented further than that statement.
 Stmt MethodParser::Case(size_t& i, int indent) {
   Stmt s;
   s.kind = StmtKind::Case;
@@ -212,13 +219,12 @@ Stmt MethodParser::Case(size_t& i, int indent) {
   ExpectEnd();
   ++i;
   if (i >= lines_->size() || (*lines_)[i].indent <= indent) Fail("a case needs its items below it");
-  const int itemIndent = (*lines_)[i].indent;
   bool other = false;
   while (i < lines_->size() && (*lines_)[i].indent > indent) {
     const size_t first = i;
+    const int itemIndent = (*lines_)[i].indent;
     try {
       StartLine(i, 0);
-      if ((*lines_)[i].indent != itemIndent) Fail("a case item must line up with the first one");
       if (other) Fail("'other' must be the last item of a case");
       CaseItem item;
       if (PeekWord("OTHER")) {
@@ -228,15 +234,12 @@ Stmt MethodParser::Case(size_t& i, int indent) {
         item.matches = MatchList(false);
       }
       Expect(":");
-      if (!cur_.AtEnd()) {  // a statement on the item's own line
+      if (cur_.AtEnd()) {
+        ++i;
+      } else {  // a statement on the item's own line
         const size_t pos = cur_.pos;
-        const std::string word = Upper(cur_.Peek()->text);
-        if (word == "IF" || word == "IFNOT" || word == "CASE" || word == "REPEAT")
-          Fail("a block statement goes on a line of its own below the case item");
-        StartLine(i, pos);
-        item.body.push_back(SimpleStatement());
+        item.body.push_back(Statement(i, ColumnOf(*(*lines_)[i].source, pos), pos));
       }
-      ++i;
       std::vector<Stmt> more = Block(i, itemIndent);
       for (Stmt& m : more) item.body.push_back(std::move(m));
       s.items.push_back(std::move(item));

@@ -28,14 +28,21 @@ struct SourceFile {
 using ObjectFinder =
     std::function<bool(const std::string& name, const std::string& fromKey, SourceFile& file, std::string& error)>;
 
+// Finds the file a DAT "file" directive names (as written, no extension
+// added), from the object that names it (its key): its bytes, or false with
+// a message for the user in error.
+using DataFileFinder = std::function<bool(const std::string& name, const std::string& fromKey, std::string& bytes,
+                                          std::string& error)>;
+
 struct Compiled {
   std::vector<uint8_t> binary;  // the .binary image, sealed with its checksum
   std::vector<front::Diagnostic> errors;
   bool ok() const { return errors.empty(); }
 };
 
-// Compiles the top object and every object it names.
-Compiled CompileProgram(const SourceFile& top, const ObjectFinder& find);
+// Compiles the top object and every object it names; without dataFiles a
+// DAT's "file" directive is refused.
+Compiled CompileProgram(const SourceFile& top, const ObjectFinder& find, const DataFileFinder& dataFiles = {});
 
 // Whether a source holds Spin methods (a PUB or PRI block): a program to
 // compile rather than a DAT block alone.

@@ -27,6 +27,7 @@
 #include "ui/qt/viewers/cog_viewer_widget.h"
 #include "ui/qt/viewers/hub_viewer_widget.h"
 #include "ui/qt/viewers/pin_window_widget.h"
+#include "ui/qt/viewers/terminal_widget.h"
 #include "ui/qt/window_events.h"
 
 namespace owlet {
@@ -63,12 +64,14 @@ void QtUiHost::Attach(const Models& models) {
   cogModel_ = &models.cog;
   hubModel_ = &models.hub;
   pinModel_ = &models.pin;
+  terminalModel_ = &models.terminal;
   if (listingModel_) listingModel_->Attach(listing_);
   const std::pair<ChangeSignal*, ModelId> watched[] = {
       {&models.menu.Changed, ModelId::Menu},        {&models.listing.Changed, ModelId::Listing},
       {&models.cog.Changed, ModelId::CogViewer},    {&models.hub.Changed, ModelId::HubViewer},
       {&models.pin.PinImageChanged, ModelId::PinImage},
       {&models.pin.AboutPanelChanged, ModelId::AboutPanel},
+      {&models.terminal.TextChanged, ModelId::Terminal},
   };
   for (const auto& [signal, model] : watched) signal->Watch([this, id = model] { ModelChanged(id); });
 }
@@ -282,6 +285,9 @@ QWidget* QtUiHost::CreateToolWindow(WindowId window) {
     case WindowId::PinWindow:
       if (pinModel_) return new PinWindowWidget(*pinModel_, nullptr, flags);
       break;
+    case WindowId::Terminal:
+      if (terminalModel_) return new TerminalWidget(*terminalModel_, raise, nullptr, flags);
+      break;
     case WindowId::Main:
       break;
   }
@@ -299,6 +305,9 @@ void QtUiHost::ShowViewerModel(ModelId model) {
     case ModelId::PinImage:
     case ModelId::AboutPanel:
       if (auto* w = dynamic_cast<PinWindowWidget*>(Window(WindowId::PinWindow))) w->ModelChanged(model);
+      break;
+    case ModelId::Terminal:
+      if (auto* w = dynamic_cast<TerminalWidget*>(Window(WindowId::Terminal))) w->ModelChanged();
       break;
     case ModelId::Listing:
     case ModelId::Menu:

@@ -19,6 +19,7 @@
 #include "viewers/cog_viewer.h"
 #include "viewers/hub_viewer.h"
 #include "viewers/pin_window.h"
+#include "viewers/terminal.h"
 #include "ui/qt/event_queue.h"
 #include "core/ui_host.h"
 
@@ -50,6 +51,7 @@ public:
     CogViewer& cog;
     HubViewer& hub;
     PinWindow& pin;
+    Terminal& terminal;
   };
   void Attach(const Models& models);
   void SetDispatcher(std::function<void(const Event&)> dispatch);
@@ -112,6 +114,7 @@ private:
   CogViewer* cogModel_ = nullptr;
   HubViewer* hubModel_ = nullptr;
   PinWindow* pinModel_ = nullptr;
+  Terminal* terminalModel_ = nullptr;
   std::unique_ptr<QMainWindow> main_;
   std::map<WindowId, QPointer<QWidget>> tools_;
   std::array<QAction*, kMenuItems> actions_{};

@@ -57,6 +57,19 @@ const char* const kSpecial[] = {"par", "cnt", "ina", "outa", "dira", "ctra", "fr
 
 std::string ObjectWriter::NewLabel() { return "d" + std::to_string(nextLabel_++); }
 
+// An org: what comes after it counts from its value. Data that ends off a
+// long is padded first, and the padding is not in the new org; a label on
+// the line names the place before it.
+void ObjectWriter::Org(const std::string& label) {
+  if (!label.empty()) labels_.push_back({label, hub_ % 4 == 0});
+  const uint32_t origin = r_.Chance(60) ? 0 : r_.Below(64);
+  Align(4);
+  org_ = static_cast<int>(origin);
+  orgHub_ = hub_;
+  reserved_ = 0;
+  Line(0, Labelled(label, origin == 0 && r_.Chance(50) ? "org" : "org     " + std::to_string(origin)));
+}
+
 // byte/word/long data aligns to its size; the pad bytes are data too.
 void ObjectWriter::Align(int size) { hub_ = (hub_ + size - 1) / size * size; }
 
@@ -72,13 +85,7 @@ void ObjectWriter::Dat() {
 
   if (r_.Chance(70)) {
     const std::string label = r_.Chance(20) ? NewLabel() : "";
-    if (!label.empty()) labels_.push_back({label, hub_ % 4 == 0});
-    const uint32_t origin = r_.Chance(60) ? 0 : r_.Below(64);
-    Align(4);
-    org_ = static_cast<int>(origin);
-    orgHub_ = hub_;
-    reserved_ = 0;
-    Line(0, Labelled(label, origin == 0 && r_.Chance(50) ? "org" : "org     " + std::to_string(origin)));
+    Org(label);
   }
   const uint32_t items = 3 + r_.Below(14);
   for (uint32_t i = 0; i < items; ++i) {
@@ -90,10 +97,12 @@ void ObjectWriter::Dat() {
     } else if (kind < 15) {
       DatData(label);
     } else if (kind == 15) {
-      // A label alone stands where it is, whatever comes on the next line.
+      // A label alone stands where it is, whatever comes on the next line
+      // (another org too).
       const std::string alone = NewLabel();
       labels_.push_back({alone, hub_ % 4 == 0});
       Line(0, alone);
+      if (r_.Chance(30)) Org("");
     } else if (kind == 16 && codeLabels_.size() > codeStart) {
       // A local loop after an ordinary label, a djnz back to it.
       Align(4);
@@ -193,7 +202,8 @@ void ObjectWriter::DatData(const std::string& label) {
     }
     line += value;
     if (r_.Chance(15)) {
-      const uint32_t repeat = 1 + r_.Below(4);
+      // Long byte tables put later labels past a byte's offsets.
+      const uint32_t repeat = itemSize == 1 && r_.Chance(30) ? 1 + r_.Below(120) : 1 + r_.Below(4);
       line += "[" + std::to_string(repeat) + "]";
       hub_ += itemSize * static_cast<int>(repeat);
     } else {

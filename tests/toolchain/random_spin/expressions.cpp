@@ -101,11 +101,11 @@ std::string ObjectWriter::Leaf() {
   }
 }
 
-// An array's index. Never a string(): where the reference compiler meets one
-// in the index of an assignment's target, it loses the bytes of the strings
-// of the value (their addresses point past the object), a fault no program
-// relies on.
-std::string ObjectWriter::Index() {
+// A leaf without string(), for the places the reference compiler compiles
+// twice (an array's or an object array's index, coginit's cog): a string()
+// there makes it lose the bytes of the statement's other strings (their
+// addresses point past the object), a fault no program relies on.
+std::string ObjectWriter::StringFreeLeaf() {
   const bool strings = strings_;
   strings_ = false;
   std::string index = Leaf();
@@ -119,7 +119,7 @@ std::string ObjectWriter::Target() {
   if (kind < 3 && !locals_.empty()) {
     const Variable& v = PickOf(r_, locals_);
     if (v.count == 0) return v.name;
-    const std::string index = Index();
+    const std::string index = StringFreeLeaf();
     return v.name + "[" + index + "]";
   }
   if (kind < 5 && !params_.empty()) return PickOf(r_, params_);
@@ -128,12 +128,14 @@ std::string ObjectWriter::Target() {
     const Variable& v = PickOf(r_, vars_);
     if (v.count == 0) {
       if (v.size > 1 && r_.Chance(15)) {
-        const uint32_t part = r_.Below(v.size);
-        return v.name + ".byte[" + std::to_string(part) + "]";
+        // A part of it: a byte of a word or long, or a word of a long.
+        const bool word = v.size == 4 && r_.Chance(40);
+        const uint32_t part = r_.Below(word ? 2 : v.size);
+        return v.name + (word ? ".word[" : ".byte[") + std::to_string(part) + "]";
       }
       return v.name;
     }
-    const std::string index = Index();
+    const std::string index = StringFreeLeaf();
     return v.name + "[" + index + "]";
   }
   if (kind == 9 && !hubLabels_.empty()) {
@@ -219,7 +221,7 @@ std::string ObjectWriter::Call(int depth) {
       const Method& m = PickOf(r_, child.face.pubs);
       std::string object = child.name;
       if (child.count > 0) {
-        const std::string index = Leaf();
+        const std::string index = StringFreeLeaf();
         object += "[" + index + "]";
       }
       const std::string args = Arguments(m.params, depth);

@@ -114,7 +114,9 @@ void ObjectWriter::Var() {
     const uint32_t names = 1 + r_.Below(3);
     for (uint32_t k = 0; k < names; ++k) {
       Variable v{"v" + std::to_string(vars_.size()), 1 << sizeIndex, 0};
-      if (r_.Chance(35)) v.count = static_cast<int>(1 + r_.Below(8));
+      // Arrays large enough, now and then, that what follows lies past the
+      // offsets of one byte.
+      if (r_.Chance(35)) v.count = static_cast<int>(r_.Chance(20) ? 1 + r_.Below(80) : 1 + r_.Below(8));
       if (k > 0) line += ", ";
       line += v.name;
       if (v.count > 0) line += "[" + std::to_string(v.count) + "]";
@@ -147,10 +149,12 @@ void ObjectWriter::MethodBody(const Method& m, bool pub) {
   }
   result_ = r_.Chance(30) ? "r" : "result";
   if (result_ == "r") line += " : r";
-  const uint32_t locals = r_.Below(4);
+  // Now and then more locals than the short codes reach (eight longs), and
+  // arrays that put the rest past a byte's offsets.
+  const uint32_t locals = r_.Chance(15) ? 4 + r_.Below(8) : r_.Below(4);
   for (uint32_t i = 0; i < locals; ++i) {
     Variable v{"l" + std::to_string(i), 4, 0};
-    if (r_.Chance(25)) v.count = static_cast<int>(1 + r_.Below(4));
+    if (r_.Chance(25)) v.count = static_cast<int>(r_.Chance(15) ? 1 + r_.Below(40) : 1 + r_.Below(4));
     line += (i == 0 ? " | " : ", ") + v.name;
     if (v.count > 0) line += "[" + std::to_string(v.count) + "]";
     locals_.push_back(v);

@@ -69,7 +69,6 @@ private:
   void Con();
   void Var();
   void Obj();
-  void Methods();
   void MethodBody(const Method& m, bool pub);
   void Line(int indent, const std::string& text);
 
@@ -86,7 +85,7 @@ private:
   std::string Binary(int depth);
   std::string Special(int depth);
   std::string Target();
-  std::string Index();
+  std::string StringFreeLeaf();
   std::string Call(int depth);
   std::string Arguments(int count, int depth);
   std::string LookList(int depth);
@@ -106,6 +105,7 @@ private:
   void DatInstruction(const std::string& label);
   std::string CogOperand(bool source);
   std::string NewLabel();
+  void Org(const std::string& label);
   void Align(int size);
 
   Random& r_;

@@ -183,7 +183,7 @@ void ObjectWriter::Builtin(int indent, int depth) {
       const std::string args = Arguments(m.params, 1);
       const std::string stack = vars_[r_.Below(static_cast<uint32_t>(vars_.size()))].name;
       if (r_.Chance(90)) return Line(indent, "cognew(" + m.name + args + ", @" + stack + ")");
-      const std::string cog = Expr(0);
+      const std::string cog = StringFreeLeaf();
       return Line(indent, "coginit(" + cog + ", " + m.name + args + ", @" + stack + ")");
     }
     case 4: {

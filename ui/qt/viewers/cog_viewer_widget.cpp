@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <utility>
 
 #include "ui/qt/viewers/cog_table_model.h"
@@ -18,6 +19,22 @@ namespace owlet {
 namespace {
 
 constexpr int kRowPadding = 2;
+
+// The value field, which tells where its text begins: its cursor's place
+// with nothing typed.
+class BitField : public QLineEdit {
+public:
+  explicit BitField(QWidget* parent) : QLineEdit(parent) {}
+  int TextLeft() {
+    const QString kept = text();
+    const int cursor = cursorPosition();
+    setText(QString());
+    const int left = cursorRect().center().x();
+    setText(kept);
+    setCursorPosition(cursor);
+    return left;
+  }
+};
 
 // The selected row stays marked while the focus is elsewhere (on the value
 // field, typically), as it is the row Update writes.
@@ -57,14 +74,9 @@ CogViewerWidget::CogViewerWidget(CogViewer& model, EventSink raise, QWidget* par
       rows_(new CogTableModel(model, this)),
       list_(CreateCogList(this, rows_)),
       ruler_(new QLabel(QString::fromLatin1(kCogBitRuler), this)),
-      value_(new QLineEdit(this)),
+      value_(new BitField(this)),
       update_(new QPushButton(QString::fromLatin1(kCogUpdateText), this)) {
   ruler_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  // The ruler's digits stand over the field's 32 binary digits: one font for
-  // both, in which all 32 fit.
-  const QFont digits = FontFitting(font(), ruler_->text(), model_.BitRuler.Width);
-  ruler_->setFont(digits);
-  value_->setFont(digits);
   value_->installEventFilter(this);
 
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ReportList(); });
@@ -85,6 +97,7 @@ void CogViewerWidget::ModelChanged() {
   ruler_->setGeometry(QRectOf(model_.BitRuler));
   value_->setGeometry(QRectOf(model_.ValueBox));
   update_->setGeometry(QRectOf(model_.UpdateButton));
+  FitBits();
   ShowListFont();
   rows_->Refresh();
   ShowSelection();
@@ -104,6 +117,22 @@ void CogViewerWidget::ReportList() {
   const QModelIndexList selected = list_->selectionModel()->selectedRows();
   model_.SelectedRow = selected.isEmpty() ? -1 : selected.first().row();
   Raise(ControlId::CogList);
+}
+
+void CogViewerWidget::FitBits() {
+  if (value_->size() == fittedFor_) return;
+  fittedFor_ = value_->size();
+  // Where the field's text begins inside it, past its frame and margins; the
+  // margins are the same on the right.
+  const int textLeft = static_cast<BitField*>(value_)->TextLeft();
+  // The field's 32 binary digits stand under the ruler's 32 bit numbers: one
+  // font for both, in which all 32 fit inside the field, its cursor too.
+  const int room = value_->width() - 2 * textLeft - 1;
+  const QFont digits = FontFitting(font(), ruler_->text(), std::min(room, ruler_->width()));
+  if (ruler_->font() != digits) ruler_->setFont(digits);
+  if (value_->font() != digits) value_->setFont(digits);
+  // And the ruler's text begins where the field's does.
+  ruler_->setIndent(std::max(0, value_->x() + textLeft - ruler_->x()));
 }
 
 void CogViewerWidget::ShowSelection() {

@@ -39,6 +39,7 @@ private:
   void ReportList();
   void ShowSelection();
   void ShowListFont();
+  void FitBits();
   void Raise(ControlId control, ControlSub sub = ControlSub::Other);
 
   CogViewer& model_;
@@ -48,6 +49,7 @@ private:
   QLabel* ruler_;
   QLineEdit* value_;
   QPushButton* update_;
+  QSize fittedFor_;  // the value field's size the bit font was fitted to
   bool showing_ = false;  // the widgets are being set from the model: nothing to report
 };
 

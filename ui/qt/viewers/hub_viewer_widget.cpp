@@ -19,6 +19,19 @@ namespace {
 
 QPushButton* Button(const char* text, QWidget* parent) { return new QPushButton(QString::fromLatin1(text), parent); }
 
+// A row as the list shows it. The bytes 14 to 31 of $B 'B are control
+// characters, which a font draws as empty boxes or not at all: each shows as
+// a white bullet, a character no byte of the code page stands for, in one
+// character's width.
+QString ShownRow(const std::string& row) {
+  QString shown = QStringOfCp1252(row);
+  constexpr char16_t kControlCharacter = 0x25E6;
+  for (QChar& c : shown) {
+    if (c.unicode() < 0x20) c = QChar(kControlCharacter);
+  }
+  return shown;
+}
+
 }  // namespace
 
 HubViewerWidget::HubViewerWidget(HubViewer& model, EventSink raise, QWidget* parent, Qt::WindowFlags flags)
@@ -103,7 +116,7 @@ void HubViewerWidget::ShowRows() {
   shownFill_ = model_.FillNumber;
   QStringList lines;
   lines.reserve(static_cast<qsizetype>(model_.Rows.size()));
-  for (const std::string& row : model_.Rows) lines.append(QStringOfCp1252(row));
+  for (const std::string& row : model_.Rows) lines.append(ShownRow(row));
   rows_->setStringList(lines);
   list_->scrollToTop();
 }

@@ -1,0 +1,30 @@
+// Where the DAT lies in its compiled object. The Spin compiler, which lays
+// out the object, says so; without it an object holds a header long and a
+// long per PUB or PRI method before its DAT, and one that names OBJ
+// children has tables of theirs too, which the assembler does not count.
+
+#include "toolchain/pasm/assembler.h"
+
+namespace owlet::pasm {
+
+void PlaceDat(Assembler& a, const ObjectHeaderBytes& header) {
+  int64_t longs = 1;
+  for (const SourceLine& line : a.lines) {
+    const bool method = line.section == Section::Pub || line.section == Section::Pri;
+    if (method && line.first == 1) ++longs;  // the line of PUB or PRI starts a method
+    if (line.section == Section::Obj && line.first < line.tokens.size()) a.program.hasChildObjects = true;
+  }
+  a.datStart = 4 * longs;
+  if (header) {
+    const front::NameLookup constant = [&a](const Token& t, Value& v, std::string& error) {
+      return FindConstant(a, t, true, v, error);
+    };
+    const std::optional<int64_t> start = header(constant, a.datUnknown);
+    a.datStart = start.value_or(-1);
+  } else if (a.program.hasChildObjects) {
+    a.datStart = -1;
+    a.datUnknown = "needs the tables of the OBJ children before the DAT, which only the Spin compiler lays out";
+  }
+}
+
+}  // namespace owlet::pasm
