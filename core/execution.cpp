@@ -83,7 +83,10 @@ void StepBranch(Context& cx, int32_t pc, uint32_t c, bool planted) {
   PlantTempBreakpoints(cx);
   // SyncBreakpoints plants it again before the next run or step while its
   // row stays checked.
-  if (planted) Restore(cx, pc);
+  if (planted) {
+    Restore(cx, pc);
+    st.CogImage[pc] = st.CleanImage[pc];
+  }
   Send(cx, kernel::kRunFrom, pc);
 }
 
@@ -200,20 +203,24 @@ void HandleBreakReport(Context& cx, uint32_t word) {
   // The step off a breakpoint that landed on Run to Cursor's row is there.
   const bool firstHalf = !jumped && st.RunState == kStepThenRun && !IsCursorBreak(st, st.CurrentPc);
   const bool runsOn = firstHalf || (!jumped && PausesAtWatchpoint(cx) && !IsCursorBreak(st, st.CurrentPc));
-  // Before the dump, so that it shows the instruction back in place.
-  if (!runsOn) RemoveCursorBreak(cx);
-  CogDump(cx);
-  cx.components.listing.RefreshCodeColumn();
   if (firstHalf) {
-    // The step took the breakpoint under it out of the chip, and a branch
-    // does not come back to it by itself: the marks are planted again
-    // before the code runs on.
+    // The step off a breakpoint or a watchpoint shows nothing, so the cog
+    // is not read again: that would hold every pass of a watchpoint up by
+    // the dump's 180 ms. The cog image stays right where the marks need it:
+    // the step put back what it planted, and its own breakpoint is noted
+    // as taken out. The step took the breakpoint under it out of the chip,
+    // and a branch does not come back to it by itself: the marks are
+    // planted again before the code runs on.
     SyncBreakpoints(cx);
     Send(cx, kernel::kRunFrom, st.CurrentPc);
     st.RunState = kRunning;
     cx.ui.SetStatusText(1, "Run..");
     return;
   }
+  // Before the dump, so that it shows the instruction back in place.
+  if (!runsOn) RemoveCursorBreak(cx);
+  CogDump(cx);
+  cx.components.listing.RefreshCodeColumn();
   ShowBreak(cx, flags, runsOn, jumped ? "the code jumped to the kernel at 0" : "Break");
 }
 
