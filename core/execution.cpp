@@ -354,7 +354,11 @@ void Stop(Context& cx) {
 }
 
 void RunToCursor(Context& cx, int32_t address) {
-  cx.st.CursorBreak = CogAddress(address);
+  // Only where a checked row's breakpoint could go: anywhere else it would
+  // overwrite data or the kernel, and taking it out again would write the
+  // long there back over what the program made of it.
+  const int32_t a = CogAddress(address);
+  cx.st.CursorBreak = TakesBreakpoint(cx.st, a) && a < cx.st.AddrCount ? a : 0;
   Run(cx);
 }
 
