@@ -169,6 +169,15 @@ double LineMs(bool viewers, int rounds) {
   return Median(times);
 }
 
+// The stand-in and the whole chip, each without and with the three viewers.
+void BothEndsWithAndWithoutViewers(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"whole_chip", "viewers"});
+  for (int wholeChip : {0, 1}) {
+    for (int viewers : {0, 1}) b->Args({wholeChip, viewers});
+  }
+  b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 // The example loaded in the desktop program, the viewers open or not.
 bool Load(DesktopProgram& owlet, const SimInFolder& sim, bool viewers) {
   owlet.Start(sim.Source());
@@ -256,25 +265,9 @@ void BM_WatchpointPass(benchmark::State& state) {
   if (!passesMs.empty()) state.counters["pass_ms"] = Median(passesMs);
 }
 
-BENCHMARK(BM_WatchpointPass)
-    ->ArgNames({"whole_chip", "viewers"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatchpointPass)->Apply(BothEndsWithAndWithoutViewers)->Iterations(3);
 
-BENCHMARK(BM_StepToBreak)
-    ->ArgNames({"whole_chip", "viewers"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->UseManualTime()
-    ->Iterations(40)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepToBreak)->Apply(BothEndsWithAndWithoutViewers)->Iterations(40);
 
 }  // namespace
 }  // namespace owlet

@@ -578,6 +578,23 @@ TEST(RunToCursor, ACheckedRowThereKeepsItsBreakpoint) {
   EXPECT_EQ(r.st().CursorBreak, 0);
 }
 
+// Where no checked row's breakpoint could go, Run to Cursor plants nothing
+// and runs as F5 does; the break then writes nothing back there.
+TEST(RunToCursor, DataTheKernelAndAddressesBeyondTheProgramGetNoBreakpoint) {
+  for (const int32_t address : {0x13, 0x05, 0x30}) {
+    Rig r;
+    CursorRig(r, 0x14, 7);
+    r.st().InstructionMap[0x13] = false;  // a data row
+    r.st().LineMap[0x13] = 6;
+    RunToCursor(r.p.cx, address);
+    EXPECT_EQ(r.p.line.Packets(), (Strings{"r 010"})) << address;
+    EXPECT_EQ(r.st().CursorBreak, 0) << address;
+    const size_t mark = r.Mark();
+    r.Poll(BreakReport(0x15, 0, 0));
+    EXPECT_EQ(r.PacketsSince(mark), (Strings{"d 000"})) << address;
+  }
+}
+
 // A watchpoint: checked and green at address $20, planted in the chip.
 void SetUpWatchpoint(Rig& r) {
   r.st().AddrCount = 0x21;
