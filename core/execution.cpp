@@ -82,8 +82,12 @@ void StepBranch(Context& cx, int32_t pc, uint32_t c, bool planted) {
   if (st.StepOverFlag && IsCallWithLiteralTarget(c)) st.TempBreakSlots[1] = 0;
   PlantTempBreakpoints(cx);
   // SyncBreakpoints plants it again before the next run or step while its
-  // row stays checked.
-  if (planted) Restore(cx, pc);
+  // row stays checked; the cog image shows it out, as the run that follows
+  // a step off a breakpoint does not read the cog again.
+  if (planted) {
+    Restore(cx, pc);
+    st.CogImage[pc] = st.CleanImage[pc];
+  }
   Send(cx, kernel::kRunFrom, pc);
 }
 
@@ -145,13 +149,13 @@ void RemoveCursorBreak(Context& cx) {
   st.CogImage[a] = st.CleanImage[a];
 }
 
-// A break while a plain run or step was awaited: show where the code stands.
 // A watchpoint stops a step but only pauses a run. Its mark is the green
 // text, whatever the check box shows.
 bool PausesAtWatchpoint(Context& cx) {
   return cx.components.listing.FirstColumnTextColour(cx.st.LineMap[cx.st.CurrentPc]) > 0 && !cx.st.SingleStepFlag;
 }
 
+// A break while a plain run or step was awaited: show where the code stands.
 // runsOn: a watchpoint of a run, which goes on after the pause. what: the
 // status text that says why the code stopped.
 void ShowBreak(Context& cx, uint32_t flags, bool runsOn, const char* what) {
@@ -200,20 +204,24 @@ void HandleBreakReport(Context& cx, uint32_t word) {
   // The step off a breakpoint that landed on Run to Cursor's row is there.
   const bool firstHalf = !jumped && st.RunState == kStepThenRun && !IsCursorBreak(st, st.CurrentPc);
   const bool runsOn = firstHalf || (!jumped && PausesAtWatchpoint(cx) && !IsCursorBreak(st, st.CurrentPc));
-  // Before the dump, so that it shows the instruction back in place.
-  if (!runsOn) RemoveCursorBreak(cx);
-  CogDump(cx);
-  cx.components.listing.RefreshCodeColumn();
   if (firstHalf) {
-    // The step took the breakpoint under it out of the chip, and a branch
-    // does not come back to it by itself: the marks are planted again
-    // before the code runs on.
+    // The step off a breakpoint or a watchpoint shows nothing, so the cog
+    // is not read again: that would hold every pass of a watchpoint up by
+    // the dump's 180 ms. The cog image stays right where the marks need it:
+    // the step put back what it planted, and its own breakpoint is noted
+    // as taken out. The step took the breakpoint under it out of the chip,
+    // and a branch does not come back to it by itself: the marks are
+    // planted again before the code runs on.
     SyncBreakpoints(cx);
     Send(cx, kernel::kRunFrom, st.CurrentPc);
     st.RunState = kRunning;
     cx.ui.SetStatusText(1, "Run..");
     return;
   }
+  // Before the dump, so that it shows the instruction back in place.
+  if (!runsOn) RemoveCursorBreak(cx);
+  CogDump(cx);
+  cx.components.listing.RefreshCodeColumn();
   ShowBreak(cx, flags, runsOn, jumped ? "the code jumped to the kernel at 0" : "Break");
 }
 
@@ -347,7 +355,11 @@ void Stop(Context& cx) {
 }
 
 void RunToCursor(Context& cx, int32_t address) {
-  cx.st.CursorBreak = CogAddress(address);
+  // Only where a checked row's breakpoint could go: anywhere else it would
+  // overwrite data or the kernel, and taking it out again would write the
+  // long there back over what the program made of it.
+  const int32_t a = CogAddress(address);
+  cx.st.CursorBreak = TakesBreakpoint(cx.st, a) && a < cx.st.AddrCount ? a : 0;
   Run(cx);
 }
 

@@ -3,13 +3,13 @@
 #include <array>
 #include <map>
 
-#include "p8x32a/byte_order.h"
 #include "core/instruction_class.h"
-#include "text/whole_file.h"
 #include "listing/listing_ops.h"
-#include "toolchain/pasm/pasm.h"
+#include "p8x32a/byte_order.h"
 #include "text/number_text.h"
 #include "text/text_ops.h"
+#include "text/whole_file.h"
+#include "toolchain/pasm/pasm.h"
 
 namespace owlet {
 
@@ -118,8 +118,7 @@ CodeCheck CheckListingCodes(const DebugState& st, Listing& listing, const std::s
   CodeCheck check;
   for (ListingRow& row : listing.Rows) row.TextColour[1].reset();
   std::string bytes;
-  if (ReadWholeFile(path, bytes) != FileRead::Ok) return check;
-  check.readable = true;
+  if (ReadWholeFile(path, bytes) != FileRead::Ok) return check;  // the scan has said so
   const Assembled a = Assemble(bytes);
   if (a.needsOtherObjects) return check;
   if (!a.program.ok()) {

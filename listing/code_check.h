@@ -19,7 +19,6 @@
 namespace owlet {
 
 struct CodeCheck {
-  bool readable = false;            // the source could be read
   std::vector<std::string> errors;  // the assembler's refusals, "file:line: message"
   int compared = 0;                 // rows compared with the chip
   int differing = 0;                // rows marked: the chip holds another code

@@ -12,7 +12,8 @@
 // real kernel in 10) with the chip's own pauses between them.
 //
 // Args: the far end (0 the stand-in, 1 the whole chip), and whether the
-// COG RAM, Main RAM and pin viewers are open (0 or 1).
+// COG RAM, Main RAM and pin viewers are open (0 or 1). BM_WatchpointPass
+// measures a watchpoint's pass in the same settings.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -168,6 +169,28 @@ double LineMs(bool viewers, int rounds) {
   return Median(times);
 }
 
+// The stand-in and the whole chip, each without and with the three viewers.
+void BothEndsWithAndWithoutViewers(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"whole_chip", "viewers"});
+  for (int wholeChip : {0, 1}) {
+    for (int viewers : {0, 1}) b->Args({wholeChip, viewers});
+  }
+  b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+// The example loaded in the desktop program, the viewers open or not.
+bool Load(DesktopProgram& owlet, const SimInFolder& sim, bool viewers) {
+  owlet.Start(sim.Source());
+  if (!RunUntil([&] { return Status(owlet, 0).rfind("@$", 0) == 0; }, std::chrono::seconds(10))) return false;
+  if (viewers) {
+    for (MenuId id : {MenuId::ShowCogViewer, MenuId::ShowHubViewer, MenuId::ShowPinViewer}) {
+      owlet.host().Post(Event::MenuCommand(id));
+    }
+    Pump(std::chrono::milliseconds(300));
+  }
+  return true;
+}
+
 void BM_StepToBreak(benchmark::State& state) {
   App();
   const bool wholeChip = state.range(0) != 0;
@@ -175,20 +198,12 @@ void BM_StepToBreak(benchmark::State& state) {
   SimInFolder sim(wholeChip);
   const double lineMs = LineMs(viewers, 10);
   DesktopProgram owlet;
-  owlet.program().st().ComNr = kComNr;
-  owlet.Start(sim.Source());
-  if (!RunUntil([&] { return Status(owlet, 0).rfind("@$", 0) == 0; }, std::chrono::seconds(10))) {
+  if (!Load(owlet, sim, viewers)) {
     state.SkipWithError("the example did not load");
     return;
   }
   // The example's marks would plant breakpoints where the step goes.
   owlet.host().Post(Event::MenuCommand(MenuId::ClearAllBreakpoints));
-  if (viewers) {
-    for (MenuId id : {MenuId::ShowCogViewer, MenuId::ShowHubViewer, MenuId::ShowPinViewer}) {
-      owlet.host().Post(Event::MenuCommand(id));
-    }
-    Pump(std::chrono::milliseconds(300));
-  }
 
   std::mt19937 rng(20261222);
   std::uniform_int_distribution<int> phaseMs(0, 40);
@@ -216,15 +231,43 @@ void BM_StepToBreak(benchmark::State& state) {
   state.counters["over_line_ms"] = median - lineMs;
 }
 
-BENCHMARK(BM_StepToBreak)
-    ->ArgNames({"whole_chip", "viewers"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->UseManualTime()
-    ->Iterations(40)
-    ->Unit(benchmark::kMillisecond);
+// A pass of a watchpoint: djnz_loop.spin as it comes, its watchpoint on the
+// loop's ADD and its breakpoint after the loop; F5 from address 12 passes
+// the watchpoint ten times before the break. The figure is the run's time
+// over the ten passes, each of which holds the half second's pause.
+void BM_WatchpointPass(benchmark::State& state) {
+  App();
+  constexpr int kPasses = 10;
+  const bool wholeChip = state.range(0) != 0;
+  const bool viewers = state.range(1) != 0;
+  SimInFolder sim(wholeChip);
+  DesktopProgram owlet;
+  if (!Load(owlet, sim, viewers)) {
+    state.SkipWithError("the example did not load");
+    return;
+  }
+  std::vector<double> passesMs;
+  for (auto _ : state) {
+    // Stop starts the cog afresh at address 12, with the marks as they are.
+    owlet.host().Post(Event::MenuCommand(MenuId::Stop));
+    owlet.host().StatusField(1)->clear();
+    const auto start = Clock::now();
+    owlet.host().Post(Event::MenuCommand(MenuId::Run));
+    if (!RunUntil([&] { return Status(owlet, 1) == "Break"; }, std::chrono::seconds(30))) {
+      state.SkipWithError("no break after the passes");
+      break;
+    }
+    const std::chrono::duration<double> took = Clock::now() - start;
+    state.SetIterationTime(took.count() / kPasses);
+    passesMs.push_back(took.count() * 1000 / kPasses);
+  }
+  owlet.Shutdown();
+  if (!passesMs.empty()) state.counters["pass_ms"] = Median(passesMs);
+}
+
+BENCHMARK(BM_WatchpointPass)->Apply(BothEndsWithAndWithoutViewers)->Iterations(3);
+
+BENCHMARK(BM_StepToBreak)->Apply(BothEndsWithAndWithoutViewers)->Iterations(40);
 
 }  // namespace
 }  // namespace owlet

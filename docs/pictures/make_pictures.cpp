@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStringList>
 #include <QTableView>
@@ -42,9 +43,13 @@ bool Save(const QImage& picture, const Folders& f, const char* name) {
   return true;
 }
 
-// The listing's rows without the empty space below them.
+// The listing's rows, all of them, without the empty space below them.
 QImage ListingRows(QTableView* view) {
   const int rows = view->model()->rowCount();
+  view->resize(view->width(), view->horizontalHeader()->height() + rows * view->rowHeight(0) +
+                                  view->horizontalScrollBar()->sizeHint().height() + 2 * view->frameWidth() + 4);
+  view->scrollToTop();
+  QCoreApplication::processEvents();
   const int bottom = view->horizontalHeader()->height() + view->rowViewportPosition(rows - 1) +
                      view->rowHeight(rows - 1) + 2 * view->frameWidth() + 2;
   return WidgetPicture(view, QRect(0, 0, view->width(), bottom));
@@ -86,10 +91,12 @@ bool PinWindow(const Folders& f) {
               "about_panel.png");
 }
 
-// Every colour of the listing, from a source made to show them.
+// Every colour of the listing, from a source made to show them; its jump
+// back to start is changed after the chip was loaded, and not loaded again.
 bool ListingColours(const Folders& f) {
   PictureSession s;
   if (!s.Load(f.colours)) return false;
+  if (!s.LoadChanged("done          jmp     #done", "done          jmp     #start")) return false;
   s.ClearSelection();  // as a click does, it checks the marks on modified instructions
   return Save(ListingRows(s.Host().ListingView()), f, "listing_colours.png");
 }

@@ -91,6 +91,22 @@ bool PictureSession::Load(const std::filesystem::path& source) {
   return true;
 }
 
+bool PictureSession::LoadChanged(const std::string& from, const std::string& to) {
+  const std::string path = St().SourcePath;
+  std::string text = ReadFile(path);
+  const size_t at = text.find(from);
+  if (at == std::string::npos) {
+    std::fprintf(stderr, "make_pictures: no '%s' in %s\n", from.c_str(), path.c_str());
+    return false;
+  }
+  text.replace(at, from.size(), to);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  Context& cx = program_.cx();
+  host_.RunAsEvent([&cx] { LoadProgram(cx); });
+  Settle();
+  return true;
+}
+
 void PictureSession::Choose(MenuId item) {
   host_.Action(item)->trigger();
   Settle();

@@ -45,6 +45,10 @@ public:
   // as Open SourceFile does. False, with the reason on stderr, when the
   // source does not assemble or the load fails.
   bool Load(const std::filesystem::path& source);
+  // Changes the loaded source's copy on disk, replacing the text from with
+  // to, and loads it into the debugger again without loading the chip, as
+  // after an edit that was not loaded: the rows that differ are marked.
+  bool LoadChanged(const std::string& from, const std::string& to);
 
   // Chooses a menu item, as a click on it does.
   void Choose(MenuId item);

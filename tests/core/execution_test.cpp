@@ -509,12 +509,14 @@ TEST(Run, FromAPlantedBreakpointStepsFirstThenRunsOn) {
   const size_t callMark = r.p.components.calls.size();
   r.chip[0x10] = BREAK_INSTRUCTION;
   r.Poll(BreakReport(8, 0, 0));
-  EXPECT_EQ(r.PacketsSince(mark), (Strings{"d 000", "r 011"}));
+  // The step's report runs the code on at once: nothing is shown, so the cog
+  // is not read again.
+  EXPECT_EQ(r.PacketsSince(mark), (Strings{"r 011"}));
   EXPECT_EQ(r.st().CurrentPc, 0x11);
   EXPECT_EQ(r.st().RunState, kRunning);
   EXPECT_EQ(r.p.ui.status[1], "Run..");
   EXPECT_EQ(r.p.ui.status[0], "");
-  EXPECT_EQ(r.CallsSince(callMark), Strings{"RefreshCodeColumn"});
+  EXPECT_EQ(r.CallsSince(callMark), Strings{});
 }
 
 // Run to Cursor plants its breakpoint with the checked rows' and runs; the
@@ -558,7 +560,7 @@ TEST(RunToCursor, OnTheCurrentAddressStepsOffBeforePlanting) {
   EXPECT_EQ(r.st().RunState, kStepThenRun);
   const size_t mark = r.Mark();
   r.Poll(BreakReport(8, 0, 0));
-  EXPECT_EQ(r.PacketsSince(mark), (Strings{"d 000", "b 010", "r 011"}));
+  EXPECT_EQ(r.PacketsSince(mark), (Strings{"b 010", "r 011"}));
   EXPECT_EQ(r.st().CursorBreak, 0x10);
 }
 
@@ -574,6 +576,23 @@ TEST(RunToCursor, ACheckedRowThereKeepsItsBreakpoint) {
   r.Poll(BreakReport(0x15, 0, 0));
   EXPECT_EQ(r.PacketsSince(mark), (Strings{"d 000"}));
   EXPECT_EQ(r.st().CursorBreak, 0);
+}
+
+// Where no checked row's breakpoint could go, Run to Cursor plants nothing
+// and runs as F5 does; the break then writes nothing back there.
+TEST(RunToCursor, DataTheKernelAndAddressesBeyondTheProgramGetNoBreakpoint) {
+  for (const int32_t address : {0x13, 0x05, 0x30}) {
+    Rig r;
+    CursorRig(r, 0x14, 7);
+    r.st().InstructionMap[0x13] = false;  // a data row
+    r.st().LineMap[0x13] = 6;
+    RunToCursor(r.p.cx, address);
+    EXPECT_EQ(r.p.line.Packets(), (Strings{"r 010"})) << address;
+    EXPECT_EQ(r.st().CursorBreak, 0) << address;
+    const size_t mark = r.Mark();
+    r.Poll(BreakReport(0x15, 0, 0));
+    EXPECT_EQ(r.PacketsSince(mark), (Strings{"d 000"})) << address;
+  }
 }
 
 // A watchpoint: checked and green at address $20, planted in the chip.
@@ -606,7 +625,7 @@ TEST(Run, ReachingAWatchpointPausesAndRunsOn) {
 
   mark = r.Mark();
   r.Poll(BreakReport(8, 0, 0));
-  EXPECT_EQ(r.PacketsSince(mark), (Strings{"d 000", "r 021"}));
+  EXPECT_EQ(r.PacketsSince(mark), (Strings{"r 021"}));
   EXPECT_EQ(r.p.ui.status[1], "Run..");
   EXPECT_EQ(r.st().RunState, kRunning);
 }

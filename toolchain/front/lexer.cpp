@@ -5,15 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "toolchain/front/characters.h"
 #include "toolchain/front/operators.h"
 #include "toolchain/front/token.h"
 
 namespace owlet::front {
 namespace {
-
-bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include "toolchain/front/characters.h"
+
 namespace owlet::front {
 namespace {
-
-bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 
 // Whether some line of text begins with '#'.
 bool HasDirective(std::string_view text) {

@@ -14,16 +14,16 @@ void PlaceDat(Assembler& a, const ObjectHeaderBytes& header) {
     if (method && line.first == 1) ++longs;  // the line of PUB or PRI starts a method
     if (line.section == Section::Obj && line.first < line.tokens.size()) a.program.hasChildObjects = true;
   }
-  a.datStart = 4 * longs;
   if (header) {
     const front::NameLookup constant = [&a](const Token& t, Value& v, std::string& error) {
       return FindConstant(a, t, true, v, error);
     };
-    const std::optional<int64_t> start = header(constant, a.datUnknown);
-    a.datStart = start.value_or(-1);
+    a.datStart = header(constant, a.datUnknown).value_or(-1);
   } else if (a.program.hasChildObjects) {
     a.datStart = -1;
     a.datUnknown = "needs the tables of the OBJ children before the DAT, which only the Spin compiler lays out";
+  } else {
+    a.datStart = 4 * longs;
   }
 }
 

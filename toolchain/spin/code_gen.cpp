@@ -89,10 +89,9 @@ private:
   void Relative(int label, int line) {
     const size_t site = now_.shortOffsets.size();
     const bool wasShort = site < before_.shortOffsets.size() && before_.shortOffsets[site];
-    const bool behind = now_.labels[static_cast<size_t>(label)] >= 0;
     const int target = Placed(label);
     const int shortOffset = target - (Here() + 1);
-    const bool isShort = wasShort || ((behind || target >= 0) && shortOffset >= kShortLow && shortOffset <= kShortHigh);
+    const bool isShort = wasShort || (target >= 0 && shortOffset >= kShortLow && shortOffset <= kShortHigh);
     now_.shortOffsets.push_back(isShort);
     if (isShort) {
       Put(static_cast<uint8_t>(shortOffset & 0x7F));

@@ -3,15 +3,15 @@
 // that a method may call one written further down), the method bodies,
 // and the passes that settle the bytecode's branches and addresses.
 
-#include "p8x32a/memory.h"
 #include "toolchain/spin/object_compiler.h"
 
 #include <algorithm>
 
-#include "toolchain/pasm/assembler.h"
+#include "p8x32a/memory.h"
 #include "toolchain/front/expression.h"
-#include "toolchain/front/words.h"
 #include "toolchain/front/source.h"
+#include "toolchain/front/words.h"
+#include "toolchain/pasm/pasm.h"
 #include "toolchain/spin/code_gen.h"
 #include "toolchain/spin/method_parser.h"
 #include "toolchain/spin/object_declarations.h"
@@ -21,14 +21,12 @@ namespace owlet::spin {
 namespace {
 
 using front::Cursor;
-using pasm::kHubBytes;
 using front::Tok;
 using front::Token;
 using front::Upper;
 
-constexpr uint32_t kMaxTableEntries = 255;
 // The interpreter reaches an object's parts by 15-bit offsets.
-constexpr size_t kObjectBytes = 0x8000;  // the header counts methods and objects in a byte each
+constexpr size_t kObjectBytes = 0x8000;
 
 struct ObjLine {
   ObjectDeclaration declaration;
@@ -111,26 +109,21 @@ private:
     return false;
   }
 
-  // The object's CON constants once the assembler has made them.
-  front::Lookup NamedConstant(const Token& t, front::Value& v, std::string& error) const {
-    const std::string key = Upper(t.text);
-    auto it = object_.program.names.find(key);
-    if (it != object_.program.names.end() && !it->second.label) {
-      v = it->second.value;
-      return front::Lookup::Found;
-    }
-    if (front::FindPredefined(key, v)) return front::Lookup::Found;
-    error = "'" + std::string(t.text) + "' is no constant";
-    return front::Lookup::Failed;
-  }
-
-  // A constant expression: CON constants (by find, or the object's own
-  // once assembled), predefined names and children's constants. Reports a
-  // failure and returns false.
-  bool Constant(Cursor& cur, int line, int64_t& value, const front::NameLookup& find = {}) {
+  // A constant expression of the object's own CON constants (once the
+  // assembler has made them), predefined names and children's constants.
+  // Reports a failure and returns false.
+  bool Constant(Cursor& cur, int line, int64_t& value) {
     front::EvalContext context;
-    context.find = find ? find : [this](const Token& t, front::Value& v, std::string& error) {
-      return NamedConstant(t, v, error);
+    context.find = [this](const Token& t, front::Value& v, std::string& error) {
+      const std::string key = Upper(t.text);
+      auto it = object_.program.names.find(key);
+      if (it != object_.program.names.end() && !it->second.label) {
+        v = it->second.value;
+        return front::Lookup::Found;
+      }
+      if (front::FindPredefined(key, v)) return front::Lookup::Found;
+      error = "'" + std::string(t.text) + "' is no constant";
+      return front::Lookup::Failed;
     };
     context.objectConstant = [this](std::string_view name, std::string_view constant, front::Value& v,
                                     std::string& error) { return ChildConstant(name, constant, v, error); };
@@ -258,7 +251,7 @@ private:
           break;
         }
         int64_t count = 1;
-        if (!ArrayCount(cur, line.number, kHubBytes, "an array needs 0..32768 elements", count)) break;
+        if (!ArrayCount(cur, line.number, p8x32a::kHubRamBytes, "an array needs 0..32768 elements", count)) break;
         if (TakeName(name, line.number, "a variable")) {
           declared.push_back({Upper(name.text), size, static_cast<uint32_t>(count)});
           symbols_.vars[Upper(name.text)] = {};
@@ -354,7 +347,7 @@ private:
         }
         cur.Take();
         int64_t count = 1;
-        if (!ArrayCount(cur, line.number, kHubBytes / p8x32a::kLongBytes, "a local array needs 0..8192 longs", count)) return;
+        if (!ArrayCount(cur, line.number, p8x32a::kHubRamBytes / p8x32a::kLongBytes, "a local array needs 0..8192 longs", count)) return;
         if (!TakeLocal(h, *l, offset)) return;
         offset += static_cast<uint32_t>(count) * p8x32a::kLongBytes;
         if (!cur.PeekOp(",")) break;
@@ -393,7 +386,7 @@ private:
     }
     // PUB methods are numbered first, in their order, then PRI.
     std::stable_partition(headers_.begin(), headers_.end(), [](const MethodHeader& h) { return h.method.pub; });
-    if (headers_.size() + static_cast<size_t>(instances_) + 1 > kMaxTableEntries)
+    if (headers_.size() + static_cast<size_t>(instances_) + 1 > static_cast<size_t>(kMostTableEntries))
       Error(0, "too many methods and objects for one object");
     for (size_t i = 0; i < headers_.size(); ++i) {
       const int index = static_cast<int>(i) + 1;

@@ -4,12 +4,6 @@
 #include "toolchain/front/words.h"
 
 namespace owlet::spin {
-namespace {
-
-// The object table counts its entries in a byte.
-constexpr int64_t kMostInstances = 255;
-
-}  // namespace
 
 std::vector<ObjectDeclaration> ReadObjectDeclarations(const std::vector<front::SourceLine>& lines,
                                                       std::vector<front::Diagnostic>& errors) {
@@ -65,8 +59,8 @@ std::optional<int> InstancesOf(const ObjectDeclaration& declaration, const front
     return std::nullopt;
   }
   const int64_t count = front::Signed(r.value.bits);
-  if (r.value.isFloat || count < 1 || count > kMostInstances) {
-    why = "an object array needs 1.." + std::to_string(kMostInstances) + " objects";
+  if (r.value.isFloat || count < 1 || count > kMostTableEntries) {
+    why = "an object array needs 1.." + std::to_string(kMostTableEntries) + " objects";
     return std::nullopt;
   }
   return static_cast<int>(count);

@@ -15,6 +15,10 @@
 
 namespace owlet::spin {
 
+// The object's header counts its methods and its object instances in a
+// byte each.
+inline constexpr int kMostTableEntries = 255;
+
 // name : "file", or name[count] : "file".
 struct ObjectDeclaration {
   const front::Token* name = nullptr;

@@ -118,8 +118,8 @@ ExprPtr MethodParser::ConstantExpression(const char* what) {
   return e;
 }
 
-// op on constants as the compiler computes it, or null when it cannot be
-// computed here.
+// op on constants as the compiler computes it; refused where it has no
+// value (a division by zero, an integer and a float).
 ExprPtr MethodParser::Computed(const front::Operator& op, const Expr& a, const Expr* b) {
   front::Value out;
   std::string error;
