@@ -3,6 +3,7 @@
 // and booted after a reset and kept in owlet-sim's file, the chip found, and
 // each failure with its message and exit status.
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -49,12 +50,14 @@ class OwletLoad : public sim::ToolProgram {
 protected:
   OwletLoad() : ToolProgram(OWLET_SIM_BINARY) {}
 
-  // owlet-sim serving COM6 in the folder.
-  void Serve(const std::vector<std::string>& args) {
+  // owlet-sim serving COM<port> in the folder.
+  void Serve(const std::vector<std::string>& args, int port = 6) {
     fs::remove(Path("out.txt"));  // what an earlier run said is no sign of this one
     fs::remove(Path("err.txt"));
-    pid_ = Start(args);
-    ASSERT_TRUE(AwaitOutput("listening on COM6")) << Output();
+    std::vector<std::string> all = {"--port", std::to_string(port)};
+    all.insert(all.end(), args.begin(), args.end());
+    pid_ = Start(all);
+    ASSERT_TRUE(AwaitOutput("listening on COM" + std::to_string(port))) << Output();
   }
   // owlet-load in the folder, its output in load.txt and load-err.txt; the
   // exit status. The folder has no settings file, so the port is COM6.
@@ -120,10 +123,41 @@ TEST_F(OwletLoad, TheEepromHoldsTheProgramAcrossResetsAndRuns) {
   EXPECT_EQ(ReadUntil(*port, "done\r\n", 5000), HelloText());
 }
 
-TEST_F(OwletLoad, FindShowsTheChipsVersion) {
+// On a terminal, a load of more than a second shows how far it has come on
+// one line, rewritten in place, and ends it before the result.
+TEST_F(OwletLoad, ALongLoadShowsItsProgressOnATerminal) {
   Serve({"--eeprom", Path("board.eeprom")});
-  ASSERT_EQ(Load({"--find", "--port", "6"}), 0) << LoadErr();
-  EXPECT_EQ(LoadOut(), "owlet-load: a Propeller, version 1, on COM6\n");
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    if (chdir(Path("").c_str()) != 0) _exit(127);
+    const std::string image = kBoot + "hello.binary";
+    execl(OWLET_LOAD_BINARY, OWLET_LOAD_BINARY, "--eeprom", image.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  std::string shown;
+  char buffer[512];
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+  close(terminal);
+  EXPECT_EQ(Wait(pid), 0) << shown;
+  EXPECT_NE(shown.find("\rowlet-load: loading 100%"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\rowlet-load: programming the EEPROM"), std::string::npos) << shown;
+  const size_t done = shown.find("owlet-load: programmed ");
+  ASSERT_NE(done, std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(done - 2, 2), "\r\n") << "the progress line ends first";
+}
+
+// The chip found, its version shown; nothing loaded. Without --port the
+// port is the debugger's, as its settings file names it.
+TEST_F(OwletLoad, FindShowsTheChipsVersion) {
+  Serve({"--eeprom", Path("board.eeprom")}, 44);
+  ASSERT_EQ(Load({"--find", "--port", "44"}), 0) << LoadErr();
+  EXPECT_EQ(LoadOut(), "owlet-load: a Propeller, version 1, on COM44\n");
+  const std::string settings = "[Config]\r\nComNr=44\r\n";
+  WriteFile("OWLET.ini", {settings.begin(), settings.end()});
+  ASSERT_EQ(Load({"--find"}), 0) << LoadErr();
+  EXPECT_EQ(LoadOut(), "owlet-load: a Propeller, version 1, on COM44\n");
 }
 
 struct Refused {
