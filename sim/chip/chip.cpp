@@ -13,6 +13,7 @@
 #include "sim/chip/pin_bus.h"
 #include "sim/chip/scheduler.h"
 #include "sim/chip/special_registers.h"
+#include "sim/chip/steady_loop.h"
 
 namespace owlet::sim {
 
@@ -68,6 +69,7 @@ void Chip::ResetStopped() {
   m.pins = std::move(pins);
   m.enables = Enables{};
   m.scheduler.Clear();
+  ResetLoops(m);
   m.stops = RunStops{};
   m.generator = ClockGenerator{.stopWhenOff = m.generator.stopWhenOff};
   m.cntBase = cntBase;
@@ -142,6 +144,8 @@ const Hub& Chip::HubRef() const { return m_->hub; }
 
 void Chip::PatchRom(uint32_t address, const std::vector<uint32_t>& longs) {
   for (size_t i = 0; i < longs.size(); ++i) m_->hub.PatchRom(address + 4 * static_cast<uint32_t>(i), longs[i]);
+  // A loop's proof holds no ROM long, since nothing else changes the ROM.
+  ResetLoops(*m_);
 }
 
 Cog& Chip::CogAt(int id) { return m_->cogs[static_cast<size_t>(id & 7)]; }

@@ -5,6 +5,7 @@
 #include "sim/chip/machine.h"
 #include "sim/chip/pin_bus.h"
 #include "sim/chip/scheduler.h"
+#include "sim/chip/steady_loop.h"
 
 namespace owlet::sim {
 
@@ -37,6 +38,9 @@ void ScheduleEnable(Machine& m, int id, bool on, uint64_t key, uint32_t pointer)
 void ApplyEnable(Machine& m, int id) {
   auto i = static_cast<size_t>(id);
   Scheduler& s = m.scheduler;
+  // A resting cog is brought up to the edge first (its undo log then holds
+  // what it wrote after it).
+  DisturbLoop(m, m.cogs[i]);
   const uint64_t clock = ClockOf(s.enableKeys[i]);
   s.enableKeys[i] = kNoKey;
   Cog& cog = m.cogs[i];

@@ -37,6 +37,7 @@ struct Fixed {
   uint32_t trap;  // no address when negative
   uint32_t par;
   uint64_t cntBase;
+  bool clockToFlight;
 };
 
 enum class Done : uint8_t { kFast, kFlight, kTrap };
@@ -88,7 +89,7 @@ OWLET_EXEC_INLINE Done Exec(Pipeline& r, std::array<uint32_t, kCogLongs>& ram, u
       s = ram[sA];
     } else if (sA == kPar) {
       s = fixed.par;
-    } else if (sA == kCnt && !IsJump(kOp)) {
+    } else if (sA == kCnt && !IsJump(kOp) && !fixed.clockToFlight) {
       s = static_cast<uint32_t>(r.time + kSourceClock + fixed.cntBase);
     } else {
       return Done::kFlight;  // the pins, a PHS, or a jump to CNT
@@ -100,7 +101,7 @@ OWLET_EXEC_INLINE Done Exec(Pipeline& r, std::array<uint32_t, kCogLongs>& ram, u
     uint64_t w = r.time + kWriteEdge;
     if constexpr (kOp == kWaitcnt) {
       w = WaitcntWriteEdge(r.time, d, fixed.cntBase);
-      if (w >= limit) return Done::kFlight;
+      if (w >= limit || fixed.clockToFlight) return Done::kFlight;
     }
     const uint32_t px = IsJump(kOp) ? (s & kCogAddressMask) : r.p;
     const uint32_t fetched = ram[px];
@@ -163,9 +164,9 @@ bool RunLoop(std::array<uint32_t, kCogLongs>& ram, UndoLog& log, uint64_t limit,
 
 }  // namespace
 
-bool RunFast(Cog& cog, uint64_t cntBase) {
+bool RunFast(Cog& cog, uint64_t cntBase, bool clockToFlight) {
   Pipeline r = cog.pipe;
-  const Fixed fixed{static_cast<uint32_t>(cog.stops.trap), cog.Par(), cntBase};
+  const Fixed fixed{static_cast<uint32_t>(cog.stops.trap), cog.Par(), cntBase, clockToFlight};
   // Instructions that start before `plain` write at edge `safe` at the
   // latest, which no other cog can reach: they need no undo.
   constexpr uint64_t kBeforeWrite = kWriteEdge - 1;

@@ -12,7 +12,10 @@ struct Cog;
 // Runs the cog's instructions with RAM, literal, PAR or CNT operands and
 // the WAITCNTs that end before the limit (CNT reads t + cntBase during
 // clock t); false when its next instruction needs the flight. A jump to the
-// cog's trap address ends the run with stops.trapped set (true).
-bool RunFast(Cog& cog, uint64_t cntBase);
+// cog's trap address ends the run with stops.trapped set (true). With
+// `clockToFlight` the flight takes CNT reads and WAITCNTs too, so that a
+// pass of a loop being followed (steady_loop.h) shows whether it reads the
+// clock.
+bool RunFast(Cog& cog, uint64_t cntBase, bool clockToFlight);
 
 }  // namespace owlet::sim

@@ -14,8 +14,10 @@
 #include "sim/chip/cog.h"
 #include "sim/chip/flight.h"
 #include "sim/chip/hub.h"
+#include "sim/chip/hub_watch.h"
 #include "sim/chip/pin_bus.h"
 #include "sim/chip/scheduler.h"
+#include "sim/chip/steady_loop.h"
 
 namespace owlet::sim {
 
@@ -73,6 +75,9 @@ struct Machine {
   Scheduler scheduler;
   RunStops stops;
   ClockGenerator generator;
+  // The cogs' polling loops and the hub longs they depend on.
+  std::array<SteadyLoop, kCogCount> loops;
+  HubWatch watch;
   uint64_t clock = 0;  // Chip::Clock()
   // CNT during clock t reads t + cntBase: nres does not reset the chip's cnt
   // register, so a reboot's reset leaves CNT counting on.

@@ -8,6 +8,7 @@
 #include "sim/chip/fast_loop.h"
 #include "sim/chip/flight.h"
 #include "sim/chip/machine.h"
+#include "sim/chip/steady_loop.h"
 
 namespace owlet::sim {
 
@@ -72,8 +73,9 @@ void RunAhead(Machine& m, Cog& cog, uint64_t until) {
       cog.ahead.limit = std::min(cog.ahead.limit, cog.pipe.cancel && cog.pipe.time > stops.stepStart
                                                       ? cog.pipe.time + 1
                                                       : stops.stepStart + 1);
+    const bool following = m.loops[static_cast<size_t>(cog.id)].mode == SteadyLoop::Mode::kFollowing;
     for (;;) {
-      if (RunFast(cog, m.cntBase)) {
+      if (RunFast(cog, m.cntBase, following)) {
         if (AtStop(cog)) break;
         if (cog.pipe.time >= until) {
           m.SetKey(cog, Key(cog.pipe.time, kSample));
@@ -84,7 +86,11 @@ void RunAhead(Machine& m, Cog& cog, uint64_t until) {
       }
       // A flight writes one long at most: there is room for it.
       if (cog.undo.Room() == 0) break;
-      if (!BeginFlight(m, cog)) return;  // waits for a shared step
+      NoteFlight(m, cog);
+      if (!BeginFlight(m, cog)) {  // waits for a shared step
+        if (cog.flight.step == Flight::Step::kHub) NoteHubPark(m, cog);
+        return;
+      }
     }
     if (AtStop(cog)) continue;
     m.SetKey(cog, Key(cog.pipe.time, kSample));
@@ -102,6 +108,10 @@ void Machine::SetKey(const Cog& cog, uint64_t key) {
 
 CogReach Reach(const Machine& m, const Cog& other) {
   if (other.state != Cog::State::kRunning) return {kNever};
+  // A resting cog starts or stops nothing before it is woken, at the clock
+  // being served at the earliest, and then not before its next instruction
+  // (steady_loop.h).
+  if (m.loops[static_cast<size_t>(other.id)].mode == SteadyLoop::Mode::kResting) return {kFromStart, true};
   const Flight& f = other.flight;
   switch (f.step) {
     case Flight::Step::kHub: return {StartsOrStops(f) ? f.at : f.at + kAfterAccess};
@@ -129,6 +139,10 @@ uint64_t Horizon(const Machine& m, const Cog& cog) {
   uint64_t h = own == kNoKey ? kNever : ClockOf(own);
   // A stopped cog's latched COGINIT or COGSTOP still lands.
   if (s.firstLatched != kNoKey) h = std::min(h, ClockOf(s.firstLatched));
+  // A reboot or a stop of the clock asked for at the edge being served stops
+  // every cog there: what a cog writes after it is taken back.
+  if (m.stops.reboot) h = std::min(h, m.stops.rebootClock);
+  if (m.generator.off) h = std::min(h, m.generator.offClock);
   const uint64_t now = ClockOf(s.now);
   for (size_t i = 0; i < kCogCount; ++i) {
     if (static_cast<int>(i) == cog.id) continue;

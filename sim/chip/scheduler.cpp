@@ -8,6 +8,7 @@
 #include "sim/chip/machine.h"
 #include "sim/chip/pin_bus.h"
 #include "sim/chip/run_ahead.h"
+#include "sim/chip/steady_loop.h"
 
 namespace owlet::sim {
 
@@ -55,6 +56,7 @@ RunStop RunUntil(Machine& m, uint64_t until) {
   Scheduler& s = m.scheduler;
   m.stops = RunStops{};
   s.until = until;
+  BeginLoops(m);
   for (Cog& cog : m.cogs) {
     if (cog.state == Cog::State::kRunning && cog.flight.step == Flight::Step::kNone)
       m.SetKey(cog, std::min(m.KeyOf(cog), Key(cog.pipe.time, kSample)));
@@ -64,6 +66,8 @@ RunStop RunUntil(Machine& m, uint64_t until) {
   for (;;) {
     const Event event = s.Next();
     if (event.key >= end) {
+      // The resting cogs come up to the end: the caller sees the chip as it is.
+      if (WakeLoops(m, end)) continue;
       if (!AdvanceDevices(m, until, true)) continue;  // a pin wait ended
       m.clock = std::max(m.clock, until);
       return RunStop::kClock;
@@ -81,13 +85,14 @@ RunStop RunUntil(Machine& m, uint64_t until) {
         m.Reschedule();
         break;
     }
+    const RunStops& stops = m.stops;
+    if (m.generator.off || stops.reboot || stops.trapped || stops.stepDone) WakeLoops(m, s.now + 1);
     if (m.generator.off) {
       // The devices hear of the pins up to the edge that stopped the clock.
       AdvanceDevices(m, m.generator.offClock + 1, false);
       m.clock = std::max(m.clock, m.generator.offClock);
       return RunStop::kClockOff;
     }
-    const RunStops& stops = m.stops;
     if (stops.reboot || stops.trapped || stops.stepDone) {
       // The devices hear of the pins up to the reboot's edge before the
       // caller resets the chip, whose clock then starts again.

@@ -167,6 +167,277 @@ t             long      0
      26000,
      {{0x7400, 1}, {0x7404, 2}, {0x7448, 19}, {0x744C, 20}, {0x7450, 0}}},
 
+    {"a cog that polls rests: writes that change its longs wake it at their clocks, others not", R"(
+DAT           org       0
+              coginit   c1
+              mov       t, cnt
+              add       t, delay
+              waitcnt   t, #300
+              wrlong    nine, flag          ' a long the poller writes back each pass
+              rdlong    x, flag
+              wrlong    x, outp
+              add       outp, #4
+              waitcnt   t, #300
+              rdlong    x, flag
+              wrlong    x, outp
+              add       outp, #4
+              waitcnt   t, #300
+              wrbyte    five, box1          ' the mailbox's second byte
+:w1           rdlong    x, box wz           ' polls too, until the poller clears it
+        if_nz jmp       #:w1
+              mov       x, cnt
+              wrlong    x, outp
+              add       outp, #4
+              wrword    zero, box           ' what it holds: nothing changes
+              waitcnt   t, #300
+              wrlong    seven, flag         ' what it holds: nothing changes
+              wrlong    three, box
+:w2           rdlong    x, box wz
+        if_nz jmp       #:w2
+              mov       x, cnt
+              wrlong    x, outp
+end           jmp       #end
+c1            long      $6000 << 16 | $1000 << 2 | %1000
+delay         long      12000
+flag          long      $6004
+box           long      $6000
+box1          long      $6001
+outp          long      $7000
+nine          long      9
+five          long      5
+three         long      3
+seven         long      7
+zero          long      0
+t             long      0
+x             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              mov       box, par
+              mov       flag, par
+              add       flag, #4
+:wait         wrlong    seven, flag
+              rdlong    v, box wz
+        if_z  jmp       #:wait
+              mov       t, cnt
+              wrlong    t, outp
+              add       outp, #4
+              wrlong    v, outp
+              add       outp, #4
+              rdlong    w, flag
+              wrlong    w, outp
+              add       outp, #4
+              wrlong    zero, box
+              djnz      n, #:wait
+end           jmp       #end
+outp          long      $7400
+seven         long      7
+zero          long      0
+n             long      2
+box           long      0
+flag          long      0
+v             long      0
+w             long      0
+t             long      0
+)"}},
+     24000,
+     {{0x7404, 0x500}, {0x7408, 7}, {0x7410, 3}, {0x7414, 7}}},
+
+    {"a polling cog's long that is set and cleared within each pass, read at every phase", R"(
+DAT           org       0
+              coginit   c1
+              mov       t, cnt
+              add       t, delay
+              mov       n, #24
+:read         waitcnt   t, #53              ' 53 clocks apart: every phase of the pass
+              rdlong    x, a
+              shl       acc, #1
+              or        acc, x
+              djnz      n, #:read
+              wrlong    acc, outp
+              add       outp, #4
+              wrlong    one, stop           ' the loop ends
+              waitcnt   t, #300
+              rdlong    x, a
+              wrlong    x, outp
+end           jmp       #end
+c1            long      $6000 << 16 | $1000 << 2 | %1000
+delay         long      10000
+a             long      $6000
+stop          long      $6004
+outp          long      $7000
+one           long      1
+acc           long      0
+n             long      0
+t             long      0
+x             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              mov       a, par
+              mov       stop, par
+              add       stop, #4
+:loop         wrlong    one, a
+              mov       k, #3
+:spin         djnz      k, #:spin
+              wrlong    zero, a
+              rdlong    v, stop wz
+        if_z  jmp       #:loop
+              mov       t, cnt
+              wrlong    t, outp
+end           jmp       #end
+outp          long      $7400
+one           long      1
+zero          long      0
+a             long      0
+stop          long      0
+k             long      0
+v             long      0
+t             long      0
+)"}},
+     22000,
+     {{0x7004, 0}}},
+
+    {"two cogs poll one mailbox; one is stopped while it rests and started again", R"(
+DAT           org       0
+              coginit   c1
+              coginit   c2
+              mov       t, cnt
+              add       t, delay
+              waitcnt   t, #300
+              wrlong    one, box            ' both see it
+              waitcnt   t, #300
+              cogstop   two                 ' while it rests
+              wrlong    d2, box             ' cog 1 alone sees it
+              waitcnt   t, delay
+              coginit   c3                  ' cog 2 loads again
+              waitcnt   t, #300
+              wrlong    d3, box
+              waitcnt   t, #300
+              wrbyte    d4, box
+end           jmp       #end
+c1            long      $6000 << 16 | $1000 << 2 | %1000
+c2            long      $6000 << 16 | $1000 << 2 | %1000
+c3            long      $6000 << 16 | $1000 << 2 | 2
+two           long      2
+delay         long      9000
+box           long      $6000
+one           long      1
+d2            long      2
+d3            long      3
+d4            long      4
+t             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+              mov       box, par
+              cogid     outp
+              shl       outp, #4
+              add       outp, base          ' $7400 + 16 * the cog
+              mov       n, #4
+:wait         rdlong    v, box
+              cmp       v, last wz
+        if_z  jmp       #:wait
+              mov       last, v
+              mov       t, cnt
+              wrlong    t, outp
+              add       outp, #4
+              djnz      n, #:wait
+end           jmp       #end
+base          long      $7400
+last          long      0
+box           long      0
+v             long      0
+n             long      0
+t             long      0
+outp          long      0
+)"}},
+     30000,
+     {}},
+
+    {"a sum over a block and a mover onto its second half both rest; changes in either half", R"(
+DAT           org       0
+              mov       n, #16              ' the block's first half: each long its address
+              mov       p, block
+:fill         wrlong    p, p
+              add       p, #4
+              djnz      n, #:fill
+              coginit   c1
+              coginit   c2
+              mov       t, cnt
+              add       t, delay
+              waitcnt   t, #300
+              rdlong    x, sum
+              wrlong    x, outp
+              add       outp, #4
+              wrbyte    five, block3        ' the first half: both wake
+              waitcnt   t, later            ' 300 clocks on, then 2,000
+              rdlong    x, sum
+              wrlong    x, outp
+              add       outp, #4
+              wrlong    zero, second5       ' the second half: the mover puts it back
+              rdlong    x, sum
+              wrlong    x, outp
+              add       outp, #4
+              waitcnt   t, #0
+              rdlong    x, sum
+              wrlong    x, outp
+              add       outp, #4
+              rdlong    x, second5
+              wrlong    x, outp
+end           jmp       #end
+c1            long      $6100 << 16 | $1000 << 2 | %1000
+c2            long      $6100 << 16 | $1400 << 2 | %1000
+block         long      $6100
+block3        long      $610C
+second5       long      $6154
+sum           long      $6180
+delay         long      16000
+later         long      2000
+outp          long      $7000
+five          long      5
+zero          long      0
+n             long      0
+p             long      0
+t             long      0
+x             long      0
+)",
+     {{0x1000, R"(
+DAT           org       0
+:pass         mov       p, par
+              mov       s, #0
+              mov       n, #32
+:long         rdlong    x, p
+              add       s, x
+              add       p, #4
+              djnz      n, #:long
+              wrlong    s, p                ' after the block
+              jmp       #:pass
+p             long      0
+s             long      0
+n             long      0
+x             long      0
+)"},
+      {0x1400, R"(
+DAT           org       0
+:pass         mov       src, par
+              mov       dst, par
+              add       dst, #64
+              mov       n, #16
+:long         rdlong    v, src
+              wrlong    v, dst
+              add       src, #4
+              add       dst, #4
+              djnz      n, #:long
+              jmp       #:pass
+src           long      0
+dst           long      0
+n             long      0
+v             long      0
+)"}},
+     32000,
+     {{0x7000, 0xC23C0}, {0x700C, 0xC23B2}, {0x7010, 0x6114}}},
+
     {"waits woken by another cog's pin", R"(
 DAT           org       0
               coginit   c1
