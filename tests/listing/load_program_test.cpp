@@ -167,6 +167,24 @@ TEST(LoadProgram, AChipThatDoesNotAnswerLeavesNoCodesOfTheChipBefore) {
   EXPECT_EQ(l.listing.Rows[4].AddrText, "00C C0DE000C");
 }
 
+// Run to Cursor's breakpoint belongs to the program the chip ran before the
+// load, which may have brought another one: the next Run plants only the
+// checked rows' breakpoints.
+TEST(LoadProgram, LeavesNoBreakpointOfARunToCursorToPlant) {
+  Loader l;
+  OpenPort(l.cx);
+  l.p.line.onWrite = [&](const std::vector<uint8_t>& w) {
+    if (w.size() == 4 && w[1] == ('d' | 0x80)) l.p.line.Feed(CogDumpBytes(), 1000);
+  };
+  l.p.st().CursorBreak = 14;  // the JMP, not reached before the load
+  LoadProgram(l.cx);
+  const size_t loaded = l.p.line.Packets().size();
+  owlet::Run(l.cx);
+  const std::vector<std::string> packets = l.p.line.Packets();
+  EXPECT_EQ(std::vector<std::string>(packets.begin() + static_cast<std::ptrdiff_t>(loaded), packets.end()),
+            (std::vector<std::string>{"b 00D", "r 00C"}));
+}
+
 TEST(LoadProgram, WithoutASourceReportsTheMissingFile) {
   Loader l;
   l.p.st().SourcePath.clear();
