@@ -35,7 +35,7 @@ void LoadProgram(Context& cx) {
   const bool dumpedBefore = cx.st.CogImage[0] != 0;
   // A chip that does not answer may be another one than the chip the
   // earlier dump came from: its codes are not shown beside this source.
-  if (!CogDump(cx) && cx.st.PortOpen()) cx.st.CogImageStale = true;
+  if (!CogDump(cx) && cx.st.PortOpen()) SetCogImageStale(cx, true);
   TakeCleanImage(cx.st, dumpedBefore);
   cx.components.listing.ScanSource(cx.st.SourcePath, cx.components.ide.WindowTitle(cx.st.IdeWindow));
   if (cx.st.CogImage[0] == 0 || cx.st.CogImageStale) {

@@ -100,7 +100,8 @@ TEST(LoadProgram, WithASilentKernelReportsItAndStillScansAndAsks) {
   EXPECT_EQ(l.p.line.Packets(), (std::vector<std::string>{"raw 01", "d 000", "i 000"}));
   ASSERT_EQ(l.p.ui.messageBoxes.size(), 1u);
   EXPECT_EQ(l.p.ui.messageBoxes[0].first, "Error");
-  EXPECT_EQ(l.components.calls, (std::vector<std::string>{"ScanSource " + l.p.st().SourcePath,
+  // The COG RAM viewer hides the longs it showed: they are no answer of this chip.
+  EXPECT_EQ(l.components.calls, (std::vector<std::string>{"RefreshCogViewer", "ScanSource " + l.p.st().SourcePath,
                                                      "SetFirstColumnBackgrounds AEAFFF",
                                                      "HighlightPcRow 12", "CheckCodes"}));
   EXPECT_EQ(l.listing.Rows[4].Background[0], kColourPcRow);
