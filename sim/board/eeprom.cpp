@@ -19,7 +19,10 @@ uint64_t Clocks(uint64_t hz, uint64_t amount, uint64_t perSecond) {
 
 }  // namespace
 
-I2cEeprom::I2cEeprom() { memory_.fill(0xFF); }
+I2cEeprom::I2cEeprom() {
+  memory_.fill(0xFF);
+  pending_.reserve(8);
+}
 
 void I2cEeprom::Fill(std::span<const uint8_t> bytes) {
   std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), kEepromBytes), memory_.begin());
@@ -31,11 +34,12 @@ std::optional<uint64_t> I2cEeprom::NextChange() const {
 }
 
 void I2cEeprom::AdvanceTo(uint64_t clock) {
-  while (!pending_.empty() && pending_.front().first <= clock) {
-    sda_ = pending_.front().second;
-    lastDrive_ = pending_.front().first;
-    pending_.pop_front();
+  size_t done = 0;
+  for (; done < pending_.size() && pending_[done].first <= clock; ++done) {
+    sda_ = pending_[done].second;
+    lastDrive_ = pending_[done].first;
   }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 void I2cEeprom::Rebase(uint64_t clock) {

@@ -13,10 +13,11 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace owlet::sim {
 
@@ -91,10 +92,11 @@ private:
   std::array<bool, kEepromPageBytes> pageSet_{};
   uint64_t busyUntil_ = 0;
 
-  // The output: its level now and the changes to come, in clock order.
+  // The output: its level now and the changes to come, in clock order
+  // (a few at most: kept in place, as the bus changes millions of times).
   bool sda_ = true;
   uint64_t lastDrive_ = ~uint64_t{0};  // the clock of its last change
-  std::deque<std::pair<uint64_t, bool>> pending_;
+  std::vector<std::pair<uint64_t, bool>> pending_;
 };
 
 }  // namespace owlet::sim

@@ -8,6 +8,9 @@
 #include <bit>
 #include <cstdint>
 
+#include "p8x32a/instruction.h"
+#include "p8x32a/registers.h"
+
 namespace owlet::sim {
 
 struct AluIn {
@@ -54,7 +57,7 @@ inline AluOut Alu(const AluIn& in) {
   constexpr uint32_t i = kOp;
   const uint32_t s = in.s, d = in.d;
   if constexpr ((i >> 3) == 0) {  // hub instructions (and the unused 0001xx)
-    uint32_t r = in.loading && (in.p & 0x1F0) == 0x1F0 ? 0 : in.busQ;
+    uint32_t r = in.loading && in.p >= p8x32a::kFirstRegister ? 0 : in.busQ;
     return {r, in.busC, r == 0, true};
   } else if constexpr ((i >> 3) == 1) {  // rotations and shifts
     constexpr uint32_t k = i & 7;
@@ -73,10 +76,10 @@ inline AluOut Alu(const AluIn& in) {
     return {r, c, r == 0, true};
   } else if constexpr ((i >> 3) == 3) {  // and, andn, or, xor, muxc ... muxnz
     uint32_t r;
-    if constexpr (i == 0x18) r = d & s;
-    else if constexpr (i == 0x19) r = d & ~s;
-    else if constexpr (i == 0x1A) r = d | s;
-    else if constexpr (i == 0x1B) r = d ^ s;
+    if constexpr (i == p8x32a::kAnd) r = d & s;
+    else if constexpr (i == p8x32a::kAndn) r = d & ~s;
+    else if constexpr (i == p8x32a::kOr) r = d | s;
+    else if constexpr (i == p8x32a::kXor) r = d ^ s;
     else {
       bool bit = ((i & 2) ? in.z : in.c) != ((i & 1) != 0);
       r = bit ? d | s : d & ~s;
@@ -91,35 +94,38 @@ inline AluOut Alu(const AluIn& in) {
       bool a = sel == 0 ? false : sel == 1 ? (s >> 31) != 0 : sel == 2 ? in.c : in.z;
       sub = a != ((i & 1) != 0);
     } else {
-      sub = !(i == 0x32 || i == 0x34 || i == 0x36 || (i >> 2) == 0xF);
+      sub = !(i == p8x32a::kAddx || i == p8x32a::kAdds || i == p8x32a::kAddsx || i >= p8x32a::kWaitpeq);
     }
     bool ci = (((i >> 3) == 6 && ((i & 7) == 1 || (i & 2))) && in.c) || (((i >> 3) & 3) == 3 && (i & 3) == 1);
     uint32_t ad = ((i >> 3) & 3) == 1 ? 0u : d;
-    uint32_t as = ((i & 0x1F) == 0x19 || ((i >> 1) & 0xF) == 0xD) ? 0xFFFFFFFFu : sub ? ~s : s;
+    constexpr bool kAllOnes = i == p8x32a::kDjnz || i == p8x32a::kTjnz || i == p8x32a::kTjz;
+    uint32_t as = kAllOnes ? 0xFFFFFFFFu : sub ? ~s : s;
     alu::Sum sum = alu::Add(ad, as, ci != sub);
     bool cs = sum.co != (((ad ^ as) >> 31) != 0);
     bool c;
-    if constexpr (i == 0x38) c = sum.co;
+    constexpr bool kSignedCompare = i == p8x32a::kMins || i == p8x32a::kMaxs || i == p8x32a::kCmps || i == p8x32a::kCmpsx;
+    if constexpr (i == p8x32a::kCmpsub) c = sum.co;
     else if constexpr ((i >> 3) == 5) c = (s >> 31) != 0;
     else if constexpr ((i >> 5) && ((i >> 2) & 3) == 1) c = sum.co != sum.cm;
-    else if constexpr (((i >> 1) & 0xF) == 8) c = cs;
+    else if constexpr (kSignedCompare) c = cs;
     else c = sum.co != sub;
     bool write = true;
     if constexpr ((i >> 2) == 4) write = ((i & 1) != 0) != ((i & 2) ? !sum.co : cs);
-    if constexpr (i == 0x38) write = sum.co;
+    if constexpr (i == p8x32a::kCmpsub) write = sum.co;
     uint32_t r;
     if constexpr (kFromAdder) {
       r = sum.r;
     } else if constexpr ((i >> 2) == 4) {
       r = s;  // mins, maxs, min, max
-    } else if constexpr (i == 0x14) {
-      r = (d & ~0x1FFu) | (s & 0x1FF);
-    } else if constexpr (i == 0x15) {
-      r = (d & ~(0x1FFu << 9)) | ((s & 0x1FF) << 9);
-    } else if constexpr (i == 0x16) {
-      r = (d & 0x007FFFFFu) | (s << 23);
+    } else if constexpr (i == p8x32a::kMovs) {
+      r = p8x32a::WithSource(d, s);
+    } else if constexpr (i == p8x32a::kMovd) {
+      r = p8x32a::WithDest(d, s);
+    } else if constexpr (i == p8x32a::kMovi) {
+      constexpr int kMoviShift = p8x32a::kEffectShift + 1;  // INSTR with Z, C and R
+      r = (d & ((1u << kMoviShift) - 1)) | (s << kMoviShift);
     } else {
-      r = (d & ~0x1FFu) | (in.p & 0x1FF);  // jmpret
+      r = p8x32a::WithSource(d, in.p);  // jmpret
     }
     constexpr bool kExtended = (i >> 3) == 6 && ((i & 7) == 1 || (i & 2));
     bool z = r == 0 && (!kExtended || in.z);

@@ -43,18 +43,21 @@
 #include <memory>
 #include <vector>
 
+#include "p8x32a/memory.h"
 #include "sim/chip/cog.h"
 #include "sim/chip/hub.h"
 #include "sim/chip/pins.h"
 
 namespace owlet::sim {
 
+struct Machine;
+
 inline constexpr uint32_t kBooterAddress = 0xF800;
 inline constexpr uint32_t kInterpreterAddress = 0xF004;
-// The hub address at which the ROM's programs (and a test's replacement)
-// begin: $8000 up to $FFFF.
-inline constexpr uint32_t kRomBase = 0x8000;
-inline constexpr uint32_t kRomBytes = 0x8000;
+// The hub addresses of the ROM's programs (and a test's replacement):
+// kRomBase up to $FFFF.
+using p8x32a::kRomBase;
+inline constexpr uint32_t kRomBytes = p8x32a::kHubBytes - p8x32a::kRomBase;
 
 // What the simulator does not reproduce, reported the first time a program
 // uses it.
@@ -112,7 +115,7 @@ public:
   // Runs up to clock `until` (or an earlier stop).
   RunStop RunUntil(uint64_t until);
   RunStop Run(uint64_t clocks) { return RunUntil(Clock() + clocks); }
-  uint64_t Clock() const { return clock_; }
+  uint64_t Clock() const;
 
   // The clock mode register (cfg, written by CLKSET) and the system clock it
   // gives with a crystal or input of XinHz() (default 5 MHz) and RCFAST at
@@ -120,10 +123,10 @@ public:
   // enables as settled, as after the booter's wait.
   uint8_t Cfg() const;
   void SetCfg(uint8_t cfg);
-  int64_t ClockHz() const { return ClockHzOf(Cfg(), xinHz_, rcFastHz_); }
-  int64_t XinHz() const { return xinHz_; }
+  int64_t ClockHz() const { return ClockHzOf(Cfg(), XinHz(), RcFastHz()); }
+  int64_t XinHz() const;
   void SetXinHz(int64_t hz);
-  int64_t RcFastHz() const { return rcFastHz_; }
+  int64_t RcFastHz() const;
   void SetRcFastHz(int64_t hz);
   bool RebootRequested() const;
   // The clock generator outside the chip's logic: when on, a CLKSET that
@@ -132,8 +135,8 @@ public:
   void StopWhenClockOff(bool on);
 
   // Hub memory: RAM $0000-$7FFF, ROM $8000-$FFFF (read-only for cogs).
-  Hub& HubRef() { return hub_; }
-  const Hub& HubRef() const { return hub_; }
+  Hub& HubRef();
+  const Hub& HubRef() const;
   // Replaces ROM longs from `address` on ($8000-$FFFF) as the ROM stores
   // them (what RDLONG reads; a cog's load unscrambles them, so a test program
   // for cog 0 to load from the booter's place is stored as
@@ -141,8 +144,8 @@ public:
   void PatchRom(uint32_t address, const std::vector<uint32_t>& longs);
 
   // The cogs. A cog's RAM may be changed by a caller between runs.
-  Cog& CogAt(int id) { return *cogs_[static_cast<size_t>(id & 7)]; }
-  const Cog& CogAt(int id) const { return *cogs_[static_cast<size_t>(id & 7)]; }
+  Cog& CogAt(int id);
+  const Cog& CogAt(int id) const;
   // Starts cog `id` as COGINIT does at the current clock (the cog loads 496
   // longs from hub RAM at codeAddress over its hub windows, then runs from 0).
   void StartCog(int id, uint32_t codeAddress, uint32_t par);
@@ -175,7 +178,7 @@ public:
   // The level of pins no cog drives, from now on (all devices' mask is
   // replaced for `mask`).
   void SetExternal(uint32_t mask, uint32_t levels);
-  uint32_t External() const { return external_; }
+  uint32_t External() const;
   // Devices outside the chip (the UART, test stimuli, a pin recorder). A
   // device whose NextAct() has moved (e.g. bytes were queued) calls
   // Reschedule().
@@ -184,23 +187,11 @@ public:
   void Reschedule();
 
   // Called once per kind, the first time a program uses it.
-  void OnNotReproduced(std::function<void(NotReproduced)> report) { report_ = std::move(report); }
+  void OnNotReproduced(std::function<void(NotReproduced)> report);
   void Report(NotReproduced what);
 
-  // For the engine's own parts (cogs, hub): not for callers.
-  struct Internals;
-  Internals& Engine() { return *engine_; }
-
 private:
-  friend struct CogRun;
-  std::unique_ptr<Internals> engine_;
-  std::array<std::unique_ptr<Cog>, kCogCount> cogs_;
-  Hub hub_;
-  uint64_t clock_ = 0;
-  uint32_t external_ = 0;
-  int64_t xinHz_ = 5'000'000;
-  int64_t rcFastHz_ = kRcFastHz;
-  std::function<void(NotReproduced)> report_;
+  std::unique_ptr<Machine> m_;
 };
 
 }  // namespace owlet::sim

@@ -14,6 +14,10 @@ namespace owlet::sim {
 
 class Counter {
 public:
+  // CTR's mode field (bits 30..26) for the detectors with feedback.
+  static constexpr uint32_t kPosFeedback = 0b01001;
+  static constexpr uint32_t kNegFeedback = 0b01101;
+
   uint32_t Ctr() const { return ctr_; }
   uint32_t Frq() const { return frq_; }
   uint32_t Phs() const { return static_cast<uint32_t>(phs_); }
@@ -21,6 +25,9 @@ public:
 
   // Detector and logic modes sample pins on every clock.
   bool ReadsPins() const { return (ctr_ >> 29) & 3; }
+  // The POS and NEG detectors with feedback: the sigma-delta converter's
+  // form, which reads an analog level.
+  bool ReadsAnalog() const { return Mode() == kPosFeedback || Mode() == kNegFeedback; }
   // The pins this counter drives (before DIRA): APIN and/or BPIN.
   uint32_t OutputMask() const;
   // Its output levels during the current clock.

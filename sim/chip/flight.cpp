@@ -1,28 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// An instruction through cog.v's stages with its shared steps at their
-// clocks: the source at the third clock (INA, a counter that reads pins),
-// the hub at the cog's window, a pin wait, the write at the last stage.
+#include "sim/chip/flight.h"
+
 #include <array>
 #include <cstddef>
 #include <utility>
 
+#include "p8x32a/instruction.h"
 #include "sim/chip/alu.h"
-#include "sim/chip/cog_run.h"
+#include "sim/chip/enables.h"
+#include "sim/chip/machine.h"
+#include "sim/chip/pin_bus.h"
+#include "sim/chip/pipeline.h"
+#include "sim/chip/special_registers.h"
 
 namespace owlet::sim {
 
 namespace {
 
+using namespace p8x32a;
 using Step = Flight::Step;
-constexpr uint32_t kWzBit = 1u << 25, kWcBit = 1u << 24, kWrBit = 1u << 23, kImmBit = 1u << 22;
-
-bool Holds(uint32_t instr, uint32_t flags) { return (instr >> (18 + flags)) & 1; }
-
-// The first clock from `from` on at which the hub latches cog `id`'s request.
-uint64_t HubWindow(uint64_t from, int id) {
-  uint64_t phase = static_cast<uint64_t>(2 * id + 3) & 15;
-  return from + ((phase - from) & 15);
-}
 
 using AluFn = AluOut (*)(const AluIn&);
 template <std::size_t... kOp>
@@ -31,269 +27,228 @@ constexpr std::array<AluFn, 64> MakeAlus(std::index_sequence<kOp...>) {
 }
 constexpr std::array<AluFn, 64> kAlus = MakeAlus(std::make_index_sequence<64>{});
 
-}  // namespace
+// The source must be read when the chip gets to its clock: the pins, a
+// counter that works on them, or anything while the video generator runs
+// (which takes the cog's S and D registers at that clock).
+bool SharedSource(const Cog& cog, uint32_t address) {
+  const SpecialRegister r = RegisterAt(address);
+  return cog.video.on || r.read == SourceRead::kPins || (r.read == SourceRead::kPhs && cog.ctrBusy[r.counter]);
+}
 
-struct FlightSteps {
-  static uint32_t Source(Chip& chip, Cog& cog, uint32_t address, uint64_t clock) {
-    switch (address) {
-      case kPar: return cog.Par();
-      case kCnt: return static_cast<uint32_t>(clock + chip.Engine().cntBase);
-      case kIna: return CogRun::PinsNow(chip);
-      case kPhsa:
-      case kPhsb:
-        CogRun::AdvanceCounters(chip, cog, clock);
-        return cog.ctr_[address - kPhsa].Phs();
-      default: return cog.ram_[address];
-    }
+bool Finish(Machine& m, Cog& cog);
+
+// The source is read: the hub window, a pin wait, a WAITVID, the write.
+// Inline in both its callers: BeginFlight's stores of S and D then reach it
+// in registers.
+[[gnu::always_inline]] inline bool AfterSource(Machine& m, Cog& cog) {
+  Flight& f = cog.flight;
+  const uint32_t op = OpcodeOf(f.instr);
+  if (cog.video.on) {
+    cog.video.nextS = f.s;
+    cog.video.nextD = f.d;
+    cog.video.nextSdEdge = f.t0 + kSourceClock;
+  } else {
+    cog.video.s = f.s;
+    cog.video.d = f.d;
   }
-
-  static bool SharedSource(const Cog& cog, uint32_t address) {
-    return cog.videoOn_ || address == kIna || (address == kPhsa && cog.ctrBusy_[0]) || (address == kPhsb && cog.ctrBusy_[1]);
+  if (f.skip) {
+    f.w = f.t0 + kWriteEdge;
+    return Finish(m, cog);
   }
-
-  static bool AfterSource(Chip& chip, Cog& cog) {
-    Flight& f = cog.flight_;
-    uint32_t op = f.instr >> 26;
-    if (cog.videoOn_) {
-      cog.nextS_ = f.s;
-      cog.nextD_ = f.d;
-      cog.nextSdEdge_ = f.t0 + 2;
-    } else {
-      cog.vs_ = f.s;
-      cog.vd_ = f.d;
-    }
-    if (f.skip) {
-      f.w = f.t0 + 3;
-      return Finish(chip, cog);
-    }
-    f.px = IsJump(op) ? (f.s & 0x1FF) : cog.p_;
-    f.fetched = cog.ram_[f.px];
-    if (op < 4) {
-      f.at = HubWindow(f.t0 + 3, cog.id_) + 2;
-      return CogRun::Park(cog, Step::kHub, Key(f.at, kHub));
-    }
-    if (op == 0x3C || op == 0x3D) {
-      f.at = f.t0 + 3;
-      return CogRun::Park(cog, Step::kPins, Key(f.at, kSample));
-    }
-    if (op == 0x3F && !cog.video_.Ack()) {
-      // Woken by the generator's ack (never, if it is off).
-      f.at = f.t0 + 2;
-      return CogRun::Park(cog, Step::kVideo, kNoKey);
-    }
-    if (op < 8) {
-      // The unused INSTRs take C from the hub's sys_c as it stands at their
-      // write; their result, the hub's bus_q, carries whatever another
-      // cog's window left there: it reads 0 here.
-      f.w = f.t0 + 3;
-      return CogRun::Park(cog, Step::kWrite, Key(f.w, kSample));
-    }
-    if (op == 0x3E) {
-      uint64_t first = f.t0 + 3;
-      f.w = first + ((f.d - static_cast<uint32_t>(first + chip.Engine().cntBase)) & 0xFFFFFFFFu) + 2;
-    } else {
-      f.w = f.t0 + 3;
-    }
-    return Finish(chip, cog);
+  f.px = IsJump(op) ? (f.s & kCogAddressMask) : cog.pipe.p;
+  f.fetched = cog.ram[f.px];
+  if (op <= kHubop) {
+    f.at = HubWindow(f.t0 + kWriteEdge, cog.id) + kHubLatchToAccess;
+    return m.Park(cog, Step::kHub, Key(f.at, kHub));
   }
-
-  static void Write(Chip& chip, Cog& cog, uint32_t address, uint32_t v, uint64_t w) {
-    bool pins = false;
-    switch (address) {
-      case kOuta:
-        pins = cog.outa_ != v;
-        cog.outa_ = v;
-        break;
-      case kDira:
-        pins = cog.dira_ != v;
-        cog.dira_ = v;
-        break;
-      case kVcfg: CogRun::SetVcfg(chip, cog, v, w); break;
-      case kVscl: cog.vscl_ = v; break;
-      default: {
-        int which = static_cast<int>(address - kCtra) & 1;
-        CogRun::AdvanceCounters(chip, cog, w + 1);
-        Counter& ctr = cog.ctr_[static_cast<size_t>(which)];
-        if (address <= kCtrb) {
-          ctr.SetCtr(v);
-          uint32_t mode = ctr.Mode();
-          if (mode == 9 || mode == 13) chip.Report(NotReproduced::kAnalogInput);
-        } else if (address <= kFrqb) {
-          ctr.SetFrq(v);
-        } else {
-          ctr.SetPhs(v);
-        }
-        pins = true;
-        break;
-      }
-    }
-    if (address != kVcfg && address != kVscl) CogRun::UpdateBusy(chip, w + 1);
-    if (pins) CogRun::PinsChanged(chip, w + 1);
+  if (op == kWaitpeq || op == kWaitpne) {
+    f.at = f.t0 + kWriteEdge;
+    return m.Park(cog, Step::kPins, Key(f.at, kSample));
   }
+  if (op == kWaitvid && !cog.video.generator.Ack()) {
+    // Woken by the generator's ack (never, if it is off).
+    f.at = f.t0 + kSourceClock;
+    return m.Park(cog, Step::kVideo, kNoKey);
+  }
+  if (op < kRor) {
+    // The unused INSTRs take C from the hub's sys_c as it stands at their
+    // write; their result, the hub's bus_q, carries whatever another cog's
+    // window left there: it reads 0 here.
+    f.w = f.t0 + kWriteEdge;
+    return m.Park(cog, Step::kWrite, Key(f.w, kSample));
+  }
+  f.w = op == kWaitcnt ? WaitcntWriteEdge(f.t0, f.d, m.cntBase) : f.t0 + kWriteEdge;
+  return Finish(m, cog);
+}
 
-  static bool Finish(Chip& chip, Cog& cog) {
-    Flight& f = cog.flight_;
-    const uint64_t now = chip.Engine().now;
-    if (f.skip) {
-      cog.flight_ = Flight{};
-      CogRun::Skip(cog);
-      return true;
-    }
-    uint32_t op = f.instr >> 26;
-    uint32_t sA = f.instr & 0x1FF, dA = (f.instr >> 9) & 0x1FF;
-    bool wr = f.instr & kWrBit;
-    bool liveJump = IsJump(op) && !(f.instr & kImmBit) && (sA == kCnt || sA == kIna || sA == kPhsa || sA == kPhsb);
-    if (liveJump && now < Key(f.w, kSample)) return CogRun::Park(cog, Step::kFinish, Key(f.w, kSample));
-    bool special = wr && HasSideEffect(dA);
-    // A WAITCNT that outlasts the run is seen waiting at its end.
-    bool waits = op == 0x3E && f.w >= chip.Engine().until;
-    if ((special || waits) && now < Key(f.w, kEdge)) return CogRun::Park(cog, Step::kFinish, Key(f.w, kEdge));
-    uint32_t s3 = liveJump ? Source(chip, cog, sA, f.w) : f.s;
-    AluOut out = kAlus[op]({f.s, f.d, cog.p_, cog.C(), cog.Z(), f.busQ, f.busC, false});
-    if (wr && out.write) {
-      if (f.w > cog.safe_) cog.undo_.Add(f.w, dA, cog.ram_[dA]);
-      cog.ram_[dA] = out.r;
-    }
-    if (special) Write(chip, cog, dA, out.r, f.w);
-    uint32_t mask = ((f.instr & kWzBit) ? 1u : 0u) | ((f.instr & kWcBit) ? 2u : 0u);
-    uint32_t now2 = (out.z ? 1u : 0u) | (out.c ? 2u : 0u);
-    cog.flags_ = (cog.flags_ & ~mask) | (now2 & mask);
-    bool stay = (op == 0x39 && f.d == 1) || (op == 0x3A && f.d == 0) || (op == 0x3B && f.d != 0);
-    uint32_t px3 = IsJump(op) ? (s3 & 0x1FF) : cog.p_;
-    if (!stay) cog.p_ = (px3 + 1) & 0x1FF;
-    cog.cancel_ = stay || px3 == 0x1FF;
-    cog.next_ = f.fetched;
-    cog.time_ = f.w + 1;
-    cog.flight_ = Flight{};
-    if (IsJump(op) && !stay) CogRun::CheckTrap(cog, px3);
+// The last stage: the write at f.w, when the chip has come to its clock if
+// it is seen outside the cog.
+bool Finish(Machine& m, Cog& cog) {
+  Flight& f = cog.flight;
+  const uint64_t now = m.scheduler.now;
+  if (f.skip) {
+    cog.flight = Flight{};
+    Skip(cog.pipe, cog.ram);
     return true;
   }
-
-  // What the hub does with a request of cog `id` at its window (f.at).
-  static void HubAccess(Chip& chip, int id, Flight& f) {
-    owlet::sim::Hub& hub = chip.HubRef();
-    uint32_t op = f.instr >> 26;
-    if (op == 3) {
-      uint32_t which = f.s & 7;
-      SysResult r = hub.System(which, f.d, id);
-      f.busQ = r.q;
-      if (r.start >= 0) CogRun::ScheduleEnable(chip, r.start, true, Key(f.at, kAfter), r.ptr);
-      if (r.stop >= 0 && chip.CogAt(r.stop).Running())
-        CogRun::ScheduleEnable(chip, r.stop, false, Key(f.at + 2, kAfter), 0);
-      if (which == 0) CogRun::ClockSet(chip, static_cast<uint8_t>(f.d), f.at);
-    } else {
-      uint32_t size = op == 0 ? 1 : op == 1 ? 2 : 4;
-      f.busQ = hub.Transfer(size, !(f.instr & kWrBit), f.s, f.d);
-    }
-    f.busC = hub.SysC();
-    f.w = f.at + 2;
+  const uint32_t op = OpcodeOf(f.instr);
+  const uint32_t sA = SourceOf(f.instr), dA = DestOf(f.instr);
+  const bool wr = WritesResult(f.instr);
+  // A jump to a live register takes its target as the register reads at
+  // the write.
+  const SourceRead read = RegisterAt(sA).read;
+  const bool liveJump =
+      IsJump(op) && !HasImmediate(f.instr) && read != SourceRead::kRam && read != SourceRead::kPar;
+  if (liveJump && now < Key(f.w, kSample)) return m.Park(cog, Step::kFinish, Key(f.w, kSample));
+  const bool moves = wr && RegisterAt(dA).write != WriteMoves::kNothing;
+  // A WAITCNT that outlasts the run is seen waiting at its end.
+  const bool waits = op == kWaitcnt && f.w >= m.scheduler.until;
+  if ((moves || waits) && now < Key(f.w, kEdge)) return m.Park(cog, Step::kFinish, Key(f.w, kEdge));
+  const uint32_t target = liveJump ? ReadSource(m, cog, sA, f.w) : f.s;
+  const AluIn in{f.s, f.d, cog.pipe.p, cog.C(), cog.Z(), f.busQ, f.busC, false};
+  // The hub instructions, the flight's most, share one ALU result (the
+  // hub's bus) and need no call.
+  const AluOut out = op < kRor ? Alu<kRdbyte>(in) : kAlus[op](in);
+  const uint32_t px = IsJump(op) ? (target & kCogAddressMask) : cog.pipe.p;
+  const bool jumped =
+      Retire(cog.pipe, cog.ram, op, WritesZ(f.instr), WritesC(f.instr), wr, dA, f.d, px, f.fetched, out, f.w,
+             [&cog](uint64_t edge, uint32_t address, uint32_t old) {
+               if (edge > cog.ahead.safe) cog.undo.Add(edge, address, old);
+             });
+  // cog.v's registers take the result even where the ALU cancels the RAM
+  // long's write (MIN, MAX, CMPSUB).
+  if (moves) WriteMoved(m, cog, dA, out.r, f.w + 1);
+  cog.flight = Flight{};
+  if (jumped && static_cast<int>(px) == cog.stops.trap) [[unlikely]] {
+    cog.stops.trapped = true;
+    cog.ahead.limit = 0;
   }
-
-  static bool HubStep(Chip& chip, Cog& cog) {
-    HubAccess(chip, cog.id_, cog.flight_);
-    return Finish(chip, cog);
-  }
-
-  static bool Load(Chip& chip, Cog& cog) {
-    Flight& f = cog.flight_;
-    uint32_t p = cog.p_;
-    uint32_t longAddress = ((cog.ptr_ & 0x3FFF) + p) & 0x3FFF;
-    uint32_t v = p >= kPar ? 0 : chip.HubRef().LoadLong(longAddress << 2);
-    uint32_t fetched = cog.ram_[p];
-    cog.ram_[p] = v;
-    if (p == kOuta) cog.outa_ = 0;
-    if (p >= kCtra && p <= kPhsb) {
-      Counter& ctr = cog.ctr_[(p - kCtra) & 1];
-      if (p <= kCtrb) ctr.SetCtr(0);
-      else if (p <= kFrqb) ctr.SetFrq(0);
-      else ctr.SetPhs(0);
-    }
-    if (p == kVcfg) cog.vcfg_ = 0;
-    if (p == kVscl) cog.vscl_ = 0;
-    uint64_t w = f.at + 2;
-    cog.time_ = w + 1;
-    cog.p_ = (p + 1) & 0x1FF;
-    if (p == 0x1FF) {
-      cog.loading_ = false;
-      cog.cancel_ = true;
-      cog.next_ = fetched;
-      cog.flight_ = Flight{};
-      return true;
-    }
-    CogRun::StartLoad(chip, cog, cog.time_);
-    return false;
-  }
-};
-
-void CogRun::StartLoad(Chip&, Cog& cog, uint64_t firstClock) {
-  cog.time_ = firstClock;
-  cog.flight_ = Flight{};
-  cog.flight_.t0 = firstClock;
-  cog.flight_.at = HubWindow(firstClock + 3, cog.id_) + 2;
-  CogRun::Park(cog, Step::kLoad, Key(cog.flight_.at, kHub));
+  return true;
 }
 
-void CogRun::LatchedAccess(Chip& chip, int id) {
-  Chip::Internals& e = chip.Engine();
-  auto i = static_cast<size_t>(id);
-  e.latchedKey[i] = kNoKey;
-  CogRun::FindPending(e);
-  FlightSteps::HubAccess(chip, id, e.latched[i]);
-}
-
-bool CogRun::Begin(Chip& chip, Cog& cog, uint32_t instr) {
-  Flight& f = cog.flight_;
-  f = Flight{};
-  f.instr = instr;
-  f.t0 = cog.time_;
-  f.skip = cog.cancel_ || !Holds(instr, cog.flags_);
-  if (f.skip && !cog.videoOn_) {
-    f.w = f.t0 + 3;
-    return FlightSteps::Finish(chip, cog);
-  }
-  uint32_t sA = instr & 0x1FF;
-  f.d = cog.ram_[(instr >> 9) & 0x1FF];
-  if (instr & kImmBit && !cog.videoOn_) {
-    f.s = sA;
-  } else if (FlightSteps::SharedSource(cog, sA)) {
-    f.at = f.t0 + 2;
-    return CogRun::Park(cog, Step::kSource, Key(f.at, kSample));
+// What the hub does with a request of cog `id` at its window (f.at).
+void HubAccess(Machine& m, int id, Flight& f) {
+  Hub& hub = m.hub;
+  const uint32_t op = OpcodeOf(f.instr);
+  if (op == kHubop) {
+    const uint32_t which = HubOperationOf(f.s);
+    SysResult r = hub.System(which, f.d, id);
+    f.busQ = r.q;
+    if (r.start >= 0) ScheduleEnable(m, r.start, true, Key(f.at, kAfter), r.ptr);
+    // A COGSTOP lands two clocks after a COGINIT.
+    if (r.stop >= 0 && m.cogs[static_cast<size_t>(r.stop)].Running())
+      ScheduleEnable(m, r.stop, false, Key(f.at + 2, kAfter), 0);
+    if (which == kClkset) ClockSet(m, static_cast<uint8_t>(f.d), f.at);
   } else {
-    f.s = FlightSteps::Source(chip, cog, sA, f.t0 + 2);
+    const uint32_t size = op == kRdbyte ? 1 : op == kRdword ? 2 : 4;
+    f.busQ = hub.Transfer(size, !WritesResult(f.instr), f.s, f.d);
   }
-  return FlightSteps::AfterSource(chip, cog);
+  f.busC = hub.SysC();
+  f.w = f.at + kHubAccessToWrite;
 }
 
-bool CogRun::Continue(Chip& chip, Cog& cog) {
-  Flight& f = cog.flight_;
+// One long of a cog's load, at the cog's window; the special registers get
+// 0.
+bool Load(Machine& m, Cog& cog) {
+  Flight& f = cog.flight;
+  const uint32_t p = cog.pipe.p;
+  const uint32_t longAddress = ((cog.ptr & kPointerMask) + p) & kPointerMask;
+  const bool special = p >= kFirstRegister;
+  const uint32_t v = special ? 0 : m.hub.LoadLong(longAddress << 2);
+  const uint32_t fetched = cog.ram[p];
+  cog.ram[p] = v;
+  const uint64_t w = f.at + kHubAccessToWrite;
+  if (special) ClearOnLoad(cog, p);
+  cog.pipe.time = w + 1;
+  cog.pipe.p = (p + 1) & kCogAddressMask;
+  if (p == kLastCogAddress) {
+    cog.loading = false;
+    cog.pipe.cancel = true;
+    cog.pipe.next = fetched;
+    cog.flight = Flight{};
+    return true;
+  }
+  StartLoad(m, cog, cog.pipe.time);
+  return false;
+}
+
+}  // namespace
+
+uint64_t HubWindow(uint64_t from, int id) {
+  const uint64_t phase = static_cast<uint64_t>(2 * id + 3) & 15;
+  return from + ((phase - from) & 15);
+}
+
+void StartLoad(Machine& m, Cog& cog, uint64_t firstClock) {
+  cog.pipe.time = firstClock;
+  cog.flight = Flight{};
+  cog.flight.t0 = firstClock;
+  cog.flight.at = HubWindow(firstClock + kWriteEdge, cog.id) + kHubLatchToAccess;
+  m.Park(cog, Step::kLoad, Key(cog.flight.at, kHub));
+}
+
+void LatchedAccess(Machine& m, int id) {
+  auto i = static_cast<size_t>(id);
+  m.scheduler.latchedKeys[i] = kNoKey;
+  m.scheduler.FindPending();
+  HubAccess(m, id, m.enables.latched[i]);
+}
+
+bool BeginFlight(Machine& m, Cog& cog) {
+  Flight& f = cog.flight;
+  f = Flight{};
+  f.instr = cog.pipe.next;
+  f.t0 = cog.pipe.time;
+  f.skip = cog.pipe.cancel || !Holds(f.instr, cog.pipe.flags);
+  if (f.skip && !cog.video.on) {
+    f.w = f.t0 + kWriteEdge;
+    return Finish(m, cog);
+  }
+  const uint32_t sA = SourceOf(f.instr);
+  f.d = cog.ram[DestOf(f.instr)];
+  if (HasImmediate(f.instr) && !cog.video.on) {
+    f.s = sA;
+  } else if (SharedSource(cog, sA)) {
+    f.at = f.t0 + kSourceClock;
+    return m.Park(cog, Step::kSource, Key(f.at, kSample));
+  } else {
+    f.s = sA < kFirstRegister ? cog.ram[sA] : ReadSource(m, cog, sA, f.t0 + kSourceClock);
+  }
+  return AfterSource(m, cog);
+}
+
+bool ContinueFlight(Machine& m, Cog& cog) {
+  Flight& f = cog.flight;
   switch (f.step) {
     case Step::kSource:
-      f.s = (f.instr & kImmBit) ? f.instr & 0x1FF : FlightSteps::Source(chip, cog, f.instr & 0x1FF, f.at);
-      return FlightSteps::AfterSource(chip, cog);
+      f.s = HasImmediate(f.instr) ? SourceOf(f.instr) : ReadSource(m, cog, SourceOf(f.instr), f.at);
+      return AfterSource(m, cog);
     case Step::kVideo:
       f.w = f.at + 1;
-      return FlightSteps::Finish(chip, cog);
-    case Step::kHub: return FlightSteps::HubStep(chip, cog);
+      return Finish(m, cog);
+    case Step::kHub:
+      HubAccess(m, cog.id, f);
+      return Finish(m, cog);
     case Step::kPins:
-      if (!PinsMatch(PinsNow(chip), f)) {
-        cog.key_ = kNoKey;  // woken by the next change of a pin
+      if (!PinsMatch(PinsNow(m), f)) {
+        m.SetKey(cog, kNoKey);  // woken by the next change of a pin
         return false;
       }
-      f.w = f.at + 2;
-      return FlightSteps::Finish(chip, cog);
-    case Step::kLoad: return FlightSteps::Load(chip, cog);
+      f.w = f.at + kWaitMatchToWrite;
+      return Finish(m, cog);
+    case Step::kLoad: return Load(m, cog);
     case Step::kWrite:
-      f.busC = chip.HubRef().SysC();
-      return FlightSteps::Finish(chip, cog);
-    case Step::kFinish: return FlightSteps::Finish(chip, cog);
+      f.busC = m.hub.SysC();
+      return Finish(m, cog);
+    case Step::kFinish: return Finish(m, cog);
     case Step::kNone: break;
   }
   return true;
 }
 
-bool CogRun::PinsMatch(uint32_t pins, const Flight& f) {
-  bool equal = (pins & f.s) == f.d;
-  return ((f.instr >> 26) == 0x3C) == equal;
+bool PinsMatch(uint32_t pins, const Flight& f) {
+  const bool equal = (pins & f.s) == f.d;
+  return (OpcodeOf(f.instr) == kWaitpeq) == equal;
 }
 
 }  // namespace owlet::sim

@@ -2,12 +2,17 @@
 #include "sim/chip/hub.h"
 
 #include "p8x32a/byte_order.h"
+#include "p8x32a/instruction.h"
 
 namespace owlet::sim {
 
 namespace {
 
-bool InRam(uint32_t address) { return (address & 0xFFFF) < kHubRamSize; }
+// Hub addresses wrap at the hub's 64 KB; longs and words are aligned.
+constexpr uint32_t kHubMask = p8x32a::kHubBytes - 1;
+constexpr uint32_t kLongMask = kHubMask & ~3u, kWordMask = kHubMask & ~1u;
+
+bool InRam(uint32_t address) { return (address & kHubMask) < kHubRamSize; }
 
 // hub.v's unscrambling of ROM data for a cog's load: bit i of the result is
 // bit kFrom[i] of the stored long.
@@ -50,31 +55,31 @@ uint16_t Hub::ReadWord(uint32_t address) const {
 }
 
 uint32_t Hub::ReadLong(uint32_t address) const {
-  uint32_t a = address & 0xFFFC;
+  uint32_t a = address & kLongMask;
   if (!InRam(a)) return rom_[(a - kHubRamSize) >> 2];
   return p8x32a::LittleEndianLong(&ram_[a]);
 }
 
 void Hub::WriteByte(uint32_t address, uint8_t value) {
-  if (InRam(address)) ram_[address & 0x7FFF] = value;
+  if (InRam(address)) ram_[address & (kHubRamSize - 1)] = value;
 }
 
 void Hub::WriteWord(uint32_t address, uint16_t value) {
-  uint32_t a = address & 0xFFFE;
+  uint32_t a = address & kWordMask;
   if (!InRam(a)) return;
   ram_[a] = static_cast<uint8_t>(value);
   ram_[a + 1] = static_cast<uint8_t>(value >> 8);
 }
 
 void Hub::WriteLong(uint32_t address, uint32_t value) {
-  uint32_t a = address & 0xFFFC;
+  uint32_t a = address & kLongMask;
   if (!InRam(a)) return;
   for (uint32_t i = 0; i < 4; ++i) ram_[a + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 uint32_t Hub::LoadLong(uint32_t address) const {
   uint32_t v = ReadLong(address);
-  return InRam(address & 0xFFFC) ? v : Unscramble(v);
+  return InRam(address & kLongMask) ? v : Unscramble(v);
 }
 
 uint32_t Hub::Transfer(uint32_t size, bool write, uint32_t address, uint32_t data) {
@@ -89,34 +94,39 @@ uint32_t Hub::Transfer(uint32_t size, bool write, uint32_t address, uint32_t dat
 }
 
 SysResult Hub::System(uint32_t op, uint32_t d, int cog) {
+  using namespace p8x32a;
   op &= 7;
-  uint8_t& table = (op & 4) ? lockE_ : cogE_;
-  bool all = table == 0xFF;
-  uint32_t num = ((op == 2 && (d & 8)) || op == 4) ? FirstFree(table) : (d & 7);
+  // The lock operations work on the locks' table, the others on the cogs'.
+  const bool onLocks = op >= kLocknew;
+  uint8_t& table = onLocks ? lockE_ : cogE_;
+  const bool all = table == 0xFF;
+  // COGINIT with D's bit 3 (COGNEW) and LOCKNEW take the first free entry.
+  const bool firstFree = (op == kCoginit && (d & 8)) || op == kLocknew;
+  const uint32_t num = firstFree ? FirstFree(table) : (d & 7);
   auto bit = static_cast<uint8_t>(1u << num);
   SysResult r;
-  r.q = op == 1 ? static_cast<uint32_t>(cog) : num;
-  bool oldLock = lockState_ & (1u << (d & 7));
+  r.q = op == kCogid ? static_cast<uint32_t>(cog) : num;
+  const bool oldLock = lockState_ & (1u << (d & 7));
   switch (op) {
-    case 0: cfg_ = static_cast<uint8_t>(d); break;
-    case 2:
+    case kClkset: cfg_ = static_cast<uint8_t>(d); break;
+    case kCoginit:
       if (!((d & 8) && all)) {
         r.start = static_cast<int>(num);
         r.ptr = d >> 4;
       }
       table = static_cast<uint8_t>(table | bit);
       break;
-    case 3:
+    case kCogstop:
       table = static_cast<uint8_t>(table & ~bit);
       r.stop = static_cast<int>(num);
       break;
-    case 4: table = static_cast<uint8_t>(table | bit); break;
-    case 5: table = static_cast<uint8_t>(table & ~bit); break;
-    case 6: lockState_ = static_cast<uint8_t>(lockState_ | bit); break;
-    case 7: lockState_ = static_cast<uint8_t>(lockState_ & ~bit); break;
+    case kLocknew: table = static_cast<uint8_t>(table | bit); break;
+    case kLockret: table = static_cast<uint8_t>(table & ~bit); break;
+    case kLockset: lockState_ = static_cast<uint8_t>(lockState_ | bit); break;
+    case kLockclr: lockState_ = static_cast<uint8_t>(lockState_ & ~bit); break;
     default: break;
   }
-  sysC_ = op >= 6 ? oldLock : all;
+  sysC_ = op >= kLockset ? oldLock : all;
   return r;
 }
 

@@ -3,16 +3,18 @@
 // The hub of hub.v: 32 KB of RAM, the 32 KB ROM, and the registers of its
 // system operations (the cogs taken, the locks, the clock mode and the C
 // result that every hub instruction returns). The cog rotation and the
-// timing of an access are the chip's (chip.cpp); this is what an access does.
+// timing of an access are the chip's (flight.cpp); this is what an access
+// does.
 
 #include <array>
 #include <cstdint>
 
+#include "p8x32a/memory.h"
 #include "sim/chip/rom/rom.h"
 
 namespace owlet::sim {
 
-inline constexpr uint32_t kHubRamSize = 0x8000;
+inline constexpr uint32_t kHubRamSize = p8x32a::kHubRamBytes;
 inline constexpr int kLockCount = 8;
 inline constexpr int kCogCount = 8;
 

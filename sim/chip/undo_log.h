@@ -3,11 +3,25 @@
 // What a cog that runs ahead of the others keeps to undo its run: the old
 // value of each RAM long it wrote, with the edge of the write. A COGSTOP or
 // COGINIT of another cog that lands at an edge the cog has already passed
-// takes back every write after that edge, so the stopped cog's RAM is what
-// the chip's would be. Writes at edges no other cog can reach any more are
-// forgotten.
+// takes back every write after that edge (RollBack), so the stopped cog's
+// RAM is what the chip's would be. Writes at edges no other cog can reach
+// any more are forgotten (Trim).
+//
+// Who may do what with it:
+// - the run-ahead (run_ahead.cpp) trims it to the cog's horizon before each
+//   run, and stops the run when it is full;
+// - the fast loop appends through Tail (one write at most per instruction,
+//   so it runs no more instructions than there is Room for), the flight
+//   through Add (the run-ahead begins a flight only with room left, and a
+//   flight writes one long at most);
+// - a cog's stop or start (enables.cpp) and the chip's reset roll it back;
+// - the caller's controls between runs (Chip::Pause, Resume, Step,
+//   WriteRegister) clear it: they serve the kernel stand-in, which runs its
+//   cog alone, so no stop can come from another cog, and a paused cog stands
+//   at the chip's clock with no write past it.
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 namespace owlet::sim {
@@ -28,8 +42,14 @@ public:
   // Where the next entry goes; the fast loop appends through it and hands
   // back how far it got.
   Undo* Tail() { return &entries_[end_]; }
-  void SetTail(const Undo* tail) { end_ = static_cast<uint32_t>(tail - entries_.data()); }
-  void Add(uint64_t edge, uint32_t address, uint32_t old) { entries_[end_++] = {edge, address, old}; }
+  void SetTail(const Undo* tail) {
+    end_ = static_cast<uint32_t>(tail - entries_.data());
+    assert(end_ <= kCapacity);
+  }
+  void Add(uint64_t edge, uint32_t address, uint32_t old) {
+    assert(end_ < kCapacity && "a flight begins only with room left in the log");
+    entries_[end_++] = {edge, address, old};
+  }
 
   // Forgets the writes at edges up to `edge`.
   void Trim(uint64_t edge) {

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/chip/video.h"
 
+#include "sim/chip/machine.h"
+#include "sim/chip/pin_bus.h"
+#include "sim/chip/scheduler.h"
+
 namespace owlet::sim {
 
 namespace {
@@ -64,6 +68,92 @@ uint32_t Video::Outputs(const VideoInputs& in) const {
                   : ((vid >> 29) & 1) ? (uint32_t{baseband_} << 4) | broadcast
                                       : (broadcast << 4) | baseband_;
   return (outp & vid & 0xFF) << (((vid >> 9) & 3) * 8);
+}
+
+// The generator in the chip: its inputs, the PLL clock that steps it, and
+// the WAITVID it ends.
+
+namespace {
+
+// VCFG's bit 30: the composite modes, whose broadcast output mixes in every
+// cog's aural carrier (counter A's PLL).
+bool Composite(uint32_t vcfg) { return (vcfg >> 30) & 1; }
+
+VideoInputs VideoIn(const Machine& m, const Cog& cog, uint32_t vcfg) {
+  VideoInputs in;
+  in.vcfg = vcfg;
+  in.vscl = cog.vscl;
+  in.pixel = cog.video.s;
+  in.color = cog.video.d;
+  in.carrier = cog.CounterB().PllOut();
+  if (Composite(vcfg))
+    for (const Cog& other : m.cogs)
+      if (other.CounterA().PllOut()) in.aural = static_cast<uint8_t>(in.aural | (1u << other.id));
+  return in;
+}
+
+// The generator's inputs as the clk_cog edge `edge` left them: the S and D
+// registers latched by then, every cog's PLL (for the aural carrier).
+void VideoInputsAt(Machine& m, Cog& cog, uint64_t edge) {
+  VideoState& v = cog.video;
+  if (v.nextSdEdge <= edge) {
+    v.s = v.nextS;
+    v.d = v.nextD;
+    v.nextSdEdge = kNever;
+  }
+  if (Composite(cog.vcfg))
+    for (Cog& other : m.cogs) AdvanceCounters(m, other, edge + 1);
+}
+
+}  // namespace
+
+uint32_t VideoOutputs(const Machine& m, const Cog& cog) {
+  return cog.video.generator.Outputs(VideoIn(m, cog, cog.vcfg));
+}
+
+void SetVcfg(Machine& m, Cog& cog, uint32_t v, uint64_t edge) {
+  const uint32_t before = cog.vcfg;
+  cog.vcfg = v;
+  if (!Video::Enabled(v) || cog.video.on) return;
+  m.Report(NotReproduced::kVideoPicture);
+  cog.video.on = true;
+  cog.video.time = edge;
+  cog.video.halfDone = true;  // it was off then
+  cog.video.vcfgBefore = before;
+  UpdateBusy(m, edge + 1);
+}
+
+void VideoHalf(Machine& m, Cog& cog) {
+  VideoState& v = cog.video;
+  if (v.halfDone) return;
+  v.halfDone = true;
+  VideoInputsAt(m, cog, v.time - 1);
+  v.vcfgBefore = cog.vcfg;
+  v.generator.Half(cog.ctr[0].PllAfterHalf(), VideoIn(m, cog, cog.vcfg));
+}
+
+// The generator at each clk_cog edge before `clock`, after the cog's writes
+// at that edge: the S and D registers latched by then, counter A's PLL
+// after the edge, and the ack that ends a WAITVID during the next clock.
+void VideoUntil(Machine& m, Cog& cog, uint64_t clock) {
+  VideoState& v = cog.video;
+  while (v.on && v.time < clock) {
+    VideoHalf(m, cog);
+    const uint64_t edge = v.time;
+    VideoInputsAt(m, cog, edge);
+    v.generator.Edge(v.vcfgBefore, cog.ctr[0].PllOut(), VideoIn(m, cog, cog.vcfg));
+    v.time = edge + 1;
+    v.halfDone = false;
+    Flight& f = cog.flight;
+    if (f.step == Flight::Step::kVideo && m.KeyOf(cog) == kNoKey && v.generator.Ack()) {
+      f.at = edge + 1;
+      m.SetKey(cog, Key(edge + 1, kSample));
+    }
+    if (!Video::Enabled(cog.vcfg)) {
+      v.on = false;
+      UpdateBusy(m, edge + 1);
+    }
+  }
 }
 
 }  // namespace owlet::sim

@@ -11,6 +11,9 @@
 
 namespace owlet::sim {
 
+struct Cog;
+struct Machine;
+
 // What the generator reads besides its own state, as it stands after a
 // clock edge.
 struct VideoInputs {
@@ -48,5 +51,30 @@ private:
   uint8_t discrete_ = 0;
   uint8_t phase_ = 0, baseband_ = 0, composite_ = 0;
 };
+
+// A cog's generator in the chip: stepped with the pins clock by clock while
+// VCFG enables it; the cog then runs one instruction at a time, each handing
+// its S and D registers (pixels and colours) to the generator at the edge
+// that latches them.
+struct VideoState {
+  Video generator;
+  bool on = false;
+  uint64_t time = 0;        // the next clk_cog edge the generator steps
+  bool halfDone = false;    // the PLL clock's edge half a clock before it
+  uint32_t vcfgBefore = 0;  // VCFG during the clock before that edge
+  uint32_t s = 0, d = 0;    // the S and D registers
+  uint32_t nextS = 0, nextD = 0;
+  uint64_t nextSdEdge = ~uint64_t{0};  // the edge that latches nextS and nextD
+};
+
+// VCFG written at `edge`.
+void SetVcfg(Machine& m, Cog& cog, uint32_t v, uint64_t edge);
+// The PLL clock's edge halfway through clock video.time (before that
+// clock's writes).
+void VideoHalf(Machine& m, Cog& cog);
+// The generator's edges before `clock` (after their writes).
+void VideoUntil(Machine& m, Cog& cog, uint64_t clock);
+// Its outputs now, before DIRA.
+uint32_t VideoOutputs(const Machine& m, const Cog& cog);
 
 }  // namespace owlet::sim

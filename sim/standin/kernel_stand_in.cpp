@@ -81,7 +81,7 @@ void KernelStandIn::Load(const std::vector<uint8_t>& image, uint32_t firstOrgOff
 
 void KernelStandIn::Restart() {
   std::array<uint32_t, kCogLongs> ram{};
-  for (uint32_t i = 0; i < kCogRamLongs; ++i) {
+  for (uint32_t i = 0; i < kCodeLongs; ++i) {
     uint8_t bytes[4] = {};
     for (uint32_t b = 0; b < 4; ++b) {
       size_t at = firstOrgOffset_ + 4 * i + b;

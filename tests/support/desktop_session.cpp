@@ -21,30 +21,44 @@ std::string DesktopMissing() {
 }
 
 SimSession::SimSession(const std::string& example, const std::string& folder, bool onWholeChip) {
+  EnterFolder(example, folder);
+  if (!onWholeChip) {
+    Serve({example});
+    return;
+  }
+  const std::string program = std::filesystem::path(example).stem().string() + ".binary";
+  // A Spin program finds the kernel's object where the project keeps it.
+  const std::string build = std::string("'") + OWLET_SIM + "' --build-image --lib '" + OWLET_KERNEL + "' -o '" +
+                            program + "' '" + example + "'";
+  if (std::system(build.c_str()) != 0) return;
+  // The image starts at once, without the booter's second and a half, so
+  // the debugger finds its kernel at the first F2.
+  Serve({"--quick-start", program});
+}
+
+SimSession::SimSession(const std::string& example, BlankBoard, const std::string& folder) {
+  EnterFolder(example, folder);
+  Serve({"--eeprom", "board.eeprom"});
+}
+
+void SimSession::EnterFolder(const std::string& example, const std::string& folder) {
   before_ = std::filesystem::current_path();
   dir_ = std::filesystem::temp_directory_path() / ("owlet-desktop-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
   std::filesystem::copy_file(std::filesystem::path(folder) / example, dir_ / example);
   std::filesystem::current_path(dir_);
-  std::string program = example;
-  if (onWholeChip) {
-    program = std::filesystem::path(example).stem().string() + ".binary";
-    // A Spin program finds the kernel's object where the project keeps it.
-    const std::string build = std::string("'") + OWLET_SIM + "' --build-image --lib '" + OWLET_KERNEL + "' -o '" +
-                              program + "' '" + example + "'";
-    if (std::system(build.c_str()) != 0) return;
-  }
+}
+
+void SimSession::Serve(const std::vector<std::string>& args) {
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv{const_cast<char*>(OWLET_SIM)};
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
   sim_ = fork();
   if (sim_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test killed midway leaves no simulator behind
-    // An image starts at once, without the booter's second and a half, so
-    // the debugger finds its kernel at the first F2.
-    if (onWholeChip) {
-      execl(OWLET_SIM, OWLET_SIM, "--quick-start", program.c_str(), static_cast<char*>(nullptr));
-    } else {
-      execl(OWLET_SIM, OWLET_SIM, program.c_str(), static_cast<char*>(nullptr));
-    }
+    execv(OWLET_SIM, argv.data());
     _exit(127);
   }
   for (int i = 0; i < 200 && sim_ > 0; ++i) {

@@ -25,6 +25,10 @@ public:
   // to the real kernel instead of the built-in stand-in.
   explicit SimSession(const std::string& example, const std::string& folder = OWLET_EXAMPLES,
                       bool onWholeChip = false);
+  // The example in a fresh folder as above, and owlet-sim serving a board
+  // whose EEPROM is blank: its booter waits for a loader.
+  struct BlankBoard {};
+  SimSession(const std::string& example, BlankBoard, const std::string& folder = OWLET_EXAMPLES);
   ~SimSession();
   SimSession(const SimSession&) = delete;
   SimSession& operator=(const SimSession&) = delete;
@@ -35,6 +39,9 @@ public:
   pid_t Pid() const { return sim_; }
 
 private:
+  void EnterFolder(const std::string& example, const std::string& folder);
+  void Serve(const std::vector<std::string>& args);
+
   std::filesystem::path before_, dir_;
   pid_t sim_ = -1;
   bool started_ = false;

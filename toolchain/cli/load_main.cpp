@@ -108,7 +108,7 @@ int Main(int argc, char** argv) {
   request.image = program;
   request.resetLine = o.rts ? ModemLine::kRts : ModemLine::kDtr;
   PosixClock clock;
-  ProgressLine line(kTool, isatty(STDERR_FILENO) && loader::LineTimeUs(request) > 1'000'000);
+  ProgressLine line(kTool, isatty(STDERR_FILENO) && loader::LoadTimeUs(request) > 1'000'000);
   const loader::LoadResult result = loader::LoadChip(*port, clock, request, [&](const loader::LoadProgress& p) {
     line.Show(p, clock.NowUs());
   });

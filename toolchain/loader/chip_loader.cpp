@@ -33,6 +33,10 @@ constexpr int64_t kChecksumLimitUs = 1'500'000;
 constexpr int64_t kProgramLimitUs = 12'000'000;
 constexpr int64_t kVerifyLimitUs = 6'000'000;
 constexpr int kAnswerBits = kHandshakeBits + kVersionBits;
+// The booter's own work at 12 MHz: the checksum of hub RAM, and programming
+// the EEPROM's 512 pages and reading them back.
+constexpr int64_t kChecksumWorkUs = 100'000;
+constexpr int64_t kEepromWorkUs = 5'300'000;
 
 struct Answer {
   int64_t limitUs;
@@ -280,6 +284,13 @@ std::vector<uint8_t> BooterBytes(const LoadRequest& request) {
 
 int64_t LineTimeUs(const LoadRequest& request) {
   return static_cast<int64_t>(BooterBytes(request).size()) * kFrameBits * 1'000'000 / request.baud;
+}
+
+int64_t LoadTimeUs(const LoadRequest& request) {
+  int64_t us = int64_t{kResetPulseMs + kBootWaitMs} * 1000 + LineTimeUs(request);
+  if (request.action != LoadAction::kFind) us += kChecksumWorkUs;
+  if (request.action == LoadAction::kEepromRun || request.action == LoadAction::kEepromStop) us += kEepromWorkUs;
+  return us;
 }
 
 }  // namespace owlet::loader

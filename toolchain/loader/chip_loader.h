@@ -69,10 +69,12 @@ LoadResult LoadChip(SerialPort& port, Clock& clock, const LoadRequest& request,
 
 // The bytes a load sends the booter up to its first answer: the
 // calibration, the handshake with the clocks for the booter's, the command
-// and the image; and their line time in microseconds, without the booter's
-// time of its own (for a progress line: whether the load takes more than a
-// second).
+// and the image; and their line time in microseconds.
 std::vector<uint8_t> BooterBytes(const LoadRequest& request);
 int64_t LineTimeUs(const LoadRequest& request);
+// About how long the whole load takes: the reset, the line's time and the
+// booter's own work at RCFAST's nominal 12 MHz (for a progress line: whether
+// the load takes more than a second).
+int64_t LoadTimeUs(const LoadRequest& request);
 
 }  // namespace owlet::loader

@@ -26,11 +26,6 @@ constexpr uint64_t kProgramClockHz = 80'000'000;
 
 std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-std::string Report(const CosimProgram& program, const CosimResult& result) {
-  return program.name + ": the chips differ from clock " + std::to_string(result.clock) + " on: " +
-         result.difference;
-}
-
 CosimProgram OnBoard(const std::string& name) {
   CosimProgram program;
   program.name = name;

@@ -50,6 +50,11 @@ std::vector<uint8_t> DecodeSerial(const std::vector<PinChange>& changes, uint32_
   return bytes;
 }
 
+std::string Report(const CosimProgram& program, const CosimResult& result) {
+  return program.name + ": the chips differ from clock " + std::to_string(result.clock) + " on: " +
+         result.difference;
+}
+
 CosimResult Cosimulate(const CosimProgram& program, Granularity granularity, uint64_t checkpointClocks) {
   CosimResult result;
   CogRams settled{};

@@ -29,6 +29,9 @@ struct CosimResult {
 
 CosimResult Cosimulate(const CosimProgram& program, Granularity granularity, uint64_t checkpointClocks = 65536);
 
+// "NAME: the chips differ from clock N on: ...", for a test's failure.
+std::string Report(const CosimProgram& program, const CosimResult& result);
+
 // The bytes a serial line on `pin` carried at 115200 baud, read from a
 // record of pin changes that starts with `initial` levels at clock 0 and
 // ends at `end`, the chip running at clockHz.

@@ -30,11 +30,6 @@ const std::vector<TableProgram>& Table() {
   return table;
 }
 
-std::string Report(const CosimProgram& program, const CosimResult& result) {
-  return program.name + ": the chips differ from clock " + std::to_string(result.clock) + " on: " +
-         result.difference;
-}
-
 // Checks a comparison: agreement, or the known difference.
 void ExpectAgreement(const CosimProgram& program, const CosimResult& result) {
   if (const KnownDifference* known = KnownDifferenceFor(program.name)) {

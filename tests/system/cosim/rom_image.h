@@ -16,7 +16,7 @@ using sim::kBooterAddress;
 using sim::kRomBase;
 using sim::kRomLongs;
 // The cog load reads this many longs; the rest of a cog's RAM is cleared.
-inline constexpr uint32_t kCogLoadLongs = sim::kCogRamLongs;
+inline constexpr uint32_t kCogLoadLongs = sim::kCodeLongs;
 
 struct RomImage {
   // Long k holds $8000 + 4k, as stored: the ROM that the project builds in

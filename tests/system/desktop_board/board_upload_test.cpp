@@ -5,10 +5,6 @@
 // booter over its own port and debugs it on that port at once.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -16,7 +12,6 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <filesystem>
 #include <string>
 
 #include "app/desktop_program.h"
@@ -27,52 +22,18 @@
 namespace owlet {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::PumpUntil;
 using testing::XdoTool;
 
 const auto kPump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); };
-
-// A fresh folder with the example, the current folder while it lives, and
-// owlet-sim serving a board on COM6 there.
-class BlankBoard {
-public:
-  explicit BlankBoard(const std::string& example) {
-    before_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("owlet-board-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::copy_file(fs::path(OWLET_EXAMPLES) / example, dir_ / example);
-    fs::current_path(dir_);
-    sim_ = fork();
-    if (sim_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      execl(OWLET_SIM, OWLET_SIM, "--eeprom", "board.eeprom", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    for (int i = 0; i < 200 && !fs::exists(dir_ / "COM6"); ++i) usleep(25'000);
-  }
-  ~BlankBoard() {
-    kill(sim_, SIGTERM);
-    waitpid(sim_, nullptr, 0);
-    fs::current_path(before_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  bool Serves() const { return fs::exists(dir_ / "COM6"); }
-
-private:
-  fs::path before_, dir_;
-  pid_t sim_ = -1;
-};
 
 std::string Status(DesktopProgram& p, int field) { return p.host().StatusField(field)->text().toStdString(); }
 
 TEST(BoardDesktop, UploadCodeWithoutAnIdeCompilesLoadsAndDebugsTheOpenSource) {
   const std::string missing = testing::DesktopMissing();
   if (!missing.empty()) GTEST_SKIP() << missing;
-  BlankBoard board("blink.spin");
-  ASSERT_TRUE(board.Serves()) << "owlet-sim did not link COM6";
+  testing::SimSession board("blink.spin", testing::SimSession::BlankBoard{});
+  ASSERT_TRUE(board.Started()) << "owlet-sim did not link COM6";
   testing::TestApp(false);
 
   DesktopProgram owlet;

@@ -3,6 +3,7 @@
 // RAM and into the EEPROM, the chip found, and every way a load fails.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,61 @@ TEST(LoadOnBoard, TheLoadWorksAtEitherEndOfRcFastsRange) {
   }
 }
 
+// A USB serial adapter's latency: what the chip sends reaches the host only
+// this long after it came, in bursts, as an adapter's latency timer hands
+// it on.
+class Late : public SerialPort {
+public:
+  Late(SerialPort& port, Clock& clock, int64_t latencyUs) : port_(port), clock_(clock), latencyUs_(latencyUs) {}
+  int BytesAvailable() override {
+    Collect();
+    int n = 0;
+    for (const auto& [at, byte] : arrived_) n += clock_.NowUs() >= at + latencyUs_ ? 1 : 0;
+    return n;
+  }
+  int Read(uint8_t* buffer, int n) override {
+    const int ready = std::min(n, BytesAvailable());
+    for (int k = 0; k < ready; ++k) {
+      buffer[k] = arrived_.front().second;
+      arrived_.pop_front();
+    }
+    return ready;
+  }
+  int Write(const uint8_t* data, int n) override { return port_.Write(data, n); }
+  bool SetModemLine(ModemLine line, bool asserted) override { return port_.SetModemLine(line, asserted); }
+
+private:
+  void Collect() {
+    uint8_t buffer[256];
+    for (int n; (n = std::min<int>(port_.BytesAvailable(), sizeof buffer)) > 0;) {
+      n = port_.Read(buffer, n);
+      for (int k = 0; k < n; ++k) arrived_.push_back({clock_.NowUs(), buffer[k]});
+    }
+  }
+
+  SerialPort& port_;
+  Clock& clock_;
+  int64_t latencyUs_;
+  std::deque<std::pair<int64_t, uint8_t>> arrived_;
+};
+
+// The answers' time limits leave room for an adapter's latency: the FTDI
+// chips' default 16 ms, and far more.
+TEST(LoadOnBoard, AnAdaptersLatencyDoesNotStopALoad) {
+  const std::vector<uint8_t> hello = Hello();
+  for (int64_t latencyMs : {16, 64}) {
+    OnBoard b;
+    Late late(b.port, b.clock, latencyMs * 1000);
+    LoadRequest request;
+    request.action = LoadAction::kEepromRun;
+    request.image = hello;
+    const LoadResult result = LoadChip(late, b.clock, request);
+    EXPECT_EQ(result.failure, LoadFailure::kNone) << latencyMs << " ms: " << result.message;
+    const std::vector<uint8_t> eeprom(b.board->Eeprom().Bytes().begin(), b.board->Eeprom().Bytes().end());
+    EXPECT_EQ(eeprom, sim::test::BootFixture("hello.eeprom")) << latencyMs;
+  }
+}
+
 // A port whose far end goes deaf after a number of bytes, as a board whose
 // cable comes off in the middle of a load.
 class Cut : public SerialPort {
@@ -150,6 +206,7 @@ TEST(LoadOnBoard, EachFailureIsToldApart) {
       {"cut", LoadFailure::kStopped, "the chip stopped answering after the image (no checksum answer)"},
       {"too large", LoadFailure::kImage, "the image is larger than hub RAM"},
   };
+  const std::vector<uint8_t> hello = Hello();
   for (const Failed& c : cases) {
     const std::string name = c.name;
     LoadResult result;
@@ -175,7 +232,7 @@ TEST(LoadOnBoard, EachFailureIsToldApart) {
       OnBoard b;
       Cut cut(b.port, 1200);
       LoadRequest request;
-      request.image = Hello();
+      request.image = hello;
       result = LoadChip(cut, b.clock, request);
     } else {
       OnBoard b;

@@ -3,6 +3,7 @@
 // and booted after a reset and kept in owlet-sim's file, the chip found, and
 // each failure with its message and exit status.
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -120,6 +121,32 @@ TEST_F(OwletLoad, TheEepromHoldsTheProgramAcrossResetsAndRuns) {
   EXPECT_EQ(ReadUntil(*port, "done\r\n", 5000), HelloText());
 }
 
+// On a terminal, a load of more than a second shows how far it has come on
+// one line, rewritten in place, and ends it before the result.
+TEST_F(OwletLoad, ALongLoadShowsItsProgressOnATerminal) {
+  Serve({"--eeprom", Path("board.eeprom")});
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    if (chdir(Path("").c_str()) != 0) _exit(127);
+    const std::string image = kBoot + "hello.binary";
+    execl(OWLET_LOAD_BINARY, OWLET_LOAD_BINARY, "--eeprom", image.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  std::string shown;
+  char buffer[512];
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+  close(terminal);
+  EXPECT_EQ(Wait(pid), 0) << shown;
+  EXPECT_NE(shown.find("\rowlet-load: loading 100%"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\rowlet-load: programming the EEPROM"), std::string::npos) << shown;
+  const size_t done = shown.find("owlet-load: programmed ");
+  ASSERT_NE(done, std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(done - 2, 2), "\r\n") << "the progress line ends first";
+}
+
+// The chip found, its version shown; nothing loaded.
 TEST_F(OwletLoad, FindShowsTheChipsVersion) {
   Serve({"--eeprom", Path("board.eeprom")});
   ASSERT_EQ(Load({"--find", "--port", "6"}), 0) << LoadErr();
