@@ -100,26 +100,27 @@ void Machine::SetKey(const Cog& cog, uint64_t key) {
   scheduler.reaches[i] = Reach(*this, cog);
 }
 
-uint64_t Reach(const Machine& m, const Cog& other) {
-  if (other.state != Cog::State::kRunning) return kNever;
+CogReach Reach(const Machine& m, const Cog& other) {
+  if (other.state != Cog::State::kRunning) return {kNever};
   const Flight& f = other.flight;
   switch (f.step) {
-    case Flight::Step::kHub: return StartsOrStops(f) ? f.at : f.at + kAfterAccess;
-    case Flight::Step::kLoad: return f.at + kAfterAccess;
+    case Flight::Step::kHub: return {StartsOrStops(f) ? f.at : f.at + kAfterAccess};
+    case Flight::Step::kLoad: return {f.at + kAfterAccess};
     case Flight::Step::kPins:
     case Flight::Step::kVideo: {
       const uint64_t after = f.step == Flight::Step::kPins ? kAfterAccess : kAfterVideo;
       // Woken by a change of the pins (or the generator's ack) at the
       // clock being served at the earliest.
-      return m.KeyOf(other) == kNoKey ? kReachFromNow | after : f.at + after;
+      if (m.KeyOf(other) == kNoKey) return {after, true};
+      return {f.at + after};
     }
-    case Flight::Step::kSource: return OpcodeOf(f.instr) == kHubop ? f.t0 + kFromStart : f.t0 + kAfterOther;
+    case Flight::Step::kSource: return {OpcodeOf(f.instr) == kHubop ? f.t0 + kFromStart : f.t0 + kAfterOther};
     case Flight::Step::kWrite:
-    case Flight::Step::kFinish: return f.w + kAfterWrite;
+    case Flight::Step::kFinish: return {f.w + kAfterWrite};
     case Flight::Step::kNone: break;
   }
   const bool hubNext = !other.pipe.cancel && MayBeHubOp(other.pipe.next);
-  return other.pipe.time + (hubNext ? kFromStart : kAfterOther);
+  return {other.pipe.time + (hubNext ? kFromStart : kAfterOther)};
 }
 
 uint64_t Horizon(const Machine& m, const Cog& cog) {
@@ -131,10 +132,9 @@ uint64_t Horizon(const Machine& m, const Cog& cog) {
   const uint64_t now = ClockOf(s.now);
   for (size_t i = 0; i < kCogCount; ++i) {
     if (static_cast<int>(i) == cog.id) continue;
-    uint64_t reach = s.reaches[i];
+    const CogReach& reach = s.reaches[i];
     assert(reach == Reach(m, m.cogs[i]) && "a cog changed without Machine::SetKey");
-    if (reach & kReachFromNow) reach = now + (reach & ~kReachFromNow);
-    h = std::min(h, reach);
+    h = std::min(h, reach.fromNow ? now + reach.edge : reach.edge);
   }
   return h;
 }

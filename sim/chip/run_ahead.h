@@ -13,10 +13,15 @@ namespace owlet::sim {
 struct Cog;
 struct Machine;
 
-// The earliest edge at which cog `other` could start or stop a cog
-// (kNever when it does not run); kReachFromNow with an offset from the
-// clock being served when it waits to be woken.
-uint64_t Reach(const Machine& m, const Cog& other);
+// The earliest edge at which cog `other` could start or stop a cog (kNever
+// when it does not run), or, for a cog that waits to be woken, how many
+// clocks after the clock being served.
+struct CogReach {
+  uint64_t edge = 0;
+  bool fromNow = false;
+  bool operator==(const CogReach&) const = default;
+};
+CogReach Reach(const Machine& m, const Cog& other);
 // The earliest edge at which a COGINIT or COGSTOP could land on `cog`.
 uint64_t Horizon(const Machine& m, const Cog& cog);
 // Whether the cog has come to a stop the caller asked for: its trap

@@ -13,7 +13,7 @@ namespace owlet::sim {
 
 void Scheduler::Clear() {
   cogKeys.fill(kNoKey);
-  reaches.fill(kNever);
+  reaches.fill(CogReach{kNever});
   enableKeys.fill(kNoKey);
   latchedKeys.fill(kNoKey);
   firstPending = firstLatched = kNoKey;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sim/chip/chip.h"
+#include "sim/chip/run_ahead.h"
 
 namespace owlet::sim {
 
@@ -24,7 +25,6 @@ enum Phase : uint64_t { kSample = 0, kHub = 1, kEdge = 2, kAfter = 3 };
 inline constexpr uint64_t Key(uint64_t clock, Phase phase) { return 4 * clock + phase; }
 inline constexpr uint64_t ClockOf(uint64_t key) { return key / 4; }
 inline constexpr uint64_t kNoKey = ~uint64_t{0};
-inline constexpr uint64_t kReachFromNow = uint64_t{1} << 63;
 
 enum class EventKind : uint8_t {
   kCog,            // a cog's pending step, or its next instruction
@@ -42,9 +42,8 @@ struct Event {
 struct Scheduler {
   std::array<uint64_t, kCogCount> cogKeys;
   // How soon each cog could start or stop a cog (run_ahead.h's Reach), kept
-  // with its key: the run-ahead's horizon reads them all at every run. With
-  // kReachFromNow, an offset from the clock being served.
-  std::array<uint64_t, kCogCount> reaches;
+  // with its key: the run-ahead's horizon reads them all at every run.
+  std::array<CogReach, kCogCount> reaches;
   std::array<uint64_t, kCogCount> enableKeys;
   std::array<uint64_t, kCogCount> latchedKeys;
   // The first of enableKeys and latchedKeys, and of latchedKeys alone: the

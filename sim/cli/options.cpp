@@ -103,6 +103,8 @@ constexpr char kUsageTail[] =
     "cog. --run with an image runs the chip from boot and writes what it sends\n"
     "on P30 to standard output as raw bytes (with the debug kernel: the\n"
     "program's text); --dump-cog writes cog 0 unless --cog says otherwise.\n"
+    "--serial-in's first bytes meet the booter, which takes them for a loader;\n"
+    "with --quick-start the program reads them from its start.\n"
     "\n"
     "Not exact: the unused instructions (opcodes %000100-%000111) written with wr\n"
     "or wz give 0 as their result, where the chip gives what the hub's bus holds\n"

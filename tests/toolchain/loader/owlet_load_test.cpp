@@ -50,12 +50,14 @@ class OwletLoad : public sim::ToolProgram {
 protected:
   OwletLoad() : ToolProgram(OWLET_SIM_BINARY) {}
 
-  // owlet-sim serving COM6 in the folder.
-  void Serve(const std::vector<std::string>& args) {
+  // owlet-sim serving COM<port> in the folder.
+  void Serve(const std::vector<std::string>& args, int port = 6) {
     fs::remove(Path("out.txt"));  // what an earlier run said is no sign of this one
     fs::remove(Path("err.txt"));
-    pid_ = Start(args);
-    ASSERT_TRUE(AwaitOutput("listening on COM6")) << Output();
+    std::vector<std::string> all = {"--port", std::to_string(port)};
+    all.insert(all.end(), args.begin(), args.end());
+    pid_ = Start(all);
+    ASSERT_TRUE(AwaitOutput("listening on COM" + std::to_string(port))) << Output();
   }
   // owlet-load in the folder, its output in load.txt and load-err.txt; the
   // exit status. The folder has no settings file, so the port is COM6.
@@ -146,11 +148,16 @@ TEST_F(OwletLoad, ALongLoadShowsItsProgressOnATerminal) {
   EXPECT_EQ(shown.substr(done - 2, 2), "\r\n") << "the progress line ends first";
 }
 
-// The chip found, its version shown; nothing loaded.
+// The chip found, its version shown; nothing loaded. Without --port the
+// port is the debugger's, as its settings file names it.
 TEST_F(OwletLoad, FindShowsTheChipsVersion) {
-  Serve({"--eeprom", Path("board.eeprom")});
-  ASSERT_EQ(Load({"--find", "--port", "6"}), 0) << LoadErr();
-  EXPECT_EQ(LoadOut(), "owlet-load: a Propeller, version 1, on COM6\n");
+  Serve({"--eeprom", Path("board.eeprom")}, 44);
+  ASSERT_EQ(Load({"--find", "--port", "44"}), 0) << LoadErr();
+  EXPECT_EQ(LoadOut(), "owlet-load: a Propeller, version 1, on COM44\n");
+  const std::string settings = "[Config]\r\nComNr=44\r\n";
+  WriteFile("OWLET.ini", {settings.begin(), settings.end()});
+  ASSERT_EQ(Load({"--find"}), 0) << LoadErr();
+  EXPECT_EQ(LoadOut(), "owlet-load: a Propeller, version 1, on COM44\n");
 }
 
 struct Refused {
