@@ -9,6 +9,7 @@
 #include "text/number_text.h"
 #include "text/text_ops.h"
 #include "text/whole_file.h"
+#include "toolchain/build/assemble_file.h"
 #include "toolchain/pasm/pasm.h"
 
 namespace owlet {
@@ -24,16 +25,18 @@ struct Assembled {
   bool needsOtherObjects = false;
 };
 
-// The source as the assembler reads it. Constants of the OBJ children are
-// not known here: a source that takes any is assembled with 0 in their
+// The source as the toolchain builds its DAT into the object, so @labels
+// and "file" data are what the chip holds. Constants of the OBJ children
+// are not known here: a source that takes any is assembled with 0 in their
 // place, and its codes are not trusted.
-Assembled Assemble(const std::string& bytes) {
+Assembled Assemble(const std::string& bytes, const std::string& path) {
   Assembled a;
-  a.program = pasm::Assemble(bytes, [&a](std::string_view, std::string_view, front::Value& value, std::string&) {
-    a.needsOtherObjects = true;
-    value = {};
-    return true;
-  });
+  a.program = build::AssembleInItsObject(
+      bytes, path, [&a](std::string_view, std::string_view, front::Value& value, std::string&) {
+        a.needsOtherObjects = true;
+        value = {};
+        return true;
+      });
   return a;
 }
 
@@ -119,7 +122,7 @@ CodeCheck CheckListingCodes(const DebugState& st, Listing& listing, const std::s
   for (ListingRow& row : listing.Rows) row.TextColour[1].reset();
   std::string bytes;
   if (ReadWholeFile(path, bytes) != FileRead::Ok) return check;  // the scan has said so
-  const Assembled a = Assemble(bytes);
+  const Assembled a = Assemble(bytes, path);
   if (a.needsOtherObjects) return check;
   if (!a.program.ok()) {
     const std::string file = FilePart(path);

@@ -45,7 +45,7 @@ owlet_desktop_for_run
 # slower than a real one, so the debugger's fixed pauses lapse before the
 # kernel's answers are complete; they say nothing about memory there. The
 # plain test command (scripts/test.sh) runs them.
-realtime='^BuildImage\.TheImageServedOnComSixAnswersAsTheKernel$|^Kernels/RoadTest\..*/Kernel( |$)|^DemoTest\.'
+realtime='^BuildImage\.TheImageServedOnComSixAnswersAsTheKernel$|^Kernels/RoadTest\..*/Kernel( |$)|^DemoTest\.|^Desktop\.TheTerminalShowsTheProgramsTextAcrossBreaks$'
 (cd "$build" && ctest --output-on-failure -j "$OWLET_JOBS" --timeout 1200 -E "$realtime")
 
 # --- The harnesses -----------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "p8x32a/byte_order.h"
 #include "core/kernel_link.h"
 #include "core/load_program.h"
+#include "toolchain/build/assemble_file.h"
 #include "toolchain/pasm/pasm.h"
 #include "tests/listing/scan_helpers.h"
 
@@ -215,6 +216,36 @@ TEST(CodeCheck, ASourceThatNeedsAnotherObjectsConstantIsNotChecked) {
   const CodeCheck check = CheckListingCodes(st, listing, path, true);
   EXPECT_TRUE(check.errors.empty());
   EXPECT_EQ(check.compared, 0);
+}
+
+// A whole program's top object, as a board runs it: OBJ children and
+// methods before its DAT, which holds @labels (counted from the object's
+// start, past its method table) and a file's bytes found beside the source.
+TEST(CodeCheck, AWholeProgramsDatIsCheckedWhereItsObjectPlacesIt) {
+  std::vector<std::string> lines = {"OBJ", "  kernel : \"owlet_kernel\"", "PUB main", "  kernel.start(@start, 0)",
+                                    "DAT"};
+  lines.insert(lines.end(), kKernelLongs.begin(), kKernelLongs.end());
+  for (const char* line : {"start         mov     dira, table", "              jmp     #start",
+                           "table         long    @start, @table", "blob          file    \"blob.dat\""}) {
+    lines.emplace_back(line);
+  }
+  const std::string path = WriteTemp("whole_program.spin", Source(lines));
+  WriteTemp("blob.dat", std::string("\x11\x22\x33\x44", 4));
+  // The chip holds the DAT as the toolchain builds it into the object.
+  pasm::Program built;
+  std::string error;
+  ASSERT_TRUE(build::AssembleFile("test", path, built, error)) << error;
+  DebugState st;
+  for (int a = 0; a < kCogLongs; ++a) {
+    const size_t at = built.firstOrgOffset + 4 * static_cast<size_t>(a);
+    if (at + 4 <= built.image.size()) st.CogImage[a] = p8x32a::LittleEndianLong(built.image.data() + at);
+  }
+  Listing listing;
+  ScanFile(st, listing, path, "");
+  const CodeCheck check = CheckListingCodes(st, listing, path, true);
+  EXPECT_TRUE(check.errors.empty()) << check.errors.front();
+  EXPECT_EQ(check.compared, 4);  // the two instructions, the table's first long, the file's
+  EXPECT_EQ(check.differing, 0);
 }
 
 TEST(CodeCheck, DifferingTextSaysHowManyAndWhatToDo) {

@@ -9,6 +9,13 @@
 
 namespace owlet::build {
 
+// The source's bytes assembled as the Spin compiler places its DAT in its
+// object (without the OBJ children, which are not compiled), with DAT
+// "file" directives read beside path. objects gives the children's
+// constants where the caller knows them.
+pasm::Program AssembleInItsObject(std::string_view bytes, const std::string& path,
+                                  const front::ObjectConstantLookup& objects = {});
+
 // Reads and assembles a file; on errors returns false with the assembler's
 // "file:line: message" lines in error (a file that cannot be read is named
 // after the program, tool).
