@@ -86,7 +86,7 @@ TEST(KernelCommands, WriteAndPlantChangeOnlyTheirLong) {
   const std::vector<uint32_t> after = k.Dump();
   ASSERT_EQ(after.size(), 512u);
   for (uint32_t a = 12; a < 0x1F0; ++a) {
-    const uint32_t expected = a == 27 ? 0x1234ABCD : a == 16 ? kBreakLong : before[a];
+    const uint32_t expected = a == 27 ? 0x1234ABCD : a == 16 ? kBreakInstruction : before[a];
     EXPECT_EQ(after[a], expected) << "long " << a;
   }
   EXPECT_EQ(after[0x1FA], 0x1234BEEFu);
@@ -148,7 +148,7 @@ TEST(KernelCommands, RestartLoadsTheCogAgainFromItsHubImage) {
     const std::vector<uint32_t> cog = k.Dump();
     ASSERT_EQ(cog.size(), 512u);
     EXPECT_EQ(cog[27], c.restarts ? 5u : 99u);
-    EXPECT_EQ(cog[13], c.restarts ? 0x083C37F0u : kBreakLong);
+    EXPECT_EQ(cog[13], c.restarts ? 0x083C37F0u : kBreakInstruction);
     EXPECT_EQ(cog[0x1F6], 0u) << "DIRA, which the running loop had set";
     const int word = k.Break('s', 12);  // and it answers at once
     ASSERT_GE(word, 0);
