@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tests/kernel/kernel_board.h"
+#include "p8x32a/registers.h"
 
 namespace owlet::sim::test {
 namespace {
@@ -94,7 +95,7 @@ TEST(KernelExecution, StepsEachKindOfInstructionInTheUsersContext) {
     ASSERT_EQ(after.size(), 512u);
     // Every long of the code but the ones the instruction writes is as it
     // was; the kernel's own scratch and the clock may move.
-    for (uint32_t a = 12; a < 0x1F0; ++a) {
+    for (uint32_t a = 12; a < p8x32a::kFirstRegister; ++a) {
       uint32_t expected = before[a];
       for (const auto& [at, value] : s.changed)
         if (at == a) expected = value;
