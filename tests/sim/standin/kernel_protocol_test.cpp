@@ -149,7 +149,7 @@ TEST_F(KernelProtocol, RunStopsAtABreakpointWithItsReturnAddressAndTheFlags) {
   Send('r', 12);
   EXPECT_EQ(After(5), BreakReport(true, true, 15));
   std::vector<uint32_t> cog = Dump();
-  EXPECT_EQ(cog[9] & 0x1FF, 15u);
+  EXPECT_EQ(p8x32a::SourceOf(cog[p8x32a::kernel::kReturnRegister]), 15u);
   EXPECT_EQ(cog[kR], 0xFFFFFFFFu);
 }
 
