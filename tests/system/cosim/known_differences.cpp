@@ -39,6 +39,10 @@ const KnownDifference kKnownDifferences[] = {
      "cog 0's LOCKCLR at $029, turned into a COGINIT by the MOVS at $023, restarts cog 0 with the random long "
      "$00120DE0 on the ROM's font at $8378, whose unused INSTRs take their result and Z from hub.v's bus_q, so "
      "the if_c_and_nz WRWORD at $128 writes hub $0020 in the Verilog only"},
+    {"random program, seed 40792", 27499,
+     "cog 0's LOCKSET at $007, turned into a COGINIT by the MOVS at $005, starts cog 4 with the random long "
+     "$895EC819 on the ROM's font at $B204, whose unused INSTR $06 at $086 (wz wr) writes hub.v's bus_q into $012: "
+     "$00000002 in the Verilog, 0 in the virtual chip"},
 };
 
 }  // namespace
