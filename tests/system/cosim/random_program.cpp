@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "p8x32a/counter_register.h"
 #include "p8x32a/instruction.h"
 #include "p8x32a/registers.h"
 #include "tests/system/cosim/rom_image.h"
@@ -95,7 +96,7 @@ private:
     uint32_t mode = kModes[r_.Below(sizeof kModes / sizeof kModes[0])];
     uint32_t d = r_.Below(32);
     uint32_t s = r_.Below(32);
-    return mode << 26 | d << 9 | s;
+    return CtrLong(mode, 0, d, s);
   }
   uint32_t Cond() { return r_.Chance(75) ? kAlways : r_.Below(16); }
   uint32_t Effects(bool write) {
