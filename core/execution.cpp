@@ -97,10 +97,8 @@ void ExecuteInPlace(Context& cx, uint32_t instruction, int32_t pc) {
 }
 
 std::string BreakPositionText(int32_t pc, uint32_t flags) {
-  const uint32_t z = flags & 1;
-  const uint32_t c = (flags >> 1) & 1;
-  return "PC=$" + PadLeft(HexText(pc), 3) + "  Z=" + DecText(static_cast<int32_t>(z)) +
-         " C=" + DecText(static_cast<int32_t>(c));
+  return "PC=$" + PadLeft(HexText(pc), 3) + "  Z=" + (kernel::BreakZ(flags) ? "1" : "0") +
+         " C=" + (kernel::BreakC(flags) ? "1" : "0");
 }
 
 // Starts one step at CurrentPc. A step the user asks for executes a no-op in
@@ -191,8 +189,8 @@ void HandleBreakReport(Context& cx, uint32_t word) {
   const uint32_t flags = (word >> 16) & 0x7FF;
   // No breakpoint stopped the code: it jumped to the kernel's entry, where it
   // now stands (the return address is 1); nothing runs on from there.
-  const bool jumped = ((word >> 16) & kernel::kJumpedToEntryBit) != 0;
-  const auto returnAddress = static_cast<int32_t>(flags >> 2);
+  const bool jumped = kernel::BreakJumpedToEntry(word >> 16);
+  const auto returnAddress = static_cast<int32_t>(kernel::BreakReturnAddress(flags));
   // A trap at address 511 reports return address 0; it wraps back to 511.
   st.CurrentPc = returnAddress == kStepReturnAddress ? CogAddress(st.CurrentPc + 1)
                                                      : CogAddress(returnAddress - 1);

@@ -23,7 +23,7 @@ void StepOver(Context& cx);
 
 // Run to Cursor: a temporary breakpoint at the address, then Run as F5
 // runs. The breakpoint goes at the next break that leaves the program
-// stopped, wherever it is, and at Stop. An address that takes no
+// stopped, wherever it is, at Stop and at a load. An address that takes no
 // breakpoint (data, the kernel's longs, beyond the program) gets none.
 void RunToCursor(Context& cx, int32_t address);
 

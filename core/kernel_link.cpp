@@ -147,8 +147,14 @@ bool CogDump(Context& cx) {
     return false;
   }
   for (int i = 0; i < kCogLongs; ++i) cx.st.CogImage[i] = p8x32a::LittleEndianLong(dump + 4 * i);
-  cx.st.CogImageStale = false;
+  SetCogImageStale(cx, false);
   return true;
+}
+
+void SetCogImageStale(Context& cx, bool stale) {
+  if (cx.st.CogImageStale == stale) return;
+  cx.st.CogImageStale = stale;
+  cx.components.viewers.RefreshCogViewer();
 }
 
 void HubDump(Context& cx, int32_t address) {

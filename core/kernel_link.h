@@ -56,6 +56,11 @@ void WriteCogLong(Context& cx, uint32_t v, int32_t address);
 // which shows "no data ..." and NoAnswerText in status field 1.
 bool CogDump(Context& cx);
 
+// Sets CogImageStale. The COG RAM viewer, which only runs, breaks and its
+// Update refresh, is refreshed when it changes: it never shows another
+// chip's longs as this one's, nor hides this one's.
+void SetCogImageStale(Context& cx, bool stale);
+
 // "propeller does not respond", the port asked and what to do.
 std::string NoAnswerText(Context& cx);
 

@@ -27,11 +27,15 @@ void LoadProgram(Context& cx) {
     SendRawByte(cx, p8x32a::kernel::kRawLoad);
     cx.clock.SleepMs(kRawByteSettleMs);
   }
+  // Run to Cursor's target is an address of the program loaded before,
+  // which may not be the chip's any more. A breakpoint of it still planted
+  // shows in the dump and checks its row, as any planted one does.
+  cx.st.CursorBreak = 0;
   // A zero at the kernel's entry means no cog data was ever read.
   const bool dumpedBefore = cx.st.CogImage[0] != 0;
   // A chip that does not answer may be another one than the chip the
   // earlier dump came from: its codes are not shown beside this source.
-  if (!CogDump(cx) && cx.st.PortOpen()) cx.st.CogImageStale = true;
+  if (!CogDump(cx) && cx.st.PortOpen()) SetCogImageStale(cx, true);
   TakeCleanImage(cx.st, dumpedBefore);
   cx.components.listing.ScanSource(cx.st.SourcePath, cx.components.ide.WindowTitle(cx.st.IdeWindow));
   if (cx.st.CogImage[0] == 0 || cx.st.CogImageStale) {

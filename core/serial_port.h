@@ -1,7 +1,8 @@
 #pragma once
 // The serial line to the debug kernel, as the kernel link sees it.
 // Implementations: the POSIX serial device (core/posix/posix_serial_port), the
-// in-process virtual Propeller (sim/) and the scripted test double.
+// in-process virtual Propeller (sim/link/sim_serial_port) and the scripted
+// test double.
 
 #include <cstdint>
 #include <memory>

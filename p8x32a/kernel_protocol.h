@@ -77,6 +77,12 @@ constexpr uint32_t BreakWord(bool z, bool c, uint32_t returnAddress) {
 inline constexpr uint32_t kJumpedToEntryBit = 1u << 11;
 inline constexpr uint32_t kJumpedReturnAddress = kEntry + 1;
 
+// The word's parts as a debugger reads them; bits 12 to 15 mean nothing.
+constexpr bool BreakZ(uint32_t word) { return (word & 1) != 0; }
+constexpr bool BreakC(uint32_t word) { return (word & 2) != 0; }
+constexpr uint32_t BreakReturnAddress(uint32_t word) { return (word >> 2) & kFieldMask; }
+constexpr bool BreakJumpedToEntry(uint32_t word) { return (word & kJumpedToEntryBit) != 0; }
+
 // The text channel's ring in hub RAM, at these offsets from the mailbox
 // whose address the stub's register 8 holds: the writers' index, the
 // kernel's index and kTextRingBytes of text. A writer puts a byte at the

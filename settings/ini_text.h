@@ -26,6 +26,8 @@ std::vector<IniEntry> GroupEntries(std::string_view text, std::string_view group
 // The value of the first entry whose key equals key, letter case ignored;
 // nullptr when the key is absent.
 const std::string* FindValue(const std::vector<IniEntry>& entries, std::string_view key);
+// The value points into the entries: they must outlive it.
+const std::string* FindValue(std::vector<IniEntry>&& entries, std::string_view key) = delete;
 
 // A decimal number: blanks and tabs skipped, an optional sign, then digits up
 // to the first other character; no digits give 0. A value beyond the signed

@@ -38,6 +38,10 @@ bool HasSelection(const CogViewer& viewer) {
 }
 
 void ShowSelectedBits(const Context& cx, CogViewer& viewer) {
+  if (cx.st.CogImageStale) {
+    viewer.ValueField.clear();
+    return;
+  }
   viewer.ValueField = PadLeft(BinText(cx.st.CogImage[static_cast<size_t>(viewer.SelectedRow)]), 32);
 }
 
@@ -63,24 +67,30 @@ void OpenCogViewer(Context& cx, CogViewer& viewer, const Listing& listing) {
 void RefreshCogViewer(Context& cx, CogViewer& viewer, const Listing& listing) {
   if (!cx.ui.IsOpen(WindowId::CogViewer)) return;
   DebugState& st = cx.st;
-  // The first fill after opening only appends; it never colours.
+  // The first fill after opening only appends; it never colours. Nor does
+  // the refresh after hidden values: green would tell a change from longs
+  // never shown.
   const bool firstFill = viewer.Rows.size() < static_cast<size_t>(kCogLongs);
+  const bool hidden = st.CogImageStale;
+  const bool colours = !firstFill && !hidden && !viewer.ValuesHidden;
   for (int a = 0; a < kCogLongs; ++a) {
     const auto i = static_cast<size_t>(a);
     const uint32_t v = st.CogImage[i];
+    const std::string value = hidden ? std::string() : ValueText(v);
     if (firstFill) {
-      viewer.Rows.push_back(CogRow{AddrText(a), ValueText(v), LabelOf(cx, listing, a), std::nullopt});
+      viewer.Rows.push_back(CogRow{AddrText(a), value, LabelOf(cx, listing, a), std::nullopt});
     } else {
       CogRow& row = viewer.Rows[i];
       row.Addr = AddrText(a);
-      row.Value = ValueText(v);
+      row.Value = value;
       row.Label = LabelOf(cx, listing, a);
       row.ValueBackground = std::nullopt;
-      if (v != st.PreviousImage[i]) row.ValueBackground = kColourChanged;
-      if (v == BREAK_INSTRUCTION) row.ValueBackground = kColourLightRed;
+      if (colours && v != st.PreviousImage[i]) row.ValueBackground = kColourChanged;
+      if (colours && v == BREAK_INSTRUCTION) row.ValueBackground = kColourLightRed;
     }
     st.PreviousImage[i] = v;
   }
+  viewer.ValuesHidden = hidden;
   if (HasSelection(viewer)) ShowSelectedBits(cx, viewer);
   viewer.Changed.Announce();
 }

@@ -38,6 +38,9 @@ struct CogViewer {
   std::vector<CogRow> Rows;  // row index = cog address once filled
   int SelectedRow = -1;      // -1: none
   std::string ValueField;
+  // The last refresh showed no values: CogImage held another chip's longs
+  // (CogImageStale), which the viewer never shows as this one's.
+  bool ValuesHidden = false;
   Font ListFont;  // taken from ListingFont when the window opens
   ChangeSignal Changed;
   ControlRect List{5, 5, CreationGeometry(WindowId::CogViewer).Width - 10, 265};
@@ -53,7 +56,9 @@ struct CogViewer {
 void OpenCogViewer(Context& cx, CogViewer& viewer, const Listing& listing);
 
 // Rewrites the rows from CogImage, marking what changed since the previous
-// refresh; nothing while the window is closed.
+// refresh; nothing while the window is closed. While CogImage is stale the
+// Value cells are empty, and the refresh after that colours nothing, as the
+// first fill.
 void RefreshCogViewer(Context& cx, CogViewer& viewer, const Listing& listing);
 
 // Places the controls for the window's current client size.

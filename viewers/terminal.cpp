@@ -26,7 +26,9 @@ void AppendTerminalText(Terminal& terminal, std::string_view bytes) {
   if (terminal.Text.size() > kTerminalKeptBytes) {
     // Whole lines go, so that the first one shown is not cut.
     const size_t cut = terminal.Text.find('\n', terminal.Text.size() - kTerminalKeptBytes);
-    terminal.Text.erase(0, cut == std::string::npos ? terminal.Text.size() - kTerminalKeptBytes : cut + 1);
+    const size_t gone = cut == std::string::npos ? terminal.Text.size() - kTerminalKeptBytes : cut + 1;
+    terminal.Text.erase(0, gone);
+    terminal.Start += gone;
   }
   terminal.TextChanged.Announce();
 }
@@ -34,6 +36,8 @@ void AppendTerminalText(Terminal& terminal, std::string_view bytes) {
 void ClearTerminal(Terminal& terminal) {
   terminal.Text.clear();
   terminal.AfterCr = false;
+  terminal.Start = 0;
+  ++terminal.Clears;
   terminal.TextChanged.Announce();
 }
 

@@ -7,6 +7,7 @@
 // lines go.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ inline constexpr size_t kTerminalKeptBytes = 64 * 1024;
 struct Terminal {
   std::string Text;      // single-byte text, each line ended by '\n'
   bool AfterCr = false;  // the last byte was a CR: an LF next ends no second line
+  // Where Text starts in all the text kept since the last Clear, and how
+  // many Clears there were: a view that showed the text before can take
+  // the lines that went off its front and add only what is new.
+  uint64_t Start = 0;
+  uint64_t Clears = 0;
   ChangeSignal TextChanged;
 };
 

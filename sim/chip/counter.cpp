@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/chip/counter.h"
 
+#include "p8x32a/counter_register.h"
 #include "sim/chip/progression.h"
 
 namespace owlet::sim {
@@ -20,14 +21,17 @@ uint64_t ClocksToTopBitChange(uint64_t start, uint64_t step, int bits) {
   return j == kNoTerm ? kNoTerm : j + 1;
 }
 
-uint32_t APin(uint32_t ctr) { return ctr & 31; }
-uint32_t BPin(uint32_t ctr) { return (ctr >> 9) & 31; }
+using p8x32a::CtrAPin;
+using p8x32a::CtrBPin;
+
+// The mode's top bit: the LOGIC modes, which count on a function of A and B.
+constexpr uint32_t kLogicModes = 0b10000;
 
 }  // namespace
 
 bool Counter::Trigger() const {
-  uint32_t pick = (ctr_ >> 26) & 15;
-  if (ctr_ & (1u << 30)) return (pick >> dly_) & 1;  // the LOGIC modes
+  uint32_t pick = Mode() & 15;
+  if (Mode() & kLogicModes) return (pick >> dly_) & 1;  // the LOGIC modes
   bool a = dly_ & 1;
   switch (pick) {
     case 0: return false;
@@ -40,9 +44,9 @@ bool Counter::Trigger() const {
 }
 
 uint32_t Counter::OutputMask() const {
-  if (ctr_ & (1u << 30)) return 0;
-  uint32_t pick = (ctr_ >> 26) & 15;
-  uint32_t a = 1u << APin(ctr_), b = 1u << BPin(ctr_);
+  if (Mode() & kLogicModes) return 0;
+  uint32_t pick = Mode() & 15;
+  uint32_t a = 1u << CtrAPin(ctr_), b = 1u << CtrBPin(ctr_);
   switch (pick) {
     case 2: case 4: case 6: return a;
     case 3: case 5: case 7: return a | b;
@@ -52,8 +56,8 @@ uint32_t Counter::OutputMask() const {
 }
 
 uint32_t Counter::Outputs() const {
-  if (ctr_ & (1u << 30)) return 0;
-  uint32_t pick = (ctr_ >> 26) & 15;
+  if (Mode() & kLogicModes) return 0;
+  uint32_t pick = Mode() & 15;
   bool outa = false, outb = false;
   switch (pick) {
     case 2: outa = Pll(); break;
@@ -65,18 +69,18 @@ uint32_t Counter::Outputs() const {
     case 9: case 11: case 13: case 15: outb = !(dly_ & 1); break;
     default: break;
   }
-  return (outb ? 1u << BPin(ctr_) : 0u) | (outa ? 1u << APin(ctr_) : 0u);
+  return (outb ? 1u << CtrBPin(ctr_) : 0u) | (outa ? 1u << CtrAPin(ctr_) : 0u);
 }
 
 uint64_t Counter::ClocksToChange() const {
-  if (ctr_ & (1u << 30)) return kNoTerm;
+  if (Mode() & kLogicModes) return kNoTerm;
   const uint32_t low = static_cast<uint32_t>(phs_);
-  switch ((ctr_ >> 26) & 15) {
+  switch (Mode() & 15) {
     case 2:
     case 3: {
       // The output is bit 35 - PLLDIV of an accumulator that adds 2 * FRQ a
       // clock; the bits above it do not matter.
-      int bits = kPllBits - static_cast<int>((ctr_ >> 23) & 7);
+      int bits = kPllBits - static_cast<int>(p8x32a::CtrPllDiv(ctr_));
       return ClocksToTopBitChange(pll_, 2 * uint64_t{frq_}, bits);
     }
     case 4:
@@ -95,8 +99,8 @@ uint64_t Counter::ClocksToChange() const {
 }
 
 uint32_t Counter::DelayAfter(uint32_t pins) const {
-  uint32_t a = (pins >> APin(ctr_)) & 1;
-  uint32_t high = (ctr_ & (1u << 30)) ? (pins >> BPin(ctr_)) & 1 : dly_ & 1;
+  uint32_t a = (pins >> CtrAPin(ctr_)) & 1;
+  uint32_t high = (Mode() & kLogicModes) ? (pins >> CtrBPin(ctr_)) & 1 : dly_ & 1;
   return (high << 1) | a;
 }
 

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "p8x32a/counter_register.h"
+
 namespace owlet::sim {
 
 class Counter {
@@ -21,10 +23,10 @@ public:
   uint32_t Ctr() const { return ctr_; }
   uint32_t Frq() const { return frq_; }
   uint32_t Phs() const { return static_cast<uint32_t>(phs_); }
-  uint32_t Mode() const { return (ctr_ >> 26) & 0x1F; }
+  uint32_t Mode() const { return p8x32a::CtrMode(ctr_); }
 
   // Detector and logic modes sample pins on every clock.
-  bool ReadsPins() const { return (ctr_ >> 29) & 3; }
+  bool ReadsPins() const { return Mode() >> 3; }
   // The POS and NEG detectors with feedback: the sigma-delta converter's
   // form, which reads an analog level.
   bool ReadsAnalog() const { return Mode() == kPosFeedback || Mode() == kNegFeedback; }
@@ -63,9 +65,9 @@ public:
   void Clear() { *this = Counter(); }
 
 private:
-  bool PllRuns() const { return ((ctr_ >> 28) & 7) != 7 && ((ctr_ >> 26) & 3) != 0; }
+  bool PllRuns() const { return Mode() >> 2 != 7 && (Mode() & 3) != 0; }
   bool Pll() const { return PllTap(pll_); }
-  bool PllTap(uint64_t pll) const { return (pll >> (35 - ((ctr_ >> 23) & 7))) & 1; }
+  bool PllTap(uint64_t pll) const { return (pll >> (35 - p8x32a::CtrPllDiv(ctr_))) & 1; }
   bool Trigger() const;
   // The input delay after an edge that samples `pins`.
   uint32_t DelayAfter(uint32_t pins) const;

@@ -23,14 +23,16 @@ int BuildImage(const Options& options) {
 }
 
 // What a run writes must be none of what it reads (the builds check their
-// own -o against every file they read).
+// own -o against every file they read). The EEPROM's file is both, by
+// design, but it is no program, no line input and no dump.
 std::string OutputOverInput(const Options& o) {
   for (const std::string* output : {&o.dumpCog, &o.dumpHub, &o.vcdFile}) {
     if (output->empty()) continue;
-    std::string clash = build::OutputOverInput(kTool, *output, {o.program, o.imageFile, o.serialIn});
+    std::string clash = build::OutputOverInput(kTool, *output, {o.program, o.imageFile, o.serialIn, o.eeprom});
     if (!clash.empty()) return clash;
   }
-  return {};
+  if (o.eeprom.empty()) return {};
+  return build::OutputOverInput(kTool, o.eeprom, {o.program, o.imageFile, o.serialIn});
 }
 
 int Main(int argc, char** argv) {

@@ -95,9 +95,12 @@ void PtyLink::TakeOpensAndCloses() {
       const auto* event = reinterpret_cast<const inotify_event*>(events + at);
       if (event->mask & IN_OPEN) ++users_;
       if (event->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) {
+        // What the line stood at while the closing program held it, not what
+        // it stood at before that program opened it.
+        const bool held = Dtr();
         users_ = users_ > 0 ? users_ - 1 : 0;
         ioctl(slave_, TIOCNXCL);
-        if (users_ == 0) dtrKept_ = !hupcl_ && Dtr();
+        if (users_ == 0) dtrKept_ = !hupcl_ && held;
         dtrDropped_ = dtrDropped_ || !Dtr();
       }
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);

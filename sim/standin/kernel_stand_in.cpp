@@ -21,6 +21,9 @@ constexpr uint64_t kSliceClocks = 100'000;
 // Far above any P8X32A clock; keeps the time arithmetic in range for a
 // program that asks for an absurd one.
 constexpr int64_t kMaxClockHz = 1'000'000'000;
+// The longest quiet between two bytes of one packet: 1/2048 s, about one
+// packet's time at 115200 baud, as the real kernel allows.
+constexpr int64_t kPacketQuietUs = 1'000'000 / 2048;
 // Longer than any instruction that does not wait (a hub instruction takes at
 // most 23 clocks).
 constexpr uint64_t kLongestStep = 32;
@@ -104,8 +107,12 @@ void KernelStandIn::Receive(const uint8_t* data, int n) {
 
 // A packet is 0x05, a letter with bit 7 set and two value bytes. A second
 // byte without bit 7 cannot belong to a packet, so it is taken afresh (it
-// may start the next packet or be a raw byte).
+// may start the next packet or be a raw byte); so is a byte after a longer
+// quiet than a packet's bytes leave between them, as the real kernel takes
+// it: the bytes of a packet cut short never combine with the next one.
 void KernelStandIn::HandleByte(uint8_t byte) {
+  if (packetLength_ > 0 && timeUs_ - lastByteUs_ > kPacketQuietUs) packetLength_ = 0;
+  lastByteUs_ = timeUs_;
   if (packetLength_ == 1 && !(byte & kernel::kLetterBit)) packetLength_ = 0;
   if (packetLength_ == 0) {
     if (byte == kernel::kPacketStart) packet_[packetLength_++] = byte;

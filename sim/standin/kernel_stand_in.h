@@ -120,6 +120,7 @@ private:
 
   std::array<uint8_t, 4> packet_{};
   int packetLength_ = 0;
+  int64_t lastByteUs_ = 0;  // when the last byte from the PC came
   uint32_t dataLong_ = 0;
 
   bool running_ = false;

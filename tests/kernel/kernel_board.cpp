@@ -151,13 +151,14 @@ std::vector<uint32_t> KernelBoard::Dump() {
 int KernelBoard::Break(char letter, uint32_t value, double ms) {
   Command(letter, value);
   const Reply reply = Await(4, ms);
-  if (reply.bytes.size() != 4 || reply.bytes[0] != 0x06 || reply.bytes[1] != 0x7F) return -1;
+  if (reply.bytes.size() != 4 || (reply.bytes[0] | reply.bytes[1] << 8) != p8x32a::kernel::kBreakReportTag) return -1;
   return reply.bytes[2] | reply.bytes[3] << 8;
 }
 
 BreakWord Decode(int word) {
+  namespace kernel = p8x32a::kernel;
   const auto w = static_cast<uint32_t>(word);
-  return {(w & 1) != 0, (w & 2) != 0, (w >> 2) & 0x1FF};
+  return {kernel::BreakZ(w), kernel::BreakC(w), kernel::BreakReturnAddress(w)};
 }
 
 uint32_t LongAt(const std::vector<uint8_t>& bytes, size_t at) {

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "p8x32a/kernel_protocol.h"
 #include "sim/board/board.h"
 #include "sim/chip/chip.h"
 
 namespace owlet::sim::test {
 
-inline constexpr uint32_t kBreakLong = 0x5CFC1200;
+using p8x32a::kernel::kBreakInstruction;
 
 // What came back on the line and when its last byte ended, in milliseconds
 // of the chip's time after the request.

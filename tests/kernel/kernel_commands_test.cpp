@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/kernel/kernel_board.h"
+#include "p8x32a/registers.h"
 
 namespace owlet::sim::test {
 namespace {
@@ -44,9 +45,9 @@ TEST(KernelCommands, CogDumpIsTheCogAsItsCodeSeesIt) {
   EXPECT_EQ(cog[10], cog[8] + 4);
   EXPECT_EQ(cog[11], 0u);
   const Cog& debugged = k.Debugged();
-  for (uint32_t a = 12; a < 0x1F0; ++a) EXPECT_EQ(cog[a], debugged.Ram()[a]) << "long " << a;
+  for (uint32_t a = 12; a < p8x32a::kFirstRegister; ++a) EXPECT_EQ(cog[a], debugged.Ram()[a]) << "long " << a;
   EXPECT_EQ(cog[12], 0x80FC3601u);  // add a, #1
-  EXPECT_EQ(cog[0x1F0], kPar);      // PAR, live
+  EXPECT_EQ(cog[p8x32a::kPar], kPar);      // PAR, live
   EXPECT_GT(cog[0x1F1], 0u);        // CNT, live
   const uint32_t notTx = ~(1u << 30);  // P30 moves while the dump goes out
   EXPECT_EQ(cog[0x1F2] & notTx, k.ChipRef().Pins() & notTx);  // INA
@@ -85,8 +86,8 @@ TEST(KernelCommands, WriteAndPlantChangeOnlyTheirLong) {
   k.Command('w', 0x1FA);   // FRQA
   const std::vector<uint32_t> after = k.Dump();
   ASSERT_EQ(after.size(), 512u);
-  for (uint32_t a = 12; a < 0x1F0; ++a) {
-    const uint32_t expected = a == 27 ? 0x1234ABCD : a == 16 ? kBreakLong : before[a];
+  for (uint32_t a = 12; a < p8x32a::kFirstRegister; ++a) {
+    const uint32_t expected = a == 27 ? 0x1234ABCD : a == 16 ? kBreakInstruction : before[a];
     EXPECT_EQ(after[a], expected) << "long " << a;
   }
   EXPECT_EQ(after[0x1FA], 0x1234BEEFu);
@@ -148,7 +149,7 @@ TEST(KernelCommands, RestartLoadsTheCogAgainFromItsHubImage) {
     const std::vector<uint32_t> cog = k.Dump();
     ASSERT_EQ(cog.size(), 512u);
     EXPECT_EQ(cog[27], c.restarts ? 5u : 99u);
-    EXPECT_EQ(cog[13], c.restarts ? 0x083C37F0u : kBreakLong);
+    EXPECT_EQ(cog[13], c.restarts ? 0x083C37F0u : kBreakInstruction);
     EXPECT_EQ(cog[0x1F6], 0u) << "DIRA, which the running loop had set";
     const int word = k.Break('s', 12);  // and it answers at once
     ASSERT_GE(word, 0);

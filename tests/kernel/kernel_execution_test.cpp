@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tests/kernel/kernel_board.h"
+#include "p8x32a/registers.h"
 
 namespace owlet::sim::test {
 namespace {
@@ -74,9 +75,9 @@ TEST(KernelExecution, StepsEachKindOfInstructionInTheUsersContext) {
       {"plain", {}, 's', 12, kStepReturn, {{27, 6}}, 0x1111},
       {"hub write", {}, 's', 13, kStepReturn, {}, 5},
       {"hub read", {}, 's', 14, kStepReturn, {{28, 0x1111}}, 0x1111},
-      {"branch", {16, 17}, 'r', 15, 18, {{16, kBreakLong}, {17, kBreakLong}}, 0x1111},
+      {"branch", {16, 17}, 'r', 15, 18, {{16, kBreakInstruction}, {17, kBreakInstruction}}, 0x1111},
       {"wait as a nop", {}, 'e', 17, kStepReturn, {}, 0x1111},
-      {"call stepped over", {19}, 'r', 18, 20, {{19, kBreakLong}, {26, 0x5C7C0013}, {29, 2}}, 0x1111},
+      {"call stepped over", {19}, 'r', 18, 20, {{19, kBreakInstruction}, {26, 0x5C7C0013}, {29, 2}}, 0x1111},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.kind);
@@ -94,7 +95,7 @@ TEST(KernelExecution, StepsEachKindOfInstructionInTheUsersContext) {
     ASSERT_EQ(after.size(), 512u);
     // Every long of the code but the ones the instruction writes is as it
     // was; the kernel's own scratch and the clock may move.
-    for (uint32_t a = 12; a < 0x1F0; ++a) {
+    for (uint32_t a = 12; a < p8x32a::kFirstRegister; ++a) {
       uint32_t expected = before[a];
       for (const auto& [at, value] : s.changed)
         if (at == a) expected = value;

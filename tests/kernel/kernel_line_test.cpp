@@ -6,6 +6,7 @@
 #include <random>
 
 #include "tests/kernel/kernel_board.h"
+#include "p8x32a/registers.h"
 
 namespace owlet::sim::test {
 namespace {
@@ -42,7 +43,7 @@ TEST(KernelLine, StrayBytesChangeNothingAndTheNextPacketIsAnswered) {
     EXPECT_EQ(LongAt(info.bytes, 0), 0x18u);
     const std::vector<uint32_t> after = k.Dump();
     ASSERT_EQ(after.size(), 512u);
-    for (uint32_t a = 12; a < 0x1F0; ++a) EXPECT_EQ(after[a], before[a]) << "long " << a;
+    for (uint32_t a = 12; a < p8x32a::kFirstRegister; ++a) EXPECT_EQ(after[a], before[a]) << "long " << a;
   }
 }
 
@@ -63,7 +64,7 @@ TEST(KernelLine, NoiseLeavesTheCodeAlone) {
   EXPECT_TRUE(k.Collect(100).bytes.empty());
   const std::vector<uint32_t> after = k.Dump();
   ASSERT_EQ(after.size(), 512u);
-  for (uint32_t a = 12; a < 0x1F0; ++a) EXPECT_EQ(after[a], before[a]) << "long " << a;
+  for (uint32_t a = 12; a < p8x32a::kFirstRegister; ++a) EXPECT_EQ(after[a], before[a]) << "long " << a;
 
   k.Command('r', 19);
   k.Collect(20);

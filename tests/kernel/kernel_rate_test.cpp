@@ -32,7 +32,7 @@ void BackToBack(KernelBoard& k) {
   const auto cog = [&](uint32_t address) { return LongAt(reply.bytes, 4 + 4 * address); };
   EXPECT_EQ(cog(40), 0x89ABCDEFu);
   EXPECT_EQ(cog(41), 0x01234567u);
-  EXPECT_EQ(cog(20), kBreakLong);
+  EXPECT_EQ(cog(20), kBreakInstruction);
   EXPECT_EQ(cog(12), 0xA0FFEC01u) << "mov dira, #1";
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/debug_state.h"
+
 namespace {
 
 const std::string kFixtures = std::string(OWLET_FIXTURES) + "/listing/";
@@ -102,7 +104,7 @@ TEST(ListingTool, TakesTheCogImageFromAFile) {
   {
     std::ofstream file(image, std::ios::binary);
     for (uint32_t a = 0; a < 512; ++a) {
-      const uint32_t v = a == 13 ? 0x5CFC1200u : 0xA0000000u + a;
+      const uint32_t v = a == 13 ? owlet::BREAK_INSTRUCTION : 0xA0000000u + a;
       for (int i = 0; i < 4; ++i) file.put(static_cast<char>(v >> (8 * i)));
     }
   }

@@ -100,7 +100,8 @@ TEST(LoadProgram, WithASilentKernelReportsItAndStillScansAndAsks) {
   EXPECT_EQ(l.p.line.Packets(), (std::vector<std::string>{"raw 01", "d 000", "i 000"}));
   ASSERT_EQ(l.p.ui.messageBoxes.size(), 1u);
   EXPECT_EQ(l.p.ui.messageBoxes[0].first, "Error");
-  EXPECT_EQ(l.components.calls, (std::vector<std::string>{"ScanSource " + l.p.st().SourcePath,
+  // The COG RAM viewer hides the longs it showed: they are no answer of this chip.
+  EXPECT_EQ(l.components.calls, (std::vector<std::string>{"RefreshCogViewer", "ScanSource " + l.p.st().SourcePath,
                                                      "SetFirstColumnBackgrounds AEAFFF",
                                                      "HighlightPcRow 12", "CheckCodes"}));
   EXPECT_EQ(l.listing.Rows[4].Background[0], kColourPcRow);
@@ -165,6 +166,24 @@ TEST(LoadProgram, AChipThatDoesNotAnswerLeavesNoCodesOfTheChipBefore) {
   Stop(l.cx);
   EXPECT_FALSE(l.p.st().CogImageStale);
   EXPECT_EQ(l.listing.Rows[4].AddrText, "00C C0DE000C");
+}
+
+// Run to Cursor's breakpoint belongs to the program the chip ran before the
+// load, which may have brought another one: the next Run plants only the
+// checked rows' breakpoints.
+TEST(LoadProgram, LeavesNoBreakpointOfARunToCursorToPlant) {
+  Loader l;
+  OpenPort(l.cx);
+  l.p.line.onWrite = [&](const std::vector<uint8_t>& w) {
+    if (w.size() == 4 && w[1] == ('d' | 0x80)) l.p.line.Feed(CogDumpBytes(), 1000);
+  };
+  l.p.st().CursorBreak = 14;  // the JMP, not reached before the load
+  LoadProgram(l.cx);
+  const size_t loaded = l.p.line.Packets().size();
+  owlet::Run(l.cx);
+  const std::vector<std::string> packets = l.p.line.Packets();
+  EXPECT_EQ(std::vector<std::string>(packets.begin() + static_cast<std::ptrdiff_t>(loaded), packets.end()),
+            (std::vector<std::string>{"b 00D", "r 00C"}));
 }
 
 TEST(LoadProgram, WithoutASourceReportsTheMissingFile) {

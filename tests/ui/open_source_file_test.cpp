@@ -37,7 +37,11 @@ TEST(OpenSourceFile, OpenPortIsNotOpenedAgain) {
   p.ui.fileAnswers.push_back("x.spin");
   OpenSourceFile(p.cx);
   EXPECT_TRUE(p.ports.requests.empty());
-  EXPECT_EQ(p.components.calls.front(), "ScanSource x.spin");
+  // Nothing answers on the port: the COG RAM viewer hides the longs it
+  // holds, then the source is scanned.
+  ASSERT_GE(p.components.calls.size(), 2u);
+  EXPECT_EQ(p.components.calls[0], "RefreshCogViewer");
+  EXPECT_EQ(p.components.calls[1], "ScanSource x.spin");
 }
 
 TEST(OpenSourceFile, PortThatCannotBeOpenedStillLoads) {

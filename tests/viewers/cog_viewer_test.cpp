@@ -148,6 +148,43 @@ TEST(CogViewerRows, LaterRefreshesMarkChangesGreenAndTheBreakInstructionLightRed
   EXPECT_EQ(viewer.Rows.size(), 512u);
 }
 
+// After a load that no chip answered, CogImage holds the longs of the chip
+// before: the viewer shows no value and no bits of them, and once a chip
+// answers again, its first refresh colours nothing, as a first fill.
+TEST(CogViewerRows, WhileTheCogImageIsStaleNoValueShowsAndTheNextRefreshColoursNothing) {
+  TestProgram p;
+  p.st().CogImage[20] = 5;
+  CogViewer viewer;
+  OpenCogViewer(p.cx, viewer, Listing{});
+  viewer.SelectedRow = 20;
+
+  p.st().CogImageStale = true;
+  RefreshCogViewer(p.cx, viewer, Listing{});
+  ASSERT_EQ(viewer.Rows.size(), 512u);
+  for (const CogRow& row : viewer.Rows) {
+    EXPECT_EQ(row.Value, "") << row.Addr;
+    EXPECT_FALSE(row.ValueBackground.has_value()) << row.Addr;
+  }
+  EXPECT_EQ(viewer.Rows[20].Addr, "014");
+  EXPECT_EQ(viewer.ValueField, "");
+  CogListEvent(p.cx, viewer);
+  EXPECT_EQ(viewer.ValueField, "");
+
+  p.st().CogImageStale = false;
+  p.st().CogImage[20] = 6;
+  p.st().CogImage[30] = BREAK_INSTRUCTION;
+  RefreshCogViewer(p.cx, viewer, Listing{});
+  EXPECT_EQ(viewer.Rows[20].Value, "$00000006    6");
+  EXPECT_FALSE(viewer.Rows[20].ValueBackground.has_value());
+  EXPECT_FALSE(viewer.Rows[30].ValueBackground.has_value());
+  EXPECT_EQ(viewer.ValueField, std::string(29, '0') + "110");
+
+  p.st().CogImage[20] = 7;
+  RefreshCogViewer(p.cx, viewer, Listing{});
+  EXPECT_EQ(viewer.Rows[20].ValueBackground, kColourChanged);
+  EXPECT_EQ(viewer.Rows[30].ValueBackground, kColourLightRed);
+}
+
 TEST(CogViewerRows, RefreshWhileClosedChangesNothing) {
   TestProgram p;
   CogViewer viewer;

@@ -57,9 +57,12 @@ TEST(Terminal, KeepsTheTextUntilClearedAndTheNewestWhenFull) {
   EXPECT_LE(t.Text.size(), kTerminalKeptBytes);
   EXPECT_GT(t.Text.size(), kTerminalKeptBytes - 100);
   EXPECT_EQ(t.Text.substr(0, 100), std::string(99, 'x') + "\n") << "whole lines only";
+  EXPECT_EQ(t.Start + t.Text.size(), (kTerminalKeptBytes / 100 + 10) * 100 + 18) << "Start counts what went";
 
   ClearTerminal(t);
   EXPECT_TRUE(t.Text.empty());
+  EXPECT_EQ(t.Start, 0u);
+  EXPECT_EQ(t.Clears, 1u);
   AppendTerminalText(t, "\nafter");
   EXPECT_EQ(t.Text, "\nafter") << "a Clear forgets a CR before it";
 }

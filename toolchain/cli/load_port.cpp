@@ -16,7 +16,8 @@ int DebuggersComNr() {
   const DebugState defaults;
   std::string text;
   if (ReadWholeFile(SettingsPath(defaults), text) != FileRead::Ok) return defaults.ComNr;
-  const std::string* value = FindValue(GroupEntries(text, "Config"), "ComNr");
+  const std::vector<IniEntry> entries = GroupEntries(text, "Config");
+  const std::string* value = FindValue(entries, "ComNr");
   return value ? IniNumber(*value) : defaults.ComNr;
 }
 

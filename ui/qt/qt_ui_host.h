@@ -1,6 +1,6 @@
 #pragma once
 // The window system of the program on Qt: the main window with its menus,
-// shortcuts, status bar and listing, the three tool windows, the dialogs, the
+// shortcuts, status bar and listing, the tool windows, the dialogs, the
 // timer and the event glue. Qt's signals and window events become program
 // events, handed to the dispatcher one at a time.
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "p8x32a/instruction.h"
+
 #include "tests/sim/chip/one_cog.h"
 
 namespace owlet::sim {
@@ -38,9 +40,9 @@ TEST(AluGolden, EveryRowOfTheReferenceTable) {
   for (const Case& c : cases) {
     test::OneCog one;
     Cog& cog = one.cog();
-    uint32_t dAddr = (c.instr >> 9) & 0x1FF;
+    const uint32_t dAddr = p8x32a::DestOf(c.instr);
     cog.Ram()[dAddr] = c.d;
-    if (!(c.instr & (1u << 22))) cog.Ram()[c.instr & 0x1FF] = c.s;
+    if (!p8x32a::HasImmediate(c.instr)) cog.Ram()[p8x32a::SourceOf(c.instr)] = c.s;
     cog.SetFlags(c.flags & 1, c.flags & 2);
     one.Execute(c.instr, 100);
     uint32_t flags = (cog.Z() ? 1u : 0u) | (cog.C() ? 2u : 0u);

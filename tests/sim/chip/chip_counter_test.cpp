@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "p8x32a/counter_register.h"
 #include "sim/chip/chip.h"
 #include "sim/chip/counter.h"
 #include "sim/chip/progression.h"
@@ -54,7 +55,7 @@ TEST(FirstTermIn, ReachesTermsFarAway) {
 }
 
 constexpr uint32_t Ctr(uint32_t mode, uint32_t apin = 0, uint32_t bpin = 1, uint32_t pllDiv = 0) {
-  return mode << 26 | pllDiv << 23 | bpin << 9 | apin;
+  return p8x32a::CtrLong(mode, pllDiv, bpin, apin);
 }
 
 // The clocks to the next change of a counter's outputs by stepping it.

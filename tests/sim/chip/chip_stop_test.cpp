@@ -8,6 +8,7 @@
 
 #include "sim/chip/chip.h"
 #include "tests/support/encode.h"
+#include "p8x32a/registers.h"
 
 namespace owlet::sim {
 namespace {
@@ -35,7 +36,7 @@ Program WaitingCounter() {
   ram[kT] = 40;
   ram[0] = Encode(kWaitcnt, kWr | kImm, kT, 40);
   ram[1] = Encode(kMov, kWr, kA, 0x1F1);  // mov a, cnt
-  ram[2] = Encode(kAdd, kWr, kB, 0x1F0);  // add b, par
+  ram[2] = Encode(kAdd, kWr, kB, p8x32a::kPar);  // add b, par
   ram[3] = Encode(0x1B, kWr, kC, kA);     // xor c, a
   ram[4] = Jmp(0);
   return ram;

@@ -2,6 +2,7 @@
 // single instructions, each executed at cog address 100 from clock 0.
 #include <gtest/gtest.h>
 
+#include "p8x32a/kernel_protocol.h"
 #include "sim/chip/chip.h"
 #include "tests/support/encode.h"
 #include "tests/sim/chip/one_cog.h"
@@ -194,7 +195,7 @@ TEST(CogKernel, BreakpointStoresItsReturnAddressAndEntersTheKernel) {
   auto& ram = one.Ram();
   ram[9] = 0xABCDE000;
   ram[12] = Encode(kMov, kWr | kImm, kD, 5);
-  ram[13] = 0x5CFC1200;  // jmpret $009, #0
+  ram[13] = p8x32a::kernel::kBreakInstruction;
   one.chip.Resume(OneCog::kId, 12);
   EXPECT_EQ(one.chip.Run(1000), RunStop::kTrap);
   EXPECT_EQ(one.cog().Pc(), 0u);

@@ -90,7 +90,8 @@ TEST_F(OwletSimBoard, OptionsOfTheBoardGoWithTheWholeChipOnly) {
 }
 
 // The port's DTR: a hang-up (B0) and its end reset the chip; a close that
-// keeps DTR (the debugger's) does not, one with HUPCL does at the next open.
+// keeps DTR (the debugger's) does not, one with HUPCL does at the next open,
+// and the next close that keeps DTR keeps it up again.
 TEST_F(OwletSimBoard, TheDtrLineResetsTheChipAsAPropPlugDoes) {
   pid_ = Start({kBoot + "hello.eeprom"});
   ASSERT_TRUE(AwaitOutput("listening on COM6"));
@@ -121,6 +122,13 @@ TEST_F(OwletSimBoard, TheDtrLineResetsTheChipAsAPropPlugDoes) {
   port = PosixSerialPort::Open(Path("COM6"));
   ASSERT_NE(port, nullptr);
   EXPECT_EQ(ReadUntil(*port, "done\r\n", 5000), HelloText());
+
+  // The debugger's close after that keeps DTR up as it stood: the program
+  // just loaded survives the next open.
+  port.reset();
+  port = PosixSerialPort::Open(Path("COM6"));
+  ASSERT_NE(port, nullptr);
+  EXPECT_EQ(ReadFor(*port, 2500), "");
 }
 
 }  // namespace

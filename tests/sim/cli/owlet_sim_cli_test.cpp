@@ -21,6 +21,7 @@
 
 #include "core/posix/posix_serial_port.h"
 #include "tests/support/tool_program.h"
+#include "p8x32a/registers.h"
 
 namespace owlet::sim {
 namespace {
@@ -214,7 +215,7 @@ TEST_F(OwletSimProgram, HeadlessRunWritesTheCogAndHubDumps) {
   ASSERT_EQ(cog.size(), 2048u);
   ASSERT_EQ(hub.size(), 32768u);
   EXPECT_EQ(LongAt(cog, 0x13), 55u);       // sum
-  EXPECT_EQ(LongAt(cog, 0x1F0), 0x7000u);  // PAR as the cog reads it
+  EXPECT_EQ(LongAt(cog, p8x32a::kPar), 0x7000u);  // PAR as the cog reads it
   EXPECT_EQ(LongAt(hub, 0x7000 / 4), 55u);
 }
 

@@ -25,6 +25,7 @@
 #include "toolchain/image/program_image.h"
 #include "tests/support/test_images.h"
 #include "tests/support/tool_program.h"
+#include "p8x32a/registers.h"
 
 namespace owlet::sim {
 namespace {
@@ -370,14 +371,14 @@ TEST_F(OwletSimImage, TheDumpsShowTheBootedHeaderAndTheStartedCogs) {
   ASSERT_EQ(hub.size(), 32768u);
   EXPECT_TRUE(std::equal(image.begin(), image.begin() + 16, hub.begin()));
   EXPECT_EQ(LongAt(hub, 0x0408 / 4), image::kStackMarker);
-  EXPECT_EQ(LongAt(ReadFile(Path("cog0.bin")), 0x1F0), 0x0004u);
+  EXPECT_EQ(LongAt(ReadFile(Path("cog0.bin")), p8x32a::kPar), 0x0004u);
 
   ASSERT_EQ(Run({"--quick-start", "--run", "20000000", "--dump-cog", Path("cog2.bin"), "--cog", "2",
                  kBoot + "hello.binary"}),
             0);
   const std::vector<uint8_t> squarer = ReadFile(Path("cog2.bin"));
   EXPECT_EQ(LongAt(squarer, 0), 0xA0BC1BF0u);      // mov box, par
-  EXPECT_EQ(LongAt(squarer, 0x1F0), 0x03B8u);      // @mailbox, the first long of VAR
+  EXPECT_EQ(LongAt(squarer, p8x32a::kPar), 0x03B8u);      // @mailbox, the first long of VAR
 }
 
 struct BadImage {

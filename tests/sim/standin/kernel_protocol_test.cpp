@@ -149,7 +149,7 @@ TEST_F(KernelProtocol, RunStopsAtABreakpointWithItsReturnAddressAndTheFlags) {
   Send('r', 12);
   EXPECT_EQ(After(5), BreakReport(true, true, 15));
   std::vector<uint32_t> cog = Dump();
-  EXPECT_EQ(cog[9] & 0x1FF, 15u);
+  EXPECT_EQ(p8x32a::SourceOf(cog[p8x32a::kernel::kReturnRegister]), 15u);
   EXPECT_EQ(cog[kR], 0xFFFFFFFFu);
 }
 
@@ -306,14 +306,26 @@ TEST_F(KernelProtocol, PacketsOtherThanStopAreDroppedWhileCodeRuns) {
   EXPECT_EQ(cog[12], kCountLoop[0]);
 }
 
-TEST_F(KernelProtocol, BytesOfAPacketMayComeApartAndABadOneIsSkipped) {
+// A bad second byte starts the packet afresh; the bytes of one packet may
+// come in pieces close together (the PC's writes), but a packet cut short
+// is dropped after a quiet, as the real kernel drops it, so its bytes never
+// make a packet with the next one's.
+TEST_F(KernelProtocol, APacketsBytesComeTogetherOrTheCutOneIsDropped) {
   LoadCode(kCountLoop);
   const uint8_t first[] = {0x05, 0x33, 0x05, 0xE9};
   const uint8_t rest[] = {0x00, 0x00};
   port.Write(first, 4);
-  EXPECT_TRUE(After(5).empty());
   port.Write(rest, 2);
   EXPECT_EQ(After(5), (std::vector<uint8_t>{0x18, 0, 0, 0}));
+
+  // A cut r packet, then an info request 5 ms later: the info request alone
+  // is carried out, and the code does not run.
+  const uint8_t cut[] = {0x05, 0xF2};
+  port.Write(cut, 2);
+  clock.SleepMs(5);
+  Send('i', 0);
+  EXPECT_EQ(After(5), (std::vector<uint8_t>{0x18, 0, 0, 0}));
+  EXPECT_FALSE(engine.Running());
 }
 
 TEST_F(KernelProtocol, ReadOfMissingBytesGivesUpAfterTheInterByteTimeout) {

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "p8x32a/instruction.h"
+#include "p8x32a/memory.h"
+
 namespace owlet::cosim {
 std::string Hex(uint32_t value, int digits) {
   char text[16];
@@ -107,7 +110,7 @@ std::optional<std::string> CogRamDifference(const VerilogChip& v, const SimChip&
   CogRams now = CogRamsOf(v);
   for (int cog = 0; cog < kCogs; ++cog) {
     if (!(v.LoadedCogs() >> cog & 1) || now[static_cast<size_t>(cog)] != before[static_cast<size_t>(cog)]) continue;
-    uint32_t inFlight = (v.CogRam(cog, (v.CogPc(cog) - 1) & 0x1FF) >> 9) & 0x1FF;
+    uint32_t inFlight = p8x32a::DestOf(v.CogRam(cog, (v.CogPc(cog) - 1) & p8x32a::kCogAddressMask));
     for (uint32_t a = 0; a < 512; ++a) {
       if (a == inFlight) continue;
       if (v.CogRam(cog, a) != e.CogRam(cog, a))

@@ -65,9 +65,14 @@ CosimResult Cosimulate(const CosimProgram& program, Granularity granularity, uin
     if (CompareEveryClock(chips, program.clocks - std::min(program.clocks, kSettledClocks), result)) {
       settled = CogRamsOf(chips.verilog);
       uint64_t clock = 0;
-      if (CompareEveryClock(chips, program.clocks, result))
-        if (auto d = WholeRunDifference(rom, program, chips, settled, clock))
-          Differ(result, clock, "the virtual chip run in one go: " + *d);
+      // Cog RAM as the comparison clock by clock leaves it first: a
+      // difference there is no fault of the run in one go.
+      if (CompareEveryClock(chips, program.clocks, result)) {
+        if (auto d = CogRamDifference(chips.verilog, chips.sim, settled))
+          Differ(result, program.clocks, *d);
+        else if (auto whole = WholeRunDifference(rom, program, chips, settled, clock))
+          Differ(result, clock, "the virtual chip run in one go: " + *whole);
+      }
     }
   } else {
     std::optional<uint64_t> suspect;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "p8x32a/kernel_protocol.h"
 #include "tests/system/cosim/conversation.h"
 #include "tests/system/cosim/debug_session.h"
 
@@ -29,9 +30,11 @@ uint32_t LongAt(const std::vector<SerialByte>& bytes, size_t at) {
          static_cast<uint32_t>(bytes[at + 3].value) << 24;
 }
 
-// A break report: the tag $7F06, then Z and C (clear: the example writes
-// no flags) and the return address.
-uint32_t BreakReport(uint32_t returnAddress) { return 0x7F06u | returnAddress << 18; }
+// A break report as a long: the tag, then the word with Z and C clear (the
+// example writes no flags) and the return address.
+uint32_t BreakReport(uint32_t returnAddress) {
+  return p8x32a::kernel::kBreakReportTag | p8x32a::kernel::BreakWord(false, false, returnAddress) << 16;
+}
 
 std::string Report(const ConversationResult& r) {
   return "the chips differ from clock " + std::to_string(r.cosim.clock) + " on: " + r.cosim.difference;

@@ -1876,6 +1876,37 @@ pll1          long      %00001 << 26 | %111 << 23
 f1            long      $0123_4567
 )";
 
+// Cogs started on the ROM's tables, as a COGINIT of a random long may start
+// one: the font and the sine table, run as code, hold the unused INSTRs
+// $04-$07, whose result and Z are hub.v's bus_q (what each shows is in the
+// known differences).
+struct RomStart {
+  const char* what;
+  const char* start;  // the COGINIT long
+  uint64_t clocks;
+  std::vector<HubCheck> verilog;
+};
+
+const RomStart kRomStarts[] = {
+    {"a new cog on the font at $86E8", "$B6C0 << 16 | $86E8 << 2 | %1000", 20000, {{0x7000, 8206}}},
+    {"cog 2 on the sine table at $ECBC", "$FFFC << 16 | $ECBC << 2 | 2", 20000, {{0x7000, 8206}}},
+    {"cog 0 restarting itself on the font at $8378", "$0010 << 16 | $8378 << 2 | 0", 20200,
+     {{0x7000, 8206}, {0x0000, 0xF1}}},
+};
+
+std::string RomStartSource(const RomStart& r) {
+  return std::string(R"(
+DAT           org       0
+              mov       t, cnt
+              wrlong    t, outp
+              coginit   start
+end           jmp       #end
+start         long      )") + r.start + R"(
+outp          long      $7000
+t             long      0
+)";
+}
+
 // A program image booted as the booter leaves it; clock frequency from its
 // header, P30 read at 115200 baud.
 TableProgram Image(const std::string& fixtures, const std::string& file, uint64_t clocks) {
@@ -1914,6 +1945,15 @@ std::vector<TableProgram> ProgramTable(const std::string& fixtures) {
     t.program.cog0 = CogProgram(VideoSource(v).c_str());
     t.program.hub = PlaceBlocks({{0x1000, kAuralCog}});
     t.program.clocks = v.clocks;
+    table.push_back(std::move(t));
+  }
+  for (const RomStart& r : kRomStarts) {
+    TableProgram t;
+    t.program.name = std::string("ROM tables run as code: ") + r.what;
+    t.program.cog0 = CogProgram(RomStartSource(r).c_str());
+    t.program.hub = PlaceBlocks({});
+    t.program.clocks = r.clocks;
+    t.verilog = r.verilog;
     table.push_back(std::move(t));
   }
   table.push_back(Image(fixtures, "launch1.binary", 60000));

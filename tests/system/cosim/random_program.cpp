@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "p8x32a/counter_register.h"
+#include "p8x32a/instruction.h"
+#include "p8x32a/registers.h"
 #include "tests/system/cosim/rom_image.h"
 #include "tests/system/cosim/verilog_chip.h"
 #include "tests/support/seeded_random.h"
@@ -13,14 +16,9 @@ namespace {
 
 using Random = owlet::testing::SeededRandom;
 
-uint32_t Encode(uint32_t op, uint32_t zcri, uint32_t cond, uint32_t d, uint32_t s) {
-  return op << 26 | zcri << 22 | cond << 18 | (d & 0x1FF) << 9 | (s & 0x1FF);
-}
+using namespace owlet::p8x32a;
 
-constexpr uint32_t kZ = 8, kC = 4, kR = 2, kI = 1, kAlways = 0xF;
-constexpr uint32_t kRdByte = 0x00, kHubOp = 0x03, kMovs = 0x14, kMovd = 0x15, kMovi = 0x16, kJmpret = 0x17,
-                   kAdd = 0x20, kSub = 0x21, kMov = 0x28, kDjnz = 0x39, kTjnz = 0x3A, kTjz = 0x3B,
-                   kWaitpeq = 0x3C, kWaitpne = 0x3D, kWaitcnt = 0x3E;
+constexpr uint32_t kZ = kEffectZ, kC = kEffectC, kR = kEffectR, kI = kEffectI, kAlways = kIfAlways;
 
 // The registers of each cog's program.
 constexpr uint32_t kData = 0xE0;       // 16 longs of random data
@@ -39,7 +37,7 @@ constexpr uint32_t kShared = 0x5000;  // the hub window every cog reads and writ
 constexpr uint32_t kBlocks = 0x1000;  // cog n's code at kBlocks + (n - 1) * 0x800
 constexpr uint32_t kBlockBytes = 0x800;
 
-constexpr uint32_t kSpecialDest[] = {0x1F0, 0x1F1, 0x1F2, 0x1F3, 0x1F4, 0x1F5, 0x1F6, 0x1F7, 0x1FA, 0x1FB, 0x1FC, 0x1FD};
+constexpr uint32_t kSpecialDest[] = {kPar, kCnt, kIna, kInb, kOuta, kOutb, kDira, kDirb, kFrqa, kFrqb, kPhsa, kPhsb};
 
 // Every draw stands in a statement of its own, or is the only draw of its
 // expression: the compiler chooses the order in which a call's arguments and
@@ -53,14 +51,14 @@ public:
   std::vector<uint32_t> Cog(bool first, const std::vector<uint32_t>& starts) {
     code_.clear();
     if (first)
-      for (size_t k = 0; k < starts.size(); ++k) Emit(Encode(kHubOp, kI, kAlways, kCogStarts + static_cast<uint32_t>(k), 2));
+      for (size_t k = 0; k < starts.size(); ++k) Emit(InstructionLong(kHubop, kI, kAlways, kCogStarts + static_cast<uint32_t>(k), 2));
     uint32_t body = Here();
     uint32_t length = 30 + r_.Below(50);
     while (Here() < body + length && Here() + 8 < kBodyEnd) Piece();
-    Emit(Encode(kDjnz, kR | kI, kAlways, kOuter, body));
-    Emit(Encode(kJmpret, kI, kAlways, 0, Here()));  // jmp #$
+    Emit(InstructionLong(kDjnz, kR | kI, kAlways, kOuter, body));
+    Emit(InstructionLong(kJmpret, kI, kAlways, 0, Here()));  // jmp #$
     // Forward jumps were aimed at the end of the body at most.
-    for (auto& [at, target] : forward_) code_[at] = (code_[at] & ~0x1FFu) | std::min(target, Here() - 2);
+    for (auto& [at, target] : forward_) code_[at] = p8x32a::WithSource(code_[at], std::min(target, Here() - 2));
     forward_.clear();
     for (uint32_t at : changes_) code_[at] = Change(at, body, Here() - 2);
     changes_.clear();
@@ -98,7 +96,7 @@ private:
     uint32_t mode = kModes[r_.Below(sizeof kModes / sizeof kModes[0])];
     uint32_t d = r_.Below(32);
     uint32_t s = r_.Below(32);
-    return mode << 26 | d << 9 | s;
+    return CtrLong(mode, 0, d, s);
   }
   uint32_t Cond() { return r_.Chance(75) ? kAlways : r_.Below(16); }
   uint32_t Effects(bool write) {
@@ -108,7 +106,7 @@ private:
   }
   uint32_t DataReg() { return kData + r_.Below(16); }
   uint32_t SourceReg() {
-    if (r_.Chance(20)) return 0x1F0 + r_.Below(16);
+    if (r_.Chance(20)) return kFirstRegister + r_.Below(kRegisterCount);
     if (r_.Chance(15)) return kPointers + r_.Below(4);
     return DataReg();
   }
@@ -116,10 +114,10 @@ private:
   uint32_t WithSource(uint32_t op, uint32_t zcr, uint32_t d) {
     if (r_.Chance(40)) {
       uint32_t s = r_.Below(512);
-      return Encode(op, zcr | kI, Cond(), d, s);
+      return InstructionLong(op, zcr | kI, Cond(), d, s);
     }
     uint32_t s = SourceReg();
-    return Encode(op, zcr, Cond(), d, s);
+    return InstructionLong(op, zcr, Cond(), d, s);
   }
   // An ALU operation on a data register.
   uint32_t AluOnData() {
@@ -131,7 +129,7 @@ private:
     // ROR..REV, MINS..MOVI, AND..MUXNZ, ADD..SUBSX, CMPSUB: no jumps, waits
     // or the unused opcodes.
     for (;;) {
-      uint32_t op = 0x08 + r_.Below(0x31);
+      uint32_t op = kRor + r_.Below(kDjnz - kRor);
       if (op != kJmpret) return op;
     }
   }
@@ -139,7 +137,7 @@ private:
   uint32_t OnDataReg(uint32_t op, uint32_t zcri) {
     uint32_t d = DataReg();
     uint32_t cond = Cond();
-    return Encode(op, zcri | Effects(false), cond, d, 0);
+    return InstructionLong(op, zcri | Effects(false), cond, d, 0);
   }
   void Forward(uint32_t word) {
     forward_.push_back({Here(), Here() + 1 + r_.Below(8)});
@@ -152,12 +150,12 @@ private:
       Emit(AluOnData());
     } else if (pick < 44) {
       // Drive pins: OUTA and DIRA from data.
-      static constexpr uint32_t kPinOps[] = {kMov, 0x1A, 0x1B, 0x19, 0x1C, 0x1F};  // mov or xor andn muxc muxnz
+      static constexpr uint32_t kPinOps[] = {kMov, kOr, kXor, kAndn, kMuxc, kMuxnz};
       uint32_t op = kPinOps[r_.Below(sizeof kPinOps / sizeof kPinOps[0])];
       uint32_t s = DataReg();
-      uint32_t d = r_.Chance(50) ? 0x1F4 : 0x1F6;
+      uint32_t d = r_.Chance(50) ? kOuta : kDira;
       uint32_t cond = Cond();
-      Emit(Encode(op, kR | (r_.Chance(30) ? kC : 0), cond, d, s));
+      Emit(InstructionLong(op, kR | (r_.Chance(30) ? kC : 0), cond, d, s));
     } else if (pick < 50) {
       // An operation on a special register: pins, counters' FRQ and PHS, the
       // read-only registers' RAM.
@@ -166,65 +164,65 @@ private:
       Emit(WithSource(AluOp(), zcr, d));
     } else if (pick < 65) {
       bool read = r_.Chance(40);
-      uint32_t op = kRdByte + r_.Below(3);
+      uint32_t op = kRdbyte + r_.Below(3);
       uint32_t zcr = read ? kR : 0;
       zcr |= r_.Chance(20) ? kC : 0;
       zcr |= r_.Chance(20) ? kZ : 0;
       bool literal = r_.Chance(25);
       uint32_t s = literal ? r_.Below(512) : kPointers + r_.Below(4);
       uint32_t d = DataReg();
-      Emit(Encode(op, literal ? zcr | kI : zcr, Cond(), d, s));
+      Emit(InstructionLong(op, literal ? zcr | kI : zcr, Cond(), d, s));
       if (r_.Chance(30)) {
         uint32_t step = r_.Below(16);
         uint32_t pointer = kPointers + r_.Below(4);
-        Emit(Encode(r_.Chance(50) ? kAdd : kSub, kR | kI, kAlways, pointer, step));
+        Emit(InstructionLong(r_.Chance(50) ? kAdd : kSub, kR | kI, kAlways, pointer, step));
       }
     } else if (pick < 70) {
       SystemOp();
     } else if (pick < 77) {
       // A bounded loop: mov loop, #n ... djnz loop, #top.
-      Emit(Encode(kMov, kR | kI, kAlways, kLoop, 1 + r_.Below(4)));
+      Emit(InstructionLong(kMov, kR | kI, kAlways, kLoop, 1 + r_.Below(4)));
       uint32_t top = Here();
       for (uint32_t k = 1 + r_.Below(4); k > 0; --k) Emit(AluOnData());
-      Emit(Encode(kDjnz, kR | kI, kAlways, kLoop, top));
+      Emit(InstructionLong(kDjnz, kR | kI, kAlways, kLoop, top));
     } else if (pick < 84) {
       switch (r_.Below(4)) {
-        case 0: Forward(Encode(kJmpret, kI, Cond(), 0, 0)); break;
+        case 0: Forward(InstructionLong(kJmpret, kI, Cond(), 0, 0)); break;
         case 1: Forward(OnDataReg(kTjz, kI)); break;
         case 2: Forward(OnDataReg(kTjnz, kI)); break;
         default: Forward(OnDataReg(kJmpret, kR | kI)); break;
       }
     } else if (pick < 88) {
-      Emit(Encode(kMov, kR, kAlways, kWait, 0x1F1));
-      Emit(Encode(kAdd, kR | kI, kAlways, kWait, 10 + r_.Below(300)));
+      Emit(InstructionLong(kMov, kR, kAlways, kWait, kCnt));
+      Emit(InstructionLong(kAdd, kR | kI, kAlways, kWait, 10 + r_.Below(300)));
       uint32_t s = r_.Below(32);
       uint32_t cond = Cond();
-      Emit(Encode(kWaitcnt, Effects(r_.Chance(50)) | kI, cond, kWait, s));
+      Emit(InstructionLong(kWaitcnt, Effects(r_.Chance(50)) | kI, cond, kWait, s));
     } else if (pick < 92) {
       uint32_t b = r_.Below(2);
       uint32_t frq = DataReg();
-      Emit(Encode(kMov, kR, Cond(), 0x1FA + b, frq));
+      Emit(InstructionLong(kMov, kR, Cond(), kFrqa + b, frq));
       uint32_t mode = kCounters + r_.Below(4);
-      Emit(Encode(kMov, kR, Cond(), 0x1F8 + b, mode));
+      Emit(InstructionLong(kMov, kR, Cond(), kCtra + b, mode));
     } else if (pick < 98) {
       changes_.push_back(Here());
       Emit(0);  // decided when the code ahead of it is known (Change)
     } else {
       // A pin wait that other cogs' pins or the external levels may end.
       uint32_t mask = 1u << r_.Below(9);
-      Emit(Encode(kMov, kR | kI, kAlways, kWait, r_.Chance(50) ? mask : 0));
+      Emit(InstructionLong(kMov, kR | kI, kAlways, kWait, r_.Chance(50) ? mask : 0));
       uint32_t op = r_.Chance(50) ? kWaitpeq : kWaitpne;
       uint32_t cond = Cond();
-      Emit(Encode(op, Effects(r_.Chance(30)) | kI, cond, kWait, mask));
+      Emit(InstructionLong(op, Effects(r_.Chance(30)) | kI, cond, kWait, mask));
     }
   }
 
   static bool IsJump(uint32_t word) {
-    uint32_t op = word >> 26;
+    uint32_t op = OpcodeOf(word);
     return op == kJmpret || op == kDjnz || op == kTjnz || op == kTjz;
   }
   static bool OnData(uint32_t word) {
-    uint32_t d = (word >> 9) & 0x1FF;
+    uint32_t d = DestOf(word);
     return d >= kData && d < kData + 16;
   }
 
@@ -234,29 +232,29 @@ private:
   uint32_t Change(uint32_t at, uint32_t body, uint32_t end) {
     uint32_t target = std::min(at + 1 + r_.Below(6), end);
     uint32_t word = code_[target];
-    uint32_t op = word >> 26;
+    uint32_t op = OpcodeOf(word);
     // Another change ahead is left alone: a jump it aims stays aimed.
     if (std::find(changes_.begin(), changes_.end(), target) != changes_.end())
       return AluOnData();
     // A counter keeps one of the modes without the PLL.
-    uint32_t d = (word >> 9) & 0x1FF;
-    if (d == 0x1F8 || d == 0x1F9) {
+    uint32_t d = DestOf(word);
+    if (d == kCtra || d == kCtrb) {
       uint32_t mode = kCounters + r_.Below(4);
-      return Encode(kMovs, kR | kI, Cond(), target, mode);
+      return InstructionLong(kMovs, kR | kI, Cond(), target, mode);
     }
-    bool alu = op >= 0x08 && op < kDjnz && op != kJmpret;
+    bool alu = op >= kRor && op < kDjnz && op != kJmpret;
     uint32_t kind = r_.Below(3);
     if (kind == 2 && alu && OnData(word)) {
       uint32_t newOp = AluOp() << 3;
       uint32_t effects = r_.Below(8);
-      return Encode(kMovi, kR | kI, Cond(), target, newOp | effects | 1);
+      return InstructionLong(kMovi, kR | kI, Cond(), target, newOp | effects | 1);
     }
     if (kind >= 1 && OnData(word)) {
       uint32_t reg = DataReg();
-      return Encode(kMovd, kR | kI, Cond(), target, reg);
+      return InstructionLong(kMovd, kR | kI, Cond(), target, reg);
     }
     uint32_t source = IsJump(word) ? body + r_.Below(end - body + 1) : r_.Below(512);
-    return Encode(kMovs, kR | kI, Cond(), target, source);
+    return InstructionLong(kMovs, kR | kI, Cond(), target, source);
   }
 
   void SystemOp() {
@@ -266,7 +264,7 @@ private:
     uint32_t s = pick < 4 ? pick : 4 + r_.Below(4);  // clkset, cogid, coginit, cogstop, the locks
     uint32_t d = pick == 0 ? kMode : pick == 2 ? kStart : DataReg();
     uint32_t r = pick == 1 || pick >= 4 ? kR : 0;
-    Emit(Encode(kHubOp, kI | r | z | c, Cond(), d, s));
+    Emit(InstructionLong(kHubop, kI | r | z | c, Cond(), d, s));
   }
 
   Random& r_;

@@ -1,7 +1,7 @@
 // "&SaveSettings" on a real display with a window manager: the windows are
 // moved and sized, saved, and a fresh program started in the same folder
-// finds each of them where it was. A pin window saved at left 0 comes back
-// at its built-in place.
+// finds each of them where it was, the Terminal too. A pin window saved at
+// left 0 comes back at its built-in place.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ using testing::PumpUntil;
 
 const auto kPump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); };
 
-const WindowId kWindows[] = {WindowId::Main, WindowId::HubViewer, WindowId::CogViewer, WindowId::PinWindow};
+const WindowId kWindows[] = {WindowId::Main, WindowId::HubViewer, WindowId::CogViewer, WindowId::PinWindow,
+                             WindowId::Terminal};
 
 // What the window system shows: the frame's outer top-left corner and the client size.
 struct Shown {
@@ -93,12 +94,14 @@ TEST(SettingsOnTheDesktop, SavedWindowsComeBackWhereTheyWereAndAPinWindowAtLeftZ
       {WindowId::HubViewer, {-25, 600, 330, 260}},
       {WindowId::CogViewer, {880, 30, 320, 420}},
       {WindowId::PinWindow, {0, 520, 244, 156}},
+      {WindowId::Terminal, {420, 610, 350, 150}},
   };
   std::map<WindowId, Geometry> reported;
   std::map<WindowId, Shown> shown;
   {
     HostedProgram owlet(clock, ports);
-    for (MenuId item : {MenuId::ShowHubViewer, MenuId::ShowCogViewer, MenuId::ShowPinViewer}) owlet.Choose(item);
+    for (MenuId item : {MenuId::ShowHubViewer, MenuId::ShowCogViewer, MenuId::ShowPinViewer, MenuId::ShowTerminal})
+      owlet.Choose(item);
     ASSERT_TRUE(Exposed(owlet));
     SettleWindows(owlet);
     for (const auto& [id, g] : wanted) {
@@ -123,7 +126,7 @@ TEST(SettingsOnTheDesktop, SavedWindowsComeBackWhereTheyWereAndAPinWindowAtLeftZ
 
   const std::string ini = testing::ReadFile("OWLET.ini");
   for (const auto& [id, prefix] : {std::pair{WindowId::Main, "Win"}, {WindowId::HubViewer, "Hub"},
-                                   {WindowId::CogViewer, "Cog"}}) {
+                                   {WindowId::CogViewer, "Cog"}, {WindowId::Terminal, "Term"}}) {
     const Geometry& g = reported[id];
     for (const auto& [key, value] : {std::pair{"Left", g.Left}, {"Top", g.Top}, {"Width", g.Width},
                                      {"Height", g.Height}}) {
@@ -134,7 +137,7 @@ TEST(SettingsOnTheDesktop, SavedWindowsComeBackWhereTheyWereAndAPinWindowAtLeftZ
   }
   EXPECT_NE(ini.find("\r\nPinLeft=" + std::to_string(reported[WindowId::PinWindow].Left) + "\r\n"), std::string::npos)
       << ini;
-  EXPECT_NE(ini.find("\r\nWinMode=71\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nWinMode=79\r\n"), std::string::npos) << ini;
   // Where the window manager honoured the places asked for, they are the ones saved.
   for (const auto& [id, g] : wanted) {
     if (shown[id].frame != QPoint(g.Left, g.Top)) {
@@ -145,10 +148,10 @@ TEST(SettingsOnTheDesktop, SavedWindowsComeBackWhereTheyWereAndAPinWindowAtLeftZ
   EXPECT_LT(reported[WindowId::Main].Left, 0) << "the window manager keeps a window partly off the screen";
 
   HostedProgram again(clock, ports);
-  ASSERT_TRUE(Exposed(again)) << "WinMode 71 opens all three tool windows";
+  ASSERT_TRUE(Exposed(again)) << "WinMode 79 opens all four tool windows";
   SettleWindows(again);
   QGuiApplication::primaryScreen()->grabWindow(0).save(OWLET_ARTIFACTS "/settings_round_trip.png");
-  for (WindowId id : {WindowId::Main, WindowId::HubViewer, WindowId::CogViewer}) {
+  for (WindowId id : {WindowId::Main, WindowId::HubViewer, WindowId::CogViewer, WindowId::Terminal}) {
     SCOPED_TRACE(static_cast<int>(id));
     EXPECT_EQ(Text(again.host().GetGeometry(id)), Text(reported[id]));
     EXPECT_EQ(Text(ShownOf(again.Window(id))), Text(shown[id]));

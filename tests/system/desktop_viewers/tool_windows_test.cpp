@@ -1,6 +1,8 @@
-// The three tool windows and the About panel as the real program opens them
-// from its menus, on Qt's offscreen platform: titles, places, controls, the
-// layout on a resize, re-opening and "Viewers always on &Top".
+// The tool windows and the About panel as the real program opens them from
+// its menus, on Qt's offscreen platform: titles, places, controls, the
+// layout on a resize, re-opening and "Viewers always on &Top". The
+// Terminal, added to the required windows, keeps to the same rules; its
+// text area and button follow its size by themselves.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <functional>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "ui/qt/viewers/cog_viewer_widget.h"
 #include "ui/qt/viewers/hub_viewer_widget.h"
 #include "ui/qt/viewers/pin_window_widget.h"
+#include "ui/qt/viewers/terminal_widget.h"
 
 namespace owlet {
 namespace {
@@ -55,6 +59,10 @@ std::vector<Control> HubControls(QWidget* w) {
           {"Update button", hub->UpdateButton()}};
 }
 
+// The Terminal's controls are laid out by the window itself, whichever
+// window is active: no places to check here.
+std::vector<Control> NoControls(QWidget* /*w*/) { return {}; }
+
 std::vector<Control> PinControls(QWidget* w) {
   auto* pin = dynamic_cast<PinWindowWidget*>(w);
   if (!pin) return {};
@@ -86,6 +94,7 @@ const ToolCase kTools[] = {
      {{0, 0, 280, 245}}, {{0, 0, 280, 245}}},
     {MenuId::About, WindowId::PinWindow, "About OWLET...", {635, 270}, {282, 226}, PinControls,
      {{0, 0, 280, 245}}, {{0, 0, 280, 245}}},
+    {MenuId::ShowTerminal, WindowId::Terminal, "Terminal", {228, 480}, {480, 200}, NoControls, {}, {}},
 };
 
 void ExpectPlaces(const std::vector<Control>& controls, const std::vector<QRect>& places) {
@@ -247,15 +256,38 @@ TEST_F(ToolWindows, ReChoosingTheHubViewerGivesAFreshWindowWithFormatZeroAndPar)
   EXPECT_EQ(fresh->List()->model()->rowCount(), 128);
 }
 
-const MenuId kViewerItems[] = {MenuId::ShowHubViewer, MenuId::ShowCogViewer, MenuId::ShowPinViewer};
-const WindowId kViewerWindows[] = {WindowId::HubViewer, WindowId::CogViewer, WindowId::PinWindow};
+// The Terminal, with its text kept: a fresh window at its creation place
+// that shows the text so far.
+TEST_F(ToolWindows, ReChoosingTheTerminalGivesAFreshWindowAtItsCreationPlaceWithTheTextKept) {
+  owlet_.Choose(MenuId::ShowTerminal);
+  QPointer<QWidget> first = Tool(WindowId::Terminal);
+  ASSERT_TRUE(first);
+  owlet_.host().RunAsEvent([this] { owlet_.program().viewers().ShowProgramText("n=1\r"); });
+  first->move(40, 50);
+  first->resize(kResized);
+  Settle();
+
+  owlet_.Choose(MenuId::ShowTerminal);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(first) << "the old window is gone";
+  auto* fresh = dynamic_cast<TerminalWidget*>(Tool(WindowId::Terminal));
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->pos(), QPoint(228, 480));
+  EXPECT_EQ(fresh->size(), QSize(480, 200));
+  EXPECT_EQ(fresh->TextArea()->toPlainText().toStdString(), "n=1\n");
+}
+
+const MenuId kViewerItems[] = {MenuId::ShowHubViewer, MenuId::ShowCogViewer, MenuId::ShowPinViewer,
+                               MenuId::ShowTerminal};
+const WindowId kViewerWindows[] = {WindowId::HubViewer, WindowId::CogViewer, WindowId::PinWindow,
+                                   WindowId::Terminal};
 
 TEST_F(ToolWindows, ViewersOnTopMakesEveryOpenViewerTopmostOrNot) {
   ASSERT_TRUE(owlet_.host().Action(MenuId::ViewersOnTop)->isChecked()) << "checked without a settings file";
   for (MenuId item : kViewerItems) owlet_.Choose(item);
   for (WindowId window : kViewerWindows) EXPECT_TRUE(Topmost(Tool(window))) << static_cast<int>(window);
-  const std::vector<QPoint> places = {Tool(kViewerWindows[0])->pos(), Tool(kViewerWindows[1])->pos(),
-                                      Tool(kViewerWindows[2])->pos()};
+  std::vector<QPoint> places;
+  for (WindowId window : kViewerWindows) places.push_back(Tool(window)->pos());
 
   for (const bool checked : {false, true}) {
     SCOPED_TRACE(checked ? "checked again" : "unchecked");

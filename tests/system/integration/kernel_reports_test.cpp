@@ -46,6 +46,20 @@ TEST_P(KernelReports, AJumpToTheKernelIsShownAsSuch) {
   EXPECT_EQ(d.st().CogImage[d.Address("value")], 2u) << "the code ran to the RET";
 }
 
+// A step on such a jump runs it with temporary breakpoints that it never
+// reaches: it is said as such too, with the program counter at 0.
+TEST_P(KernelReports, AStepOnAJumpToTheKernelIsShownAsSuch) {
+  DebuggerOnSim d(Fixture("lone_ret.spin"), GetParam());
+  d.UncheckAll();
+  d.st().CurrentPc = d.Address("tick_ret");
+  d.Command(MenuId::Step);
+  d.TicksUntilIdle(kMaxBreakTicks);
+  EXPECT_EQ(d.st().RunState, kIdle);
+  EXPECT_EQ(d.ui.status[1], "the code jumped to the kernel at 0");
+  EXPECT_EQ(d.st().CurrentPc, 0);
+  EXPECT_NE(d.Chip(d.Address("value")), BREAK_INSTRUCTION) << "the step's breakpoint after the RET is gone";
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, KernelReports, ::testing::Values(Far::kStandIn, Far::kKernel), FarName);
 
 }  // namespace

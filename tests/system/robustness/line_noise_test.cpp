@@ -86,7 +86,7 @@ TEST_F(ScriptedNoise, WhileRunningTheStateStaysInRangeAndRunStateMovesOnlyAsAllo
     p.line.Feed(Noise(rng));
     const int before = p.st().RunState;
     Dispatch(p.cx, Event::Of(EventKind::TimerTick, WindowId::Main));
-    ASSERT_TRUE(TickMayChangeRunState(before, p.st().RunState, AtWatchpoint(p)))
+    ASSERT_TRUE(TickMayChangeRunState(before, p.st().RunState, AtWatchpoint(p), JumpedToKernel(p.ui.status[1])))
         << "tick " << tick << ": " << before << " -> " << p.st().RunState;
     ExpectStateInRange(p.st());
     if (HasFailure()) return;
@@ -147,7 +147,8 @@ TEST(PtyNoise, RandomBytesOnARealLineNeitherCrashNorLeaveTheRange) {
     clock.SleepMs(2);
     const int before = p.st().RunState;
     Dispatch(cx, Event::Of(EventKind::TimerTick, WindowId::Main));
-    EXPECT_TRUE(TickMayChangeRunState(before, p.st().RunState, AtWatchpoint(p))) << before << " -> " << p.st().RunState;
+    EXPECT_TRUE(TickMayChangeRunState(before, p.st().RunState, AtWatchpoint(p), JumpedToKernel(ui.status[1])))
+        << before << " -> " << p.st().RunState;
     ExpectStateInRange(p.st());
   };
 

@@ -91,6 +91,14 @@ const OverInput kOverInputs[] = {
      "sim", {"--run", "100", "--serial-in", "in.bin", "--dump-cog", "in.bin", "d.binary"}, "in.bin"},
     {"VcdOverTheSource", [](ToolWriters& t) { Source(t, "v.spin"); }, "sim",
      {"--run", "100", "--vcd", "v.spin", "v.spin"}, "v.spin"},
+    {"DumpHubOverTheEeprom",
+     [](ToolWriters& t) {
+       Image(t, "d.binary");
+       ASSERT_EQ(t.RunTool("sim", {"--run", "1", "--eeprom", "e.eeprom", "d.binary"}), 0);
+     },
+     "sim", {"--run", "100", "--eeprom", "e.eeprom", "--dump-hub", "e.eeprom", "d.binary"}, "e.eeprom"},
+    {"EepromOverTheImage", [](ToolWriters& t) { Image(t, "d.eeprom"); }, "sim",
+     {"--run", "100", "--eeprom", "d.eeprom", "d.eeprom"}, "d.eeprom"},
 };
 
 TEST_P(OutputOverInput, IsRefusedAndTheInputKept) {

@@ -28,6 +28,7 @@
 #include "text/number_text.h"
 #include "toolchain/pasm/pasm.h"
 #include "p8x32a/byte_order.h"
+#include "ui/qt/viewers/cog_viewer_widget.h"
 #include "ui/qt/viewers/viewer_qt.h"
 
 namespace owlet {
@@ -171,6 +172,12 @@ TEST_F(ListingSelfCheck, ASilentPortShowsNoCodesOfTheChipBefore) {
   HostedProgram owlet(clock_, ports_);
   Open(owlet, (sim.Folder() / "blink.spin").string());
   ASSERT_EQ(Status(owlet, 0), "@$18 in MainRAM");
+  owlet.Choose(MenuId::ShowCogViewer);
+  auto* cog = dynamic_cast<CogViewerWidget*>(owlet.Window(WindowId::CogViewer));
+  ASSERT_NE(cog, nullptr);
+  const QAbstractItemModel* longs = cog->List()->model();
+  const int start = kUserCodeStart;
+  ASSERT_EQ(longs->index(start, 1).data().toString().left(1), "$") << "blink's code at 00C";
   owlet.host().RunAsEvent([&] {
     owlet.st().ComNr = 7;
     owlet.program().cx().ui.SetStatusText(1, "");
@@ -197,6 +204,8 @@ TEST_F(ListingSelfCheck, ASilentPortShowsNoCodesOfTheChipBefore) {
   }
   EXPECT_GT(addressRows, 20);
   EXPECT_TRUE(Marked(owlet).empty());
+  // Nor does the COG RAM viewer show them.
+  for (int a = 0; a < longs->rowCount(); ++a) EXPECT_EQ(longs->index(a, 1).data().toString(), "") << a;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "ui/qt/viewers/viewer_qt.h"
@@ -30,16 +31,38 @@ TerminalWidget::TerminalWidget(Terminal& model, EventSink raise, QWidget* parent
   connect(clear_, &QPushButton::clicked, this, [this] {
     if (raise_) raise_(Event::ControlEvent(WindowId::Terminal, ControlId::TerminalClear));
   });
-  ModelChanged();
+  ShowAll();
+}
+
+void TerminalWidget::ShowAll() {
+  text_->setPlainText(QStringOfCp1252(model_.Text));
+  shownStart_ = model_.Start;
+  shownEnd_ = model_.Start + model_.Text.size();
+  shownClears_ = model_.Clears;
 }
 
 void TerminalWidget::ModelChanged() {
-  const QString shown = QStringOfCp1252(model_.Text);
-  if (text_->toPlainText() == shown) return;
   QScrollBar* bar = text_->verticalScrollBar();
   const bool atEnd = bar->value() == bar->maximum();
   const int kept = bar->value();
-  text_->setPlainText(shown);
+  const uint64_t end = model_.Start + model_.Text.size();
+  if (model_.Clears != shownClears_ || model_.Start < shownStart_ || model_.Start > shownEnd_ || end < shownEnd_) {
+    ShowAll();
+  } else {
+    if (model_.Start > shownStart_) {
+      // One character of the area for each byte of the single-byte text.
+      QTextCursor front(text_->document());
+      front.setPosition(static_cast<int>(model_.Start - shownStart_), QTextCursor::KeepAnchor);
+      front.removeSelectedText();
+      shownStart_ = model_.Start;
+    }
+    if (end > shownEnd_) {
+      QTextCursor back(text_->document());
+      back.movePosition(QTextCursor::End);
+      back.insertText(QStringOfCp1252(model_.Text.substr(shownEnd_ - model_.Start)));
+      shownEnd_ = end;
+    }
+  }
   bar->setValue(atEnd ? bar->maximum() : kept);
 }
 

@@ -18,7 +18,10 @@ class TerminalWidget : public QWidget {
 public:
   TerminalWidget(Terminal& model, EventSink raise, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
-  // Shows the model's text again.
+  // Shows the model's text again: the lines that went off the model's
+  // front go, the new ones are added, and the rest stays as it is shown
+  // (a program that prints without pause would otherwise have the whole
+  // text laid out again at every poll).
   void ModelChanged();
 
   QPlainTextEdit* TextArea() const { return text_; }
@@ -27,8 +30,15 @@ public:
 private:
   Terminal& model_;
   EventSink raise_;
+  void ShowAll();
+
   QPlainTextEdit* text_;
   QPushButton* clear_;
+  // What the area shows: the model's text from shownStart_ to shownEnd_ of
+  // all its text since its Clear number shownClears_.
+  uint64_t shownStart_ = 0;
+  uint64_t shownEnd_ = 0;
+  uint64_t shownClears_ = 0;
 };
 
 }  // namespace owlet

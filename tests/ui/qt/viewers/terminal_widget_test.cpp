@@ -5,7 +5,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <string>
 #include <vector>
+
+#include "ui/qt/viewers/viewer_qt.h"
 
 namespace owlet {
 namespace {
@@ -51,6 +54,29 @@ TEST(TerminalWidget, FollowsTheEndUnlessScrolledBack) {
   AppendTerminalText(model, "more\r");
   widget.ModelChanged();
   EXPECT_EQ(bar->value(), 3);
+}
+
+// A program that prints without pause: the area takes only what is new and
+// lets go of the lines the model no longer keeps, and after a Clear it
+// starts again, always showing exactly the model's text.
+TEST(TerminalWidget, ShowsWhatTheModelKeepsAsLinesComeAndGo) {
+  Terminal model;
+  TerminalWidget widget(model, {});
+  const std::string line = std::string(97, 'y') + "\xE9\r";
+  for (size_t i = 0; i < 3 * kTerminalKeptBytes / 100; ++i) {
+    AppendTerminalText(model, std::to_string(i) + ":" + line);
+    if (i % 97 == 0) widget.ModelChanged();
+  }
+  widget.ModelChanged();
+  ASSERT_GT(model.Start, 0u) << "lines went off the front";
+  EXPECT_EQ(widget.TextArea()->toPlainText(), QStringOfCp1252(model.Text));
+  ClearTerminal(model);
+  AppendTerminalText(model, "after\r");
+  widget.ModelChanged();
+  EXPECT_EQ(widget.TextArea()->toPlainText(), QString("after\n"));
+  AppendTerminalText(model, "and on");
+  widget.ModelChanged();
+  EXPECT_EQ(widget.TextArea()->toPlainText(), QString("after\nand on"));
 }
 
 }  // namespace
