@@ -142,7 +142,7 @@ void HubAccess(Machine& m, int id, Flight& f) {
     if (which == kClkset) ClockSet(m, static_cast<uint8_t>(f.d), f.at);
   } else {
     const uint32_t size = op == kRdbyte ? 1 : op == kRdword ? 2 : 4;
-    NoteHubAccess(m, id, f.s, size, !WritesResult(f.instr), f.d);
+    if (m.watch.cogs != 0) NoteHubAccess(m, id, f.s, size, !WritesResult(f.instr), f.d);
     f.busQ = hub.Transfer(size, !WritesResult(f.instr), f.s, f.d);
   }
   f.busC = hub.SysC();
@@ -156,7 +156,7 @@ bool Load(Machine& m, Cog& cog) {
   const uint32_t p = cog.pipe.p;
   const uint32_t longAddress = ((cog.ptr & kPointerMask) + p) & kPointerMask;
   const bool special = p >= kFirstRegister;
-  if (!special) NoteHubAccess(m, cog.id, longAddress << 2, 4, false, 0);
+  if (!special && m.watch.cogs != 0) NoteHubAccess(m, cog.id, longAddress << 2, 4, false, 0);
   const uint32_t v = special ? 0 : m.hub.LoadLong(longAddress << 2);
   const uint32_t fetched = cog.ram[p];
   cog.ram[p] = v;

@@ -86,9 +86,10 @@ void RunAhead(Machine& m, Cog& cog, uint64_t until) {
       }
       // A flight writes one long at most: there is room for it.
       if (cog.undo.Room() == 0) break;
-      NoteFlight(m, cog);
+      if (following) NoteFlight(m, cog);
       if (!BeginFlight(m, cog)) {  // waits for a shared step
-        if (cog.flight.step == Flight::Step::kHub) NoteHubPark(m, cog);
+        if (cog.flight.step == Flight::Step::kHub && !m.loops[static_cast<size_t>(cog.id)].LetPass())
+          NoteHubPark(m, cog);
         return;
       }
     }
@@ -108,13 +109,14 @@ void Machine::SetKey(const Cog& cog, uint64_t key) {
 
 CogReach Reach(const Machine& m, const Cog& other) {
   if (other.state != Cog::State::kRunning) return {kNever};
-  // A resting cog starts or stops nothing before it is woken, at the clock
-  // being served at the earliest, and then not before its next instruction
-  // (steady_loop.h).
-  if (m.loops[static_cast<size_t>(other.id)].mode == SteadyLoop::Mode::kResting) return {kFromStart, true};
   const Flight& f = other.flight;
   switch (f.step) {
-    case Flight::Step::kHub: return {StartsOrStops(f) ? f.at : f.at + kAfterAccess};
+    case Flight::Step::kHub:
+      // A cog resting at a window (steady_loop.h) starts or stops nothing
+      // before it is woken, at the clock being served at the earliest, and
+      // then not before its next instruction.
+      if (m.loops[static_cast<size_t>(other.id)].mode == SteadyLoop::Mode::kResting) return {kFromStart, true};
+      return {StartsOrStops(f) ? f.at : f.at + kAfterAccess};
     case Flight::Step::kLoad: return {f.at + kAfterAccess};
     case Flight::Step::kPins:
     case Flight::Step::kVideo: {

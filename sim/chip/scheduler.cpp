@@ -86,20 +86,20 @@ RunStop RunUntil(Machine& m, uint64_t until) {
         break;
     }
     const RunStops& stops = m.stops;
-    if (m.generator.off || stops.reboot || stops.trapped || stops.stepDone) WakeLoops(m, s.now + 1);
+    if (!m.generator.off && !stops.reboot && !stops.trapped && !stops.stepDone) continue;
+    // The resting cogs come up to the edge being served.
+    WakeLoops(m, s.now + 1);
     if (m.generator.off) {
       // The devices hear of the pins up to the edge that stopped the clock.
       AdvanceDevices(m, m.generator.offClock + 1, false);
       m.clock = std::max(m.clock, m.generator.offClock);
       return RunStop::kClockOff;
     }
-    if (stops.reboot || stops.trapped || stops.stepDone) {
-      // The devices hear of the pins up to the reboot's edge before the
-      // caller resets the chip, whose clock then starts again.
-      if (stops.reboot) AdvanceDevices(m, stops.rebootClock + 1, false);
-      m.clock = std::max(m.clock, stops.reboot ? stops.rebootClock : clock);
-      return stops.reboot ? RunStop::kReboot : stops.trapped ? RunStop::kTrap : RunStop::kStepDone;
-    }
+    // The devices hear of the pins up to the reboot's edge before the
+    // caller resets the chip, whose clock then starts again.
+    if (stops.reboot) AdvanceDevices(m, stops.rebootClock + 1, false);
+    m.clock = std::max(m.clock, stops.reboot ? stops.rebootClock : clock);
+    return stops.reboot ? RunStop::kReboot : stops.trapped ? RunStop::kTrap : RunStop::kStepDone;
   }
 }
 

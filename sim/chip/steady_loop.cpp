@@ -24,7 +24,11 @@ constexpr size_t kMaxPassLongs = 1024;
 // 3, 63 and 1023 windows a pass come round to one of them.
 constexpr std::array<uint32_t, 3> kAnchorSpans = {4, 64, 1024};
 // The most windows let pass after passes that failed one after another.
-constexpr uint32_t kMaxBackoff = 256;
+constexpr uint32_t kMaxBackoff = 4096;
+// Windows looked at in a row without a pass beginning count as a pass that
+// failed: a cog that never comes round to a window (the Spin interpreter
+// in straight code) costs little.
+constexpr uint32_t kLookSpan = kAnchorSpans.back();
 
 // Nothing asked of the cog by the caller, and no video generator, which
 // takes every instruction's S and D.
@@ -69,14 +73,19 @@ void Unwatch(Machine& m, int id, const std::vector<LoopLong>& longs) {
   w.cogs &= keep;
 }
 
-// The pass being followed is dropped; after passes that fail one after
-// another the cog looks again later and later.
+// After passes that fail one after another the cog looks again later and
+// later.
+void BackOff(SteadyLoop& l) {
+  l.quiet = l.backoff;
+  l.backoff = std::min(kMaxBackoff, std::max(1u, 2 * l.backoff));
+}
+
+// The pass being followed is dropped.
 void Abandon(Machine& m, Cog& cog) {
   SteadyLoop& l = m.loops[static_cast<size_t>(cog.id)];
   if (l.mode == Mode::kFollowing) Unwatch(m, cog.id, l.pass.longs);
   l.mode = Mode::kLooking;
-  l.quiet = l.backoff;
-  l.backoff = std::min(kMaxBackoff, std::max(1u, 2 * l.backoff));
+  BackOff(l);
 }
 
 // Follows a pass from this window: the cog's accesses are looked up from
@@ -88,6 +97,7 @@ void Follow(Machine& m, SteadyLoop& l, const Cog& cog, const LoopPoint& point) {
   l.pass.ram = cog.ram;
   l.pass.longs.clear();
   l.mode = Mode::kFollowing;
+  l.looked = 0;
 }
 
 // A window whose point an anchor holds has come again within a pass's
@@ -102,6 +112,10 @@ void Look(Machine& m, SteadyLoop& l, const Cog& cog, const LoopPoint& point) {
       return;
     }
     if (!a.set || again || ++a.age >= kAnchorSpans[i]) a = {point, at, 0, true};
+  }
+  if (++l.looked == kLookSpan) {
+    l.looked = 0;
+    BackOff(l);
   }
 }
 
@@ -229,10 +243,6 @@ void NoteHubPark(Machine& m, Cog& cog) {
     return;
   }
   if (l.mode != Mode::kLooking || !MayRest(cog) || !PlainHubAccess(cog.flight.instr)) return;
-  if (l.quiet > 0) {
-    --l.quiet;
-    return;
-  }
   const LoopPoint point = PointOf(cog);
   if (l.proven && point == l.proof.point && Rest(m, cog)) return;
   Look(m, l, cog, point);
@@ -248,7 +258,7 @@ void NoteFlight(Machine& m, Cog& cog) {
 void NoteHubAccess(Machine& m, int id, uint32_t address, uint32_t size, bool write, uint32_t data) {
   HubWatch& w = m.watch;
   uint32_t index = 0;
-  if (w.cogs == 0 || !WatchedLong(address, index)) return;
+  if (!WatchedLong(address, index)) return;
   const auto others = static_cast<uint8_t>(~Bit(id));
   DisturbBy(m, id, w.any[index] & others);
   // Those above may have written the long on their way up.

@@ -97,20 +97,30 @@ struct SteadyLoop {
   std::array<LoopAnchor, 3> anchors;
   uint32_t quiet = 0;    // windows to let pass before looking again
   uint32_t backoff = 0;  // the quiet after the next pass that fails
+  uint32_t looked = 0;   // windows looked at since a pass last began
   LoopPass pass;
   LoopPass proof;
   bool proven = false;
   uint64_t restAt = 0;  // the clock of the window the cog rests at
+
+  // Counts a hub window of the cog let pass after passes that failed: most
+  // windows of a cog that never rests, seen here without a call.
+  bool LetPass() {
+    if (mode != Mode::kLooking || quiet == 0) return false;
+    --quiet;
+    return true;
+  }
 };
 
-// A hub instruction of the cog waits for its window (RunAhead): a pass may
-// begin or end here, or the cog rest.
+// A hub instruction of the cog waits for its window (RunAhead), one its
+// loop does not let pass: a pass may begin or end here, or the cog rest.
 void NoteHubPark(Machine& m, Cog& cog);
-// The cog is to begin a flight: a pass being followed ends unless it is a
-// hub read or write.
+// The cog whose pass is being followed is to begin a flight: the pass ends
+// unless it is a hub read or write.
 void NoteFlight(Machine& m, Cog& cog);
 // Cog `id`'s access to hub RAM at its window, before it lands (a write of
-// `size` bytes of `data`).
+// `size` bytes of `data`); called only while the watch holds a cog
+// (hub_watch.h), which a cog whose pass is followed sets.
 void NoteHubAccess(Machine& m, int id, uint32_t address, uint32_t size, bool write, uint32_t data);
 // A start or stop of the cog is about to land: it is brought up to it, and
 // its loop is looked for afresh.
