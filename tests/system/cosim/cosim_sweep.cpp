@@ -14,19 +14,22 @@
 
 #include "tests/system/cosim/cosim.h"
 #include "tests/system/cosim/known_differences.h"
+#include "tests/system/cosim/polling_program.h"
 #include "tests/system/cosim/random_program.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: cosim_sweep [--jobs N] SEEDS [FIRST]\n"
+    "usage: cosim_sweep [--jobs N] [--polling] SEEDS [FIRST]\n"
     "Runs the random programs of seeds FIRST .. FIRST+SEEDS-1 (FIRST defaults to 1001,\n"
     "past the seeds the tests run) in the virtual chip and in the chip's Verilog, compares\n"
     "them clock by clock, and prints every seed whose chips differ with the first clock\n"
     "and the first difference. A seed whose known difference shows, at its clock, is\n"
     "printed as such; one that no longer shows it counts as differing. Exits 1 when any\n"
     "differ, 2 on bad arguments.\n"
-    "  --jobs N   programs compared at once (default: one per core)\n";
+    "  --jobs N   programs compared at once (default: one per core)\n"
+    "  --polling  the programs of cogs that poll hub RAM (polling_program.h) in place of\n"
+    "             the random ones\n";
 
 bool ParseCount(const char* text, uint64_t& value) {
   char* end = nullptr;
@@ -46,6 +49,7 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   uint64_t jobs = std::max(1u, std::thread::hardware_concurrency());
   std::vector<uint64_t> numbers;
+  bool polling = false;
   for (int k = 1; k < argc; ++k) {
     std::string arg = argv[k];
     if (arg == "--help") {
@@ -55,6 +59,10 @@ int main(int argc, char** argv) {
     if (arg == "--version") {
       std::printf("cosim_sweep %s\n", OWLET_VERSION);
       return 0;
+    }
+    if (arg == "--polling") {
+      polling = true;
+      continue;
     }
     if (arg == "--jobs") {
       if (k + 1 >= argc || !ParseCount(argv[++k], jobs) || jobs == 0) return Fail("--jobs needs a count of 1 or more");
@@ -76,7 +84,8 @@ int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   auto work = [&] {
     for (uint64_t k = next++; k < count; k = next++) {
-      owlet::cosim::CosimProgram program = owlet::cosim::RandomProgram(first + k);
+      owlet::cosim::CosimProgram program =
+          polling ? owlet::cosim::PollingProgram(first + k) : owlet::cosim::RandomProgram(first + k);
       owlet::cosim::CosimResult result = owlet::cosim::Cosimulate(program, owlet::cosim::Granularity::kEveryClock);
       clocks += result.agree ? program.clocks : result.clock;
       const owlet::cosim::KnownDifference* expected = owlet::cosim::KnownDifferenceFor(program.name);

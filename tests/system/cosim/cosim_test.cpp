@@ -19,6 +19,7 @@
 #include "tests/system/cosim/cosim.h"
 #include "tests/system/cosim/sim_chip.h"
 #include "tests/system/cosim/known_differences.h"
+#include "tests/system/cosim/polling_program.h"
 #include "tests/system/cosim/program_table.h"
 #include "tests/system/cosim/random_program.h"
 
@@ -113,6 +114,17 @@ TEST_P(RandomCosim, AgreesWithTheVerilogClockByClock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomCosim, testing::Range<uint64_t>(1, 301));
+
+// Cogs that poll hub RAM, which the virtual chip lets rest, woken by the
+// others' accesses at random clocks.
+class PollingCosim : public testing::TestWithParam<uint64_t> {};
+
+TEST_P(PollingCosim, AgreesWithTheVerilogClockByClock) {
+  CosimProgram program = PollingProgram(GetParam());
+  ExpectAgreement(program, Cosimulate(program, Granularity::kEveryClock));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PollingCosim, testing::Range<uint64_t>(1, 101));
 
 }  // namespace
 }  // namespace owlet::cosim
