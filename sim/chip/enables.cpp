@@ -39,7 +39,7 @@ void ApplyEnable(Machine& m, int id) {
   auto i = static_cast<size_t>(id);
   Scheduler& s = m.scheduler;
   // A resting cog is brought up to the edge first (its undo log then holds
-  // what it wrote after it).
+  // what it wrote after it), and its loop is looked for afresh.
   DisturbLoop(m, m.cogs[i]);
   const uint64_t clock = ClockOf(s.enableKeys[i]);
   s.enableKeys[i] = kNoKey;
