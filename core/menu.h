@@ -38,9 +38,9 @@ enum class MenuId : int {
   UsersManual = 24,
   About = 25,
   Website = 26,
-  RunToCursor = 27,  // Debug > "Run to Cursor", F4: added to the required menu
-  ShowTerminal = 28,  // Debug > "Terminal": added to the required menu
-  UploadToEeprom = 29,  // File > "Upload to EEPROM", a switch: added to the required menu
+  RunToCursor = 27,  // Debug > "Run to Cursor", F4: after the first items, whose numbers stay
+  ShowTerminal = 28,  // Debug > "Terminal": likewise
+  UploadToEeprom = 29,  // File > "Upload to EEPROM", a switch: likewise
 };
 
 constexpr int kMenuItems = 30;

@@ -46,8 +46,8 @@ struct ToolWindow {
 // Label (110) all show beside the list's frame and scroll bar. The Main RAM
 // viewer, made 289 wide, needs 356 for a row of %L (the address and 32
 // binary digits, 41 characters) beside the scroll bar.
-// The Terminal, added to the required windows, takes WinMode's bit 8, which
-// the required ones leave without meaning.
+// The Terminal, added after the three viewers, takes WinMode's bit 8, which
+// had no meaning before.
 inline constexpr std::array<ToolWindow, 4> kToolWindows{{
     {WindowId::HubViewer, 1, {284, 247, 356, 205}},
     {WindowId::CogViewer, 2, {613, 133, 381, 316}},

@@ -163,8 +163,8 @@ TEST(WriterRoundTrip, ReadBackGivesTheSavedValues) {
   EXPECT_EQ(ValuesOf(reader.st()), expected);
 }
 
-// The Terminal, added to the required windows, saves its geometry after the
-// required ones and adds 8 to WinMode; it comes back from them.
+// The Terminal, added after the three viewers, saves its geometry after
+// theirs and adds 8 to WinMode; it comes back from them.
 TEST(WriterRoundTrip, TheTerminalKeepsItsGeometryAndItsBit) {
   ScratchFolder folder;
   const std::string path = folder.File("OWLET.ini");

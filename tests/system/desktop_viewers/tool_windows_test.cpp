@@ -1,7 +1,7 @@
 // The tool windows and the About panel as the real program opens them from
 // its menus, on Qt's offscreen platform: titles, places, controls, the
 // layout on a resize, re-opening and "Viewers always on &Top". The
-// Terminal, added to the required windows, keeps to the same rules; its
+// Terminal, added after the three viewers, keeps to the same rules; its
 // text area and button follow its size by themselves.
 
 #include <gtest/gtest.h>
