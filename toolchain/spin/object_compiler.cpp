@@ -264,15 +264,28 @@ private:
         cur.Take();
       }
     }
-    uint32_t offset = 0;
+    uint64_t offset = 0;
     for (int size : {4, 2, 1}) {
       for (const Declared& d : declared) {
         if (d.size != size) continue;
-        symbols_.vars[d.key] = {offset, size};
-        offset += d.count * static_cast<uint32_t>(size);
+        symbols_.vars[d.key] = {static_cast<uint32_t>(offset), size};
+        offset += uint64_t{d.count} * static_cast<uint32_t>(size);
       }
     }
-    object_.varBytes = (offset + p8x32a::kLongBytes - 1) / p8x32a::kLongBytes * p8x32a::kLongBytes;
+    const uint64_t own = (offset + p8x32a::kLongBytes - 1) / p8x32a::kLongBytes * p8x32a::kLongBytes;
+    // Every instance's variables lie in hub RAM, each child's after its
+    // parent's: more than it holds is refused here, as the reference
+    // compiler refuses it, before any offset could wrap.
+    uint64_t total = own;
+    for (const CompiledObject* c : object_.instances)
+      if (c) total += c->totalVarBytes;
+    if (total > p8x32a::kHubRamBytes) {
+      Error(0, "too much variable space: the VAR of the object and of its objects' instances take " +
+                   std::to_string(total) + " bytes, more than the 32 KB of hub RAM");
+      return;
+    }
+    object_.varBytes = static_cast<uint32_t>(own);
+    object_.totalVarBytes = static_cast<uint32_t>(total);
   }
 
   // A local name of a method: not the object's, not the language's.
