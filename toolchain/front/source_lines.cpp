@@ -22,6 +22,13 @@ bool IsMethod(Section section) { return section == Section::Pub || section == Se
 
 }  // namespace
 
+int MethodCount(const std::vector<SourceLine>& lines) {
+  int methods = 0;
+  for (const SourceLine& line : lines)
+    if (IsMethod(line.section) && line.first == 1) ++methods;
+  return methods;
+}
+
 std::vector<SourceLine> ReadSourceLines(std::string_view source, std::vector<Diagnostic>& errors,
                                         size_t mostMethodLines) {
   std::vector<SourceLine> lines;

@@ -180,9 +180,7 @@ Compiled CompileProgram(const SourceFile& top, const ObjectFinder& find, const D
 
 bool HasMethods(std::string_view fileBytes) {
   const front::Source source(fileBytes);
-  for (const front::SourceLine& line : source.Lines())
-    if ((line.section == front::Section::Pub || line.section == front::Section::Pri) && line.first == 1) return true;
-  return false;
+  return front::MethodCount(source.Lines()) > 0;
 }
 
 }  // namespace owlet::spin

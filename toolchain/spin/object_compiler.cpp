@@ -203,7 +203,7 @@ private:
       counted_.push_back({c, &o});
     }
     instances_ = tableIndex;
-    methods_ = MethodCount(lines_);
+    methods_ = front::MethodCount(lines_);
     if (!counted) {
       why = "needs the number of the OBJ instances, which cannot be counted";
       return std::nullopt;
