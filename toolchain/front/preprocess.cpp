@@ -4,6 +4,7 @@
 #include <map>
 
 #include "toolchain/front/characters.h"
+#include "toolchain/front/line_ends.h"
 
 namespace owlet::front {
 namespace {
@@ -154,12 +155,8 @@ std::string_view Preprocess(std::string_view text, std::string& storage, std::ve
   size_t pos = 0;
   int number = 0;
   while (pos < text.size()) {
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
+    const auto [end, next] = LineAt(text, pos);
     p.Line(text.substr(pos, end - pos), ++number, storage);
-    size_t next = end;
-    if (next < text.size() && text[next] == '\r') ++next;
-    if (next < text.size() && text[next] == '\n' && (next == end || text[end] == '\r')) ++next;
     storage += text.substr(end, next - end);  // the line's own end, so the lines keep their numbers
     pos = next;
   }
