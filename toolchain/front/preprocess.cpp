@@ -20,7 +20,7 @@ bool HasDirective(std::string_view text) {
 class Preprocessor {
 public:
   explicit Preprocessor(std::vector<Diagnostic>& errors) : errors_(errors) {
-    for (const char* name : {"__SPIN__", "__TARGET__"}) defines_[name] = {};
+    for (const char* name : {"__SPIN__", "__TARGET__"}) defines_[name] = "";
   }
 
   // One line without its end; what it becomes goes to out.
@@ -94,7 +94,9 @@ private:
       errors_.push_back({{}, number, "#" + std::string(word) + " needs a name, not '" + name + "'"});
     } else if (word == "define") {
       const size_t start = rest.find_first_not_of(" \t");
-      defines_[name] = {start == std::string_view::npos ? std::string() : std::string(rest.substr(start))};
+      std::string replacement;
+      if (start != std::string_view::npos) Substitute(rest.substr(start), replacement);
+      defines_[name] = std::move(replacement);
     } else if (word == "undef") {
       defines_.erase(name);
     } else if (word == "error") {
@@ -104,9 +106,10 @@ private:
     }
   }
 
-  // The line with each defined name replaced by its text, itself read
-  // again for names (but not for one being replaced already); numbers,
-  // strings and what follows a ' comment stay as they are.
+  // The line with each defined name replaced by its text, once: the text
+  // had its own names replaced when it was defined, so a name defined or
+  // defined again later does not change it, as the reference compiler has
+  // it. Numbers, strings and what follows a ' comment stay as they are.
   void Substitute(std::string_view line, std::string& out) {
     size_t i = 0;
     while (i < line.size()) {
@@ -122,10 +125,8 @@ private:
       } else if (IsNameStart(c)) {
         while (end < line.size() && IsNameChar(line[end])) ++end;
         auto it = defines_.find(std::string(line.substr(i, end - i)));
-        if (it != defines_.end() && !it->second.expanding) {
-          it->second.expanding = true;
-          Substitute(it->second.text, out);
-          it->second.expanding = false;
+        if (it != defines_.end()) {
+          out += it->second;
           i = end;
           continue;
         }
@@ -135,13 +136,8 @@ private:
     }
   }
 
-  struct Define {
-    std::string text;
-    bool expanding = false;  // being replaced: a name of its own text stays as it is
-  };
-
   std::vector<Diagnostic>& errors_;
-  std::map<std::string, Define> defines_;
+  std::map<std::string, std::string> defines_;  // each name's text, its names replaced
   std::vector<Branch> branches_;
 };
 
