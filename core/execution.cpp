@@ -1,6 +1,7 @@
 #include "core/execution.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "p8x32a/byte_order.h"
 #include "p8x32a/kernel_protocol.h"
@@ -223,15 +224,20 @@ void HandleBreakReport(Context& cx, uint32_t word) {
   ShowBreak(cx, flags, runsOn, jumped ? "the code jumped to the kernel at 0" : "Break");
 }
 
+// The reports the kernel may send unasked; each tag's first byte is
+// kReportTagByte.
+constexpr uint32_t kReportTags[] = {kBreakReportTag, kPinReportTag, kTextReportTag, kRefusedReportTag};
+static_assert(std::all_of(std::begin(kReportTags), std::end(kReportTags),
+                          [](uint32_t tag) { return (tag & 0xFF) == kernel::kReportTagByte; }));
+
 bool IsReportTag(const uint8_t* group) {
   const uint32_t tag = p8x32a::LittleEndianLong(group) & 0xFFFF;
-  return tag == kBreakReportTag || tag == kPinReportTag || tag == kTextReportTag || tag == kRefusedReportTag;
+  return std::find(std::begin(kReportTags), std::end(kReportTags), tag) != std::end(kReportTags);
 }
 
 bool IsSecondTagByte(uint8_t byte) {
-  for (uint32_t tag : {kBreakReportTag, kPinReportTag, kTextReportTag, kRefusedReportTag})
-    if (byte == (tag >> 8)) return true;
-  return false;
+  return std::any_of(std::begin(kReportTags), std::end(kReportTags),
+                     [byte](uint32_t tag) { return byte == (tag >> 8); });
 }
 
 // Whether the group ends with what could be the first bytes of a report: the

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "p8x32a/byte_order.h"
 #include "p8x32a/kernel_protocol.h"
 #include "sim/board/board.h"
 #include "toolchain/image/program_image.h"
@@ -49,9 +50,7 @@ void Packet(std::vector<uint8_t>& bytes, char letter, uint32_t value) {
                              static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)});
 }
 
-uint32_t LongAt(const std::vector<uint8_t>& bytes, size_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
+uint32_t LongAt(const std::vector<uint8_t>& bytes, size_t at) { return p8x32a::LittleEndianLong(&bytes[at]); }
 
 double Widest(const std::string& con, double step, double limit, double sign) {
   double reached = 0;

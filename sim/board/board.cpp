@@ -14,9 +14,6 @@ constexpr uint64_t kFastBurst = 4'000'000;
 // cannot keep up lets the chip fall behind the wall clock rather than
 // stall the line.
 constexpr int64_t kMaxSliceUs = 20'000;
-// How far the chip runs before the caller of AdvanceWithin is asked whether
-// it has time for more: about a millisecond of an 80 MHz chip.
-constexpr uint64_t kSliceClocks = 100'000;
 
 // The pins the board's devices drive themselves.
 constexpr uint32_t kDevicePins = (1u << kChipReceivePin) | (1u << kEepromSdaPin);

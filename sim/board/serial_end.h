@@ -12,6 +12,9 @@ namespace owlet::sim {
 // Asked by an end between two slices of its chip's work: whether the caller
 // still has time for another.
 using TimeLeft = std::function<bool()>;
+// How far an end runs its chip between two of those questions: about a
+// millisecond of an 80 MHz chip.
+inline constexpr uint64_t kSliceClocks = 100'000;
 
 class SerialEnd {
 public:

@@ -13,7 +13,6 @@
 #include "sim/board/board.h"
 #include "sim/board/boot.h"
 #include "sim/cli/eeprom_file.h"
-#include "sim/standin/kernel_stand_in.h"
 #include "toolchain/build/binary_file.h"
 #include "sim/cli/dumps.h"
 #include "sim/cli/notices.h"

@@ -15,9 +15,6 @@ constexpr uint32_t kStepReturn = 8;
 // Without pacing, how many clocks the cog runs per call before the caller
 // gets to look at the line again.
 constexpr uint64_t kFastBurst = 4'000'000;
-// How far the chip runs before the caller of AdvanceWithin is asked whether
-// it has time for more: about a millisecond of an 80 MHz chip.
-constexpr uint64_t kSliceClocks = 100'000;
 // Far above any P8X32A clock; keeps the time arithmetic in range for a
 // program that asks for an absurd one.
 constexpr int64_t kMaxClockHz = 1'000'000'000;

@@ -401,6 +401,7 @@ TEST(PollKernel, StrayBytesAreDroppedUntilAReportLinesUp) {
       {"five bytes", {1, 2, 3, 4, 5}, pins, false, {"DrawPins 12345678"}},
       {"still on its way", {0x55}, breakAt1A, true, {"RefreshCodeColumn", "HighlightPcRow 26",
                                                     "EnsureRowVisible 0", "DrawPins 00000000"}},
+      {"the program's text on its way", {0x55}, {0x06, 0x54, 'h', 'i'}, true, {"ShowProgramText hi"}},
       {"noise alone", {0x01, 0x02, 0x03, 0x04, 0x05}, {}, false, {}},
   };
   for (const Case& c : cases) {

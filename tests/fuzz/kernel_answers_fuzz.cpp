@@ -27,38 +27,17 @@
 #include "core/load_program.h"
 #include "core/program_flow.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_input.h"
 #include "tests/support/state_rules.h"
 #include "tests/support/test_program.h"
 
 using namespace owlet;
+using owlet::fuzz::Input;
 
 namespace {
 
 constexpr int kRows = 8;
 constexpr std::string_view kAnsweredLetters = "dmirse";
-
-class Input {
-public:
-  Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-
-  bool AtEnd() const { return pos_ >= size_; }
-  uint8_t Byte() { return AtEnd() ? 0 : data_[pos_++]; }
-  int Word() {
-    const int low = Byte();
-    return low | Byte() << 8;
-  }
-  std::vector<uint8_t> Bytes(size_t n) {
-    n = std::min(n, size_ - std::min(pos_, size_));
-    std::vector<uint8_t> out(data_ + pos_, data_ + pos_ + n);
-    pos_ += n;
-    return out;
-  }
-
-private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
 
 void Answer(testing::ScriptedSerial& line, Input& in) {
   const int64_t delayUs = int64_t{in.Byte()} * 1000;

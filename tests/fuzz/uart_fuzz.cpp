@@ -22,7 +22,9 @@
 
 #include "sim/board/uart.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/fuzz_input.h"
 
+using owlet::fuzz::Input;
 using owlet::fuzz::Require;
 using namespace owlet::sim;
 
@@ -33,24 +35,6 @@ constexpr uint32_t kBauds[] = {300, 9'600, 115'200, 230'400, 1'000'000, 3'000'00
 constexpr uint64_t kClockRates[] = {20'000, 12'000'000, 80'000'000, 100'000'000};
 // Below this many clocks to a bit the receiver cannot tell the bits apart.
 constexpr uint64_t kFewestClocksPerBit = 8;
-
-class Input {
-public:
-  Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool AtEnd() const { return pos_ >= size_; }
-  uint8_t Byte() { return AtEnd() ? 0 : data_[pos_++]; }
-  size_t Take(uint8_t* buffer, size_t n) {
-    n = std::min(n, size_ - std::min(pos_, size_));
-    std::copy_n(data_ + pos_, n, buffer);
-    pos_ += n;
-    return n;
-  }
-
-private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
 
 // The line from one end to the other: every level change the transmitter
 // makes up to `until` reaches the receiver at its clock.

@@ -79,6 +79,22 @@ TEST(KernelProgram, StartRefusesAClockTooSlowForTheLine) {
   }
 }
 
+// kernel.dec writes a number as the serial objects users know do: a "-"
+// before a negative one, no leading zeros, the zeros inside and at the end
+// kept, and both ends of the range whole.
+TEST(KernelProgram, DecWritesEveryNumberWithItsSignAndAllItsDigits) {
+  const char* numbers[] = {"0", "7", "-5", "40", "1_000_000_007", "posx", "negx"};
+  std::string program =
+      "CON\n  _clkmode = xtal1 + pll16x\n  _xinfreq = 5_000_000\n\n"
+      "OBJ\n  kernel : \"owlet_kernel\"\n\nPUB main\n  kernel.start(@owlet, 0)\n";
+  for (const char* n : numbers) program += std::string("  kernel.dec(") + n + ")\n  kernel.tx(\" \")\n";
+  program += "  repeat\n\n" + StubDat();
+  KernelBoard k(SpinProgram{program});
+  const Reply plain = k.Collect(200);  // no debugger has spoken: the text comes as plain bytes
+  EXPECT_EQ(std::string(plain.bytes.begin(), plain.bytes.end()),
+            "0 7 -5 40 1000000007 2147483647 -2147483648 ");
+}
+
 // What the kernel sent, taken apart: the text of its text reports and its
 // break reports' words, in the order they came.
 struct Reports {
