@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolchain/pasm/pasm.h"
 
@@ -11,15 +12,18 @@ namespace owlet::build {
 
 // The source's bytes assembled as the Spin compiler places its DAT in its
 // object (without the OBJ children, which are not compiled), with DAT
-// "file" directives read beside path. objects gives the children's
-// constants where the caller knows them.
+// "file" directives read beside path (their paths go to dataFiles, when
+// given). objects gives the children's constants where the caller knows
+// them.
 pasm::Program AssembleInItsObject(std::string_view bytes, const std::string& path,
-                                  const front::ObjectConstantLookup& objects = {});
+                                  const front::ObjectConstantLookup& objects = {},
+                                  std::vector<std::string>* dataFiles = nullptr);
 
 // Reads and assembles a file; on errors returns false with the assembler's
 // "file:line: message" lines in error (a file that cannot be read is named
 // after the program, tool).
-bool AssembleFile(std::string_view tool, const std::string& path, pasm::Program& assembled, std::string& error);
+bool AssembleFile(std::string_view tool, const std::string& path, pasm::Program& assembled, std::string& error,
+                  std::vector<std::string>* dataFiles = nullptr);
 
 // The assembler's listing of a source, or false with its errors.
 bool ListSource(std::string_view tool, const std::string& path, std::string& listing, bool& hasChildObjects,

@@ -47,29 +47,30 @@ BuildResult BuildProgram(std::string_view tool, const BuildRequest& request, con
                        " is a Spin program, which gives its cogs their PAR itself",
                    2);
   bool withKernel = false;
-  std::vector<std::string> objects;
-  const spin::ObjectFinder find = [&withKernel, &objects, inner = ObjectFinderIn(request.libraries)](
+  std::vector<std::string> read;
+  const spin::ObjectFinder find = [&withKernel, &read, inner = ObjectFinderIn(request.libraries)](
                                       const std::string& name, const std::string& fromKey, spin::SourceFile& file,
                                       std::string& error) {
     withKernel = withKernel || IsKernelObject(name);
     if (!inner(name, fromKey, file, error)) return false;
-    objects.push_back(file.key);
+    read.push_back(file.key);
     return true;
   };
-  spin::Compiled compiled = spin::CompileProgram(top, find, DataFileFinderIn(request.libraries));
+  spin::Compiled compiled = spin::CompileProgram(top, find, DataFileFinderIn(request.libraries, &read));
   if (!compiled.ok()) return Refused(front::FormatDiagnostics(compiled.errors));
   std::string note = withKernel ? SlowKernelNote(tool, top, compiled.binary) : std::string{};
-  return {std::move(compiled.binary), {}, 0, std::move(note), std::move(objects)};
+  return {std::move(compiled.binary), {}, 0, std::move(note), std::move(read)};
 }
 
 // A DAT source with the debug kernel.
 BuildResult BuildDatProgram(std::string_view tool, const BuildRequest& request) {
   pasm::Program source;
   std::string error;
-  if (!AssembleFile(tool, request.source, source, error)) return Refused(error);
+  std::vector<std::string> dataFiles;
+  if (!AssembleFile(tool, request.source, source, error, &dataFiles)) return Refused(error);
   std::optional<std::vector<uint8_t>> image = image::BuildDebugImage(source, request.par, error);
   if (!image) return Refused(std::string(tool) + ": " + fs::path(request.source).filename().string() + ' ' + error);
-  return {std::move(*image), {}, 0, {}, {}};
+  return {std::move(*image), {}, 0, {}, std::move(dataFiles)};
 }
 
 // The exit status of writing the bytes as the whole of output.
@@ -109,11 +110,12 @@ int BuildImageFile(std::string_view tool, const BuildRequest& request, const std
 int AssembleToFile(std::string_view tool, const std::string& source, const std::string& output) {
   pasm::Program program;
   std::string error;
-  if (!AssembleFile(tool, source, program, error)) {
+  std::vector<std::string> inputs{source};
+  if (!AssembleFile(tool, source, program, error, &inputs)) {
     PrintErrors(error);
     return 1;
   }
-  if (const std::string clash = OutputOverInput(tool, output, {source}); !clash.empty()) {
+  if (const std::string clash = OutputOverInput(tool, output, inputs); !clash.empty()) {
     std::cerr << clash;
     return 1;
   }

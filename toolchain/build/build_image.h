@@ -25,7 +25,7 @@ struct BuildResult {
   // (a PAR for a Spin program, which sets its cogs' PAR itself).
   int status = 0;
   std::string note;  // what the user should know of an image that was built
-  std::vector<std::string> inputs;  // the files read: the source, then its objects
+  std::vector<std::string> inputs;  // the files read: the source, then its objects and DAT "file"s
 };
 
 // tool names the program in messages that are not about a source line.

@@ -50,15 +50,17 @@ spin::ObjectFinder ObjectFinderIn(const std::vector<std::string>& libraries) {
   };
 }
 
-spin::DataFileFinder DataFileFinderIn(const std::vector<std::string>& libraries) {
-  return [libraries](const std::string& name, const std::string& fromKey, std::string& bytes, std::string& error) {
-    const std::optional<fs::path> found = Find(name, fromKey, libraries);
+spin::DataFileFinder DataFileFinderIn(const std::vector<std::string>& libraries, std::vector<std::string>* found) {
+  return [libraries, found](const std::string& name, const std::string& fromKey, std::string& bytes,
+                            std::string& error) {
+    const std::optional<fs::path> path = Find(name, fromKey, libraries);
     std::vector<uint8_t> read;
-    if (!found) {
+    if (!path) {
       error = "cannot find the file \"" + name + "\" beside the source or in a --lib folder";
       return false;
     }
-    if (!ReadBinaryFile(found->string(), read, error)) return false;
+    if (!ReadBinaryFile(path->string(), read, error)) return false;
+    if (found) found->push_back(path->string());
     bytes.assign(read.begin(), read.end());
     return true;
   };

@@ -13,6 +13,9 @@ namespace owlet::build {
 bool ReadSource(const std::string& path, spin::SourceFile& file, std::string& error);
 
 spin::ObjectFinder ObjectFinderIn(const std::vector<std::string>& libraries);
-spin::DataFileFinder DataFileFinderIn(const std::vector<std::string>& libraries);
+// found, when given, gets the path of each file the finder reads: an output
+// must be none of them.
+spin::DataFileFinder DataFileFinderIn(const std::vector<std::string>& libraries,
+                                      std::vector<std::string>* found = nullptr);
 
 }  // namespace owlet::build

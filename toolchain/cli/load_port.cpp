@@ -16,8 +16,8 @@ int DebuggersComNr() {
   const DebugState defaults;
   std::string text;
   if (ReadWholeFile(SettingsPath(defaults), text) != FileRead::Ok) return defaults.ComNr;
-  const std::vector<IniEntry> entries = GroupEntries(text, "Config");
-  const std::string* value = FindValue(entries, "ComNr");
+  const ConfigGroup config = ReadConfigGroup(text);  // as the debugger reads it, a byte-order mark and all
+  const std::string* value = FindValue(config.entries, "ComNr");
   return value ? IniNumber(*value) : defaults.ComNr;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "toolchain/front/characters.h"
+#include "toolchain/front/line_ends.h"
 
 namespace owlet::front {
 namespace {
@@ -19,7 +20,7 @@ bool HasDirective(std::string_view text) {
 class Preprocessor {
 public:
   explicit Preprocessor(std::vector<Diagnostic>& errors) : errors_(errors) {
-    for (const char* name : {"__SPIN__", "__TARGET__"}) defines_[name] = {};
+    for (const char* name : {"__SPIN__", "__TARGET__"}) defines_[name] = "";
   }
 
   // One line without its end; what it becomes goes to out.
@@ -93,7 +94,9 @@ private:
       errors_.push_back({{}, number, "#" + std::string(word) + " needs a name, not '" + name + "'"});
     } else if (word == "define") {
       const size_t start = rest.find_first_not_of(" \t");
-      defines_[name] = {start == std::string_view::npos ? std::string() : std::string(rest.substr(start))};
+      std::string replacement;
+      if (start != std::string_view::npos) Substitute(rest.substr(start), replacement);
+      defines_[name] = std::move(replacement);
     } else if (word == "undef") {
       defines_.erase(name);
     } else if (word == "error") {
@@ -103,9 +106,10 @@ private:
     }
   }
 
-  // The line with each defined name replaced by its text, itself read
-  // again for names (but not for one being replaced already); numbers,
-  // strings and what follows a ' comment stay as they are.
+  // The line with each defined name replaced by its text, once: the text
+  // had its own names replaced when it was defined, so a name defined or
+  // defined again later does not change it, as the reference compiler has
+  // it. Numbers, strings and what follows a ' comment stay as they are.
   void Substitute(std::string_view line, std::string& out) {
     size_t i = 0;
     while (i < line.size()) {
@@ -121,10 +125,8 @@ private:
       } else if (IsNameStart(c)) {
         while (end < line.size() && IsNameChar(line[end])) ++end;
         auto it = defines_.find(std::string(line.substr(i, end - i)));
-        if (it != defines_.end() && !it->second.expanding) {
-          it->second.expanding = true;
-          Substitute(it->second.text, out);
-          it->second.expanding = false;
+        if (it != defines_.end()) {
+          out += it->second;
           i = end;
           continue;
         }
@@ -134,13 +136,8 @@ private:
     }
   }
 
-  struct Define {
-    std::string text;
-    bool expanding = false;  // being replaced: a name of its own text stays as it is
-  };
-
   std::vector<Diagnostic>& errors_;
-  std::map<std::string, Define> defines_;
+  std::map<std::string, std::string> defines_;  // each name's text, its names replaced
   std::vector<Branch> branches_;
 };
 
@@ -154,12 +151,8 @@ std::string_view Preprocess(std::string_view text, std::string& storage, std::ve
   size_t pos = 0;
   int number = 0;
   while (pos < text.size()) {
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
+    const auto [end, next] = LineAt(text, pos);
     p.Line(text.substr(pos, end - pos), ++number, storage);
-    size_t next = end;
-    if (next < text.size() && text[next] == '\r') ++next;
-    if (next < text.size() && text[next] == '\n' && (next == end || text[end] == '\r')) ++next;
     storage += text.substr(end, next - end);  // the line's own end, so the lines keep their numbers
     pos = next;
   }

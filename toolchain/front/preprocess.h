@@ -9,8 +9,9 @@
 //   #error text, #warn text, #info text
 // Any other line that begins with '#' ("#0, A, B" in CON) is no directive.
 // __SPIN__ and __TARGET__ are defined. A defined name is replaced wherever
-// it stands as a whole name outside a string. Directives and the lines left
-// out become empty lines, so the lines keep their numbers.
+// it stands as a whole name outside a string, by its text as it was when
+// defined (the names in it replaced then, not again). Directives and the
+// lines left out become empty lines, so the lines keep their numbers.
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "toolchain/front/source_lines.h"
 
+#include "toolchain/front/line_ends.h"
 #include "toolchain/front/words.h"
 
 namespace owlet::front {
@@ -22,6 +23,13 @@ bool IsMethod(Section section) { return section == Section::Pub || section == Se
 
 }  // namespace
 
+int MethodCount(const std::vector<SourceLine>& lines) {
+  int methods = 0;
+  for (const SourceLine& line : lines)
+    if (IsMethod(line.section) && line.first == 1) ++methods;
+  return methods;
+}
+
 std::vector<SourceLine> ReadSourceLines(std::string_view source, std::vector<Diagnostic>& errors,
                                         size_t mostMethodLines) {
   std::vector<SourceLine> lines;
@@ -33,11 +41,10 @@ std::vector<SourceLine> ReadSourceLines(std::string_view source, std::vector<Dia
   int number = 0;
   size_t methodLines = 0;
   while (pos < source.size()) {
-    size_t end = source.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = source.size();
+    const LineSpan span = LineAt(source, pos);
     SourceLine line;
     line.number = ++number;
-    line.text = source.substr(pos, end - pos);
+    line.text = source.substr(pos, span.end - pos);
     line.section = section;
     const LexState before = lex;
     std::vector<Token> tokens = TokenizeLine(line.text, line.number, lex);
@@ -67,9 +74,7 @@ std::vector<SourceLine> ReadSourceLines(std::string_view source, std::vector<Dia
     }
     lines.push_back(std::move(line));
     if (lex.depth == 0 && !lex.doc) hasOwner = false;  // the line end ends the statement
-    pos = end;
-    if (pos < source.size() && source[pos] == '\r') ++pos;
-    if (pos < source.size() && source[pos] == '\n' && (pos == end || source[end] == '\r')) ++pos;
+    pos = span.next;
   }
   if (lex.depth > 0 || lex.doc) errors.push_back({{}, lex.openedLine, "unterminated block comment"});
   return lines;

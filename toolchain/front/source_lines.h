@@ -25,6 +25,10 @@ struct SourceLine {
   size_t first = 0;  // first token after a section keyword
 };
 
+// The PUB and PRI methods of a source, each begun by the line of its
+// section keyword.
+int MethodCount(const std::vector<SourceLine>& lines);
+
 // Splits single-byte text (see SourceText) into lines. The lines of PUB and
 // PRI methods are read as Spin code, the others as constants and assembly.
 // A block comment is white space, line ends and all: a statement goes on

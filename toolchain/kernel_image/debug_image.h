@@ -12,7 +12,6 @@
 // from the Spin interpreter and starts the debugged cog.
 
 #include <cstdint>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>

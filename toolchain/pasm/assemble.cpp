@@ -74,10 +74,4 @@ Program Assemble(std::string_view file, const AssembleOptions& options) {
   return Assemble(source.Lines(), source.Errors(), options);
 }
 
-Program Assemble(std::string_view file, const front::ObjectConstantLookup& objects) {
-  AssembleOptions options;
-  options.objects = objects;
-  return Assemble(file, options);
-}
-
 }  // namespace owlet::pasm

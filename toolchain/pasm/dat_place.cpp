@@ -8,12 +8,8 @@
 namespace owlet::pasm {
 
 void PlaceDat(Assembler& a, const ObjectHeaderBytes& header) {
-  int64_t longs = 1;
-  for (const SourceLine& line : a.lines) {
-    const bool method = line.section == Section::Pub || line.section == Section::Pri;
-    if (method && line.first == 1) ++longs;  // the line of PUB or PRI starts a method
+  for (const SourceLine& line : a.lines)
     if (line.section == Section::Obj && line.first < line.tokens.size()) a.program.hasChildObjects = true;
-  }
   if (header) {
     const front::NameLookup constant = [&a](const Token& t, Value& v, std::string& error) {
       return FindConstant(a, t, true, v, error);
@@ -23,7 +19,7 @@ void PlaceDat(Assembler& a, const ObjectHeaderBytes& header) {
     a.datStart = -1;
     a.datUnknown = "needs the tables of the OBJ children before the DAT, which only the Spin compiler lays out";
   } else {
-    a.datStart = 4 * longs;
+    a.datStart = p8x32a::kLongBytes * (int64_t{1} + front::MethodCount(a.lines));
   }
 }
 

@@ -74,7 +74,6 @@ struct AssembleOptions {
 // single-byte text otherwise. Never throws, never crashes: whatever it cannot
 // assemble is reported in errors.
 Program Assemble(std::string_view file, const AssembleOptions& options = {});
-Program Assemble(std::string_view file, const front::ObjectConstantLookup& objects);
 
 // The same of a source already read into lines (front::ReadSourceLines),
 // with the errors found reading them; the lines' text must outlive the call.

@@ -147,7 +147,7 @@ private:
     if (!Clock(top, h.clockHz, h.clockMode)) return;
     const std::vector<uint8_t> program = LinkObjects(top);
     const uint64_t vbase = image::kProgramBase + program.size();
-    const uint64_t dbase = vbase + TotalVarBytes(top) + image::kStackFrameBytes;
+    const uint64_t dbase = vbase + top.totalVarBytes + image::kStackFrameBytes;
     const uint64_t dcurr = dbase + top.firstFrameBytes;
     if (dcurr + uint64_t{p8x32a::kLongBytes} * Reserved(top) > image::kImageRamBytes) {
       const int line = std::max(LineOf(top, "_STACK"), LineOf(top, "_FREE"));
@@ -180,9 +180,7 @@ Compiled CompileProgram(const SourceFile& top, const ObjectFinder& find, const D
 
 bool HasMethods(std::string_view fileBytes) {
   const front::Source source(fileBytes);
-  for (const front::SourceLine& line : source.Lines())
-    if ((line.section == front::Section::Pub || line.section == front::Section::Pri) && line.first == 1) return true;
-  return false;
+  return front::MethodCount(source.Lines()) > 0;
 }
 
 }  // namespace owlet::spin

@@ -59,9 +59,7 @@ public:
     ReadObjects();
     firstError_ = errors_.size();
     pasm::AssembleOptions options;
-    options.objects = [this](std::string_view name, std::string_view constant, front::Value& v, std::string& error) {
-      return ChildConstant(name, constant, v, error);
-    };
+    options.objects = childConstants_;
     if (dataFiles_)
       options.files = [this](const std::string& name, std::string& bytes, std::string& error) {
         return dataFiles_(name, file_.key, bytes, error);
@@ -125,8 +123,7 @@ private:
       error = "'" + std::string(t.text) + "' is no constant";
       return front::Lookup::Failed;
     };
-    context.objectConstant = [this](std::string_view name, std::string_view constant, front::Value& v,
-                                    std::string& error) { return ChildConstant(name, constant, v, error); };
+    context.objectConstant = childConstants_;
     const front::EvalResult r = front::Evaluate(cur, context);
     if (!r.ok) {
       Error(line, r.error);
@@ -188,13 +185,11 @@ private:
   // OBJ instance. The instances are counted here, with the constants the
   // assembler has made so far (a count may name one).
   std::optional<int64_t> HeaderBytes(const front::NameLookup& constant, std::string& why) {
-    const front::ObjectConstantLookup objects = [this](std::string_view name, std::string_view c, front::Value& v,
-                                                       std::string& error) { return ChildConstant(name, c, v, error); };
     int tableIndex = 0;
     bool counted = true;
     for (const ObjLine& o : objLines_) {
       std::string reason;
-      const std::optional<int> count = InstancesOf(o.declaration, constant, objects, reason);
+      const std::optional<int> count = InstancesOf(o.declaration, constant, childConstants_, reason);
       if (!count) {
         Error(o.declaration.line->number, reason);
         counted = false;
@@ -208,7 +203,7 @@ private:
       counted_.push_back({c, &o});
     }
     instances_ = tableIndex;
-    methods_ = MethodCount(lines_);
+    methods_ = front::MethodCount(lines_);
     if (!counted) {
       why = "needs the number of the OBJ instances, which cannot be counted";
       return std::nullopt;
@@ -264,15 +259,28 @@ private:
         cur.Take();
       }
     }
-    uint32_t offset = 0;
+    uint64_t offset = 0;
     for (int size : {4, 2, 1}) {
       for (const Declared& d : declared) {
         if (d.size != size) continue;
-        symbols_.vars[d.key] = {offset, size};
-        offset += d.count * static_cast<uint32_t>(size);
+        symbols_.vars[d.key] = {static_cast<uint32_t>(offset), size};
+        offset += uint64_t{d.count} * static_cast<uint32_t>(size);
       }
     }
-    object_.varBytes = (offset + p8x32a::kLongBytes - 1) / p8x32a::kLongBytes * p8x32a::kLongBytes;
+    const uint64_t own = (offset + p8x32a::kLongBytes - 1) / p8x32a::kLongBytes * p8x32a::kLongBytes;
+    // Every instance's variables lie in hub RAM, each child's after its
+    // parent's: more than it holds is refused here, as the reference
+    // compiler refuses it, before any offset could wrap.
+    uint64_t total = own;
+    for (const CompiledObject* c : object_.instances)
+      if (c) total += c->totalVarBytes;
+    if (total > p8x32a::kHubRamBytes) {
+      Error(0, "too much variable space: the VAR of the object and of its objects' instances take " +
+                   std::to_string(total) + " bytes, more than the 32 KB of hub RAM");
+      return;
+    }
+    object_.varBytes = static_cast<uint32_t>(own);
+    object_.totalVarBytes = static_cast<uint32_t>(total);
   }
 
   // A local name of a method: not the object's, not the language's.
@@ -483,6 +491,11 @@ private:
   const front::Source source_;  // read once, for the assembler and the methods
   const std::vector<front::SourceLine>& lines_;
   std::vector<ObjLine> objLines_;
+  // "name#CONSTANT" for the assembler, the counts of OBJ and VAR arrays.
+  const front::ObjectConstantLookup childConstants_ = [this](std::string_view name, std::string_view constant,
+                                                             front::Value& v, std::string& error) {
+    return ChildConstant(name, constant, v, error);
+  };
   int instances_ = 0;
   int methods_ = 0;  // the PUB and PRI lines
   std::vector<std::pair<ChildSymbol, const ObjLine*>> counted_;

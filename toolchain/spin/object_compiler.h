@@ -22,6 +22,7 @@ struct CompiledObject {
   std::vector<uint8_t> own;   // the object up to its children; their table entries still zero
   uint32_t objectTable = 0;   // where the object table begins in own
   uint32_t varBytes = 0;      // its own VAR, in whole longs
+  uint32_t totalVarBytes = 0; // its VAR and all its instances', at most hub RAM
   std::vector<const CompiledObject*> instances;  // the object table's entries, in order
   // The first PUB method, where a top object starts.
   bool hasPub = false;

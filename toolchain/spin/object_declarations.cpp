@@ -66,13 +66,6 @@ std::optional<int> InstancesOf(const ObjectDeclaration& declaration, const front
   return static_cast<int>(count);
 }
 
-int MethodCount(const std::vector<front::SourceLine>& lines) {
-  int methods = 0;
-  for (const front::SourceLine& line : lines)
-    if ((line.section == front::Section::Pub || line.section == front::Section::Pri) && line.first == 1) ++methods;
-  return methods;
-}
-
 int64_t ObjectHeaderBytes(int methods, int instances) {
   return p8x32a::kLongBytes * (int64_t{1} + methods + instances);
 }
@@ -91,7 +84,7 @@ pasm::ObjectHeaderBytes StandaloneHeader(const std::vector<front::SourceLine>& l
       }
       instances += *n;
     }
-    return ObjectHeaderBytes(MethodCount(lines), instances);
+    return ObjectHeaderBytes(front::MethodCount(lines), instances);
   };
 }
 

@@ -38,9 +38,6 @@ std::vector<ObjectDeclaration> ReadObjectDeclarations(const std::vector<front::S
 std::optional<int> InstancesOf(const ObjectDeclaration& declaration, const front::NameLookup& constant,
                                const front::ObjectConstantLookup& objects, std::string& why);
 
-// The PUB and PRI methods of a source.
-int MethodCount(const std::vector<front::SourceLine>& lines);
-
 // The bytes before the DAT of an object of methods and instances.
 int64_t ObjectHeaderBytes(int methods, int instances);
 

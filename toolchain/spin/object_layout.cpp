@@ -77,12 +77,6 @@ std::vector<int> Order(const Classes& classes, int top) {
 
 }  // namespace
 
-uint32_t TotalVarBytes(const CompiledObject& object) {
-  uint32_t bytes = object.varBytes;
-  for (const CompiledObject* c : object.instances) bytes += TotalVarBytes(*c);
-  return bytes;
-}
-
 std::vector<uint8_t> LinkObjects(const CompiledObject& top) {
   Classes classes;
   const std::vector<int> order = Order(classes, classes.Of(&top));
@@ -103,7 +97,7 @@ std::vector<uint8_t> LinkObjects(const CompiledObject& top) {
       const int child = classes.Children(c)[k];
       PutWord(bytes, entry, (at[static_cast<size_t>(child)] - at[static_cast<size_t>(c)]) & 0xFFFF);
       PutWord(bytes, entry + 2, var);
-      var += TotalVarBytes(*o.instances[k]);
+      var += o.instances[k]->totalVarBytes;
     }
   }
   return bytes;

@@ -14,7 +14,4 @@ namespace owlet::spin {
 // it) and the offset of the child's variables in the parent's.
 std::vector<uint8_t> LinkObjects(const CompiledObject& top);
 
-// The variables of an object and of all its instances, in bytes.
-uint32_t TotalVarBytes(const CompiledObject& object);
-
 }  // namespace owlet::spin

@@ -90,6 +90,24 @@ TEST_F(OwletBuild, RefusesABadCommandLineAndASourceItCannotBuild) {
   }
 }
 
+// A file the DAT includes is read as the source is: an output over it is
+// refused and the file kept, for a Spin program and a DAT source alike.
+TEST_F(OwletBuild, RefusesToWriteOverAFileTheDatIncludes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"PUB main\nDAT\n  byte 1\n  file \"d.binary\"\n", "d.binary"},
+      {"DAT\n  byte 1\n  file \"d.dat\"\n", "d.dat"},
+      {"PUB main\nDAT\n  byte 1\n  file \"d.dat\"\n", "d.dat"},
+  };
+  for (const auto& [source, data] : cases) {
+    SCOPED_TRACE(source);
+    { std::ofstream(Path("s.spin")) << source; }
+    { std::ofstream(Path(data)) << "hello"; }
+    EXPECT_EQ(Run({"-o", Path(data), Path("s.spin")}), 1);
+    EXPECT_NE(Output().find(" is the same file as " + Path(data)), std::string::npos) << Output();
+    EXPECT_EQ(ReadFile(Path(data)), (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
+  }
+}
+
 TEST_F(OwletBuild, HelpAndVersion) {
   ASSERT_EQ(Run({"--help"}), 0);
   EXPECT_NE(Stdout().find("Usage: owlet-build"), std::string::npos) << Stdout();

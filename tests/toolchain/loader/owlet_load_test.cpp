@@ -154,10 +154,14 @@ TEST_F(OwletLoad, FindShowsTheChipsVersion) {
   Serve({"--eeprom", Path("board.eeprom")}, 44);
   ASSERT_EQ(Load({"--find", "--port", "44"}), 0) << LoadErr();
   EXPECT_EQ(LoadOut(), "owlet-load: a Propeller, version 1, on COM44\n");
-  const std::string settings = "[Config]\r\nComNr=44\r\n";
-  WriteFile("OWLET.ini", {settings.begin(), settings.end()});
-  ASSERT_EQ(Load({"--find"}), 0) << LoadErr();
-  EXPECT_EQ(LoadOut(), "owlet-load: a Propeller, version 1, on COM44\n");
+  // The file as the debugger reads it: also when a Unicode editor saved it
+  // with a byte-order mark before its first group.
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    const std::string settings = mark + "[Config]\r\nComNr=44\r\n";
+    WriteFile("OWLET.ini", {settings.begin(), settings.end()});
+    ASSERT_EQ(Load({"--find"}), 0) << LoadErr();
+    EXPECT_EQ(LoadOut(), "owlet-load: a Propeller, version 1, on COM44\n");
+  }
 }
 
 struct Refused {

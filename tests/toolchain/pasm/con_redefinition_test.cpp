@@ -16,11 +16,12 @@ namespace {
 
 // c#K and d#K are 3.
 Program WithChildren(const std::string& con) {
-  return Assemble("CON\n" + con + "PUB main\n",
-                  [](std::string_view, std::string_view, front::Value& v, std::string&) {
-                    v = {3, false};
-                    return true;
-                  });
+  AssembleOptions options;
+  options.objects = [](std::string_view, std::string_view, front::Value& v, std::string&) {
+    v = {3, false};
+    return true;
+  };
+  return Assemble("CON\n" + con + "PUB main\n", options);
 }
 
 TEST(ConRedefinition, AcceptedOnlyWhereTheReferenceCompilerAcceptsIt) {

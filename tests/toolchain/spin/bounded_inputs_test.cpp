@@ -2,7 +2,8 @@
 // followed until the stack or the memory runs out: a chain of objects each
 // naming the next (the reference compiler's limit of 16 levels), a flat
 // expression of 100,000 terms, 50 MB of statements (the reading stops once
-// the methods cannot fit), and OBJ names that reach into other folders.
+// the methods cannot fit), the variables of arrays of objects past hub RAM,
+// and OBJ names that reach into other folders.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,38 @@ TEST(BoundedInputs, FiftyMegabytesOfStatementsAreReadOnlyUntilTheyCannotFit) {
             "the rest is not read\n");
   // What the compiler held: the lines it read, not the 50 MB.
   EXPECT_LT(count.PeakBytes(), size_t{32} << 20);
+}
+
+// Arrays of objects multiply their children's variables: five levels of
+// them name 2^32 bytes, which must be refused where the sum first passes
+// hub RAM (c.spin, as the reference compiler says), never wrap to a small
+// total that seems to fit.
+TEST(BoundedInputs, VariablesOfObjectArraysPastHubRamAreRefused) {
+  Files files = {{"f.spin", "VAR\n  long x\nPUB m\n  x := 1\n"}};
+  const char* chain[][3] = {{"top", "b", "128"}, {"b", "c", "128"}, {"c", "d", "128"}, {"d", "e", "128"}, {"e", "f", "4"}};
+  for (const auto& [parent, child, count] : chain)
+    files[std::string(parent) + ".spin"] =
+        std::string("OBJ\n  a[") + count + "] : \"" + child + "\"\nPUB m\n  a[1].m\n";
+  const Compiled compiled = CompileFiles(files, "top.spin");
+  EXPECT_FALSE(compiled.ok());
+  EXPECT_TRUE(compiled.binary.empty());
+  EXPECT_EQ(Errors(compiled),
+            "c.spin: too much variable space: the VAR of the object and of its objects' instances take 262144 bytes, "
+            "more than the 32 KB of hub RAM\n");
+}
+
+// 32 KB of variables are no fault of the VAR; a long more is.
+TEST(BoundedInputs, VariableSpaceEndsAtHubRam) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"OBJ\n  a[4] : \"f\"\nPUB m\n  a.m\n", "top.spin: the program, its variables and its stack"},
+      {"OBJ\n  a[4] : \"f\"\nVAR\n  byte y\nPUB m\n  a.m\n", "top.spin: too much variable space"},
+  };
+  for (const auto& [top, says] : cases) {
+    SCOPED_TRACE(top);
+    const Compiled compiled = CompileFiles({{"top.spin", top}, {"f.spin", "VAR\n  long x[2048]\nPUB m\n  x := 1\n"}},
+                                           "top.spin");
+    EXPECT_EQ(Errors(compiled).rfind(says, 0), 0u) << Errors(compiled);
+  }
 }
 
 TEST(BoundedInputs, ObjectNamesHoldNoFolders) {
